@@ -1,0 +1,60 @@
+#include "model/Game.h"
+
+namespace mojimori {
+
+bool Game::LoadPicture(Image& image, const std::filesystem::path& file) {
+  const std::string key = file.string();
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    // Pictures are loaded once and kept; a missing one is reported once, not at every tick.
+    it = pictures_.emplace(key, platform_.LoadPicture(file)).first;
+    if (!it->second) {
+      const std::u8string name = file.filename().u8string();
+      platform_.ReportProblem(u"画像ファイルを読み込めません: " +
+                              std::u16string(name.begin(), name.end()));
+    }
+  }
+  image.Picture = key;
+  if (!it->second) return false;
+  if (image.AutoSize) {
+    image.Width = it->second->Width;
+    image.Height = it->second->Height;
+  }
+  return true;
+}
+
+void Game::ShowFukidashi(const std::u16string& message) {
+  Image& bubble = form.ImgFukidashi;
+  const Image& nyoro = form.ImgNyoro;
+  if (CurCol > 2) {
+    LoadPicture(bubble, MediaPath("FukidashiL.bmp"));
+    bubble.Left = nyoro.Left + 85 - bubble.Width;
+  } else {
+    LoadPicture(bubble, MediaPath("FukidashiR.bmp"));
+    bubble.Left = nyoro.Left + 85;
+  }
+  bubble.Top = nyoro.Top - bubble.Height;
+  bubble.Visible = true;
+  form.LblMsg.Caption = message;
+  form.LblMsg.Left = bubble.Left + 65;
+  form.LblMsg.Top = bubble.Top + 15;
+  form.LblMsg.Visible = true;
+}
+
+void Game::ShowBanner(const std::filesystem::path& file) {
+  Image& banner = form.ImgBanner;
+  LoadPicture(banner, file);
+  banner.Left = (form.Width - banner.Width) / 2;
+  banner.Top = CurRow >= 3 ? 70 : 250;
+  banner.Visible = true;
+}
+
+void Game::PlayWave(const std::string& name) { platform_.PlaySound(MediaPath(name)); }
+
+void Game::SpriteStep() {
+  AnimFrame = (AnimFrame + 1) % 5;
+  LoadPicture(form.ImgNyoro, MediaPath("Nyoro" + std::to_string(Facing) + "_" +
+                                       std::to_string(AnimFrame) + ".bmp"));
+}
+
+}  // namespace mojimori

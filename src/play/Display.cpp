@@ -1,0 +1,25 @@
+// The counters' displays, shared by every handler that changes them.
+#include "model/Game.h"
+
+namespace mojimori {
+
+int Game::CurLifeMax() const { return LifeMax[Stage >= 1 && Stage <= 5 ? Stage : 1]; }
+int Game::CurTimeLimit() const { return TimeLimit[Stage >= 1 && Stage <= 5 ? Stage : 1]; }
+
+void Game::ShowLife() {
+  ProgressBar& bar = form.ProgressBar1;
+  bar.Position = Life;
+  form.LblLife.Caption = ToU16(Life);
+  form.LblLife.Left = bar.Left + bar.Width * Life / bar.Max;
+  form.LblLifeMax.Caption = ToU16(CurLifeMax());
+}
+
+void Game::ResetMissCount() {
+  form.LblMissCount.Caption = std::u16string(u"やり直し") + kCR + u"　0回目";
+}
+
+void Game::ShowMissCount() {
+  form.LblMissCount.Caption = std::u16string(u"やり直し") + kCR + u"　" + ToU16(RetryCount) + u"回目";
+}
+
+}  // namespace mojimori

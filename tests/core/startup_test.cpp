@@ -1,0 +1,268 @@
+// Start-up: the window's controls and the game state as FormCreate leaves them, and the
+// presentation operations (bubble, banner, sprite).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameFixture.h"
+
+namespace mojimori::testing {
+namespace {
+
+using StartupTest = GameTest;
+
+TEST_F(StartupTest, StateAfterStartUp) {
+  Game& g = Start();
+  EXPECT_EQ(g.CurRow, 2);
+  EXPECT_EQ(g.CurCol, 2);
+  EXPECT_EQ(g.Life, 5);
+  EXPECT_EQ(g.Facing, 0);
+  EXPECT_EQ(g.CurJukugo, -1);
+  EXPECT_TRUE(g.NewGame);
+  EXPECT_FALSE(g.TimeLimitOn);
+  EXPECT_FALSE(g.Playing);
+  EXPECT_EQ(g.Stage, 0);
+  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.TitleTicks, 0);
+  for (const auto& row : g.Map)
+    for (const TMap& m : row) {
+      EXPECT_TRUE(m.Moji.empty());
+      EXPECT_EQ(m.JukugoNo, -1);
+    }
+  EXPECT_EQ((std::array<int, 6>{0, 2400, 2100, 1800, 1500, 1200}), g.TimeLimit);
+  EXPECT_EQ((std::array<int, 6>{0, 5, 4, 3, 2, 1}), g.LifeMax);
+  EXPECT_TRUE(g.form.Timer1.Enabled);
+  EXPECT_EQ(g.form.Timer1.Interval, 100);
+}
+
+TEST_F(StartupTest, BoardGeometry) {
+  Game& g = Start();
+  struct Case { int row, col, left, top; };
+  for (const Case c : {Case{0, 0, 100, 120}, Case{4, 4, 500, 392}, Case{2, 2, 300, 256},
+                       Case{1, 3, 400, 188}}) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    EXPECT_EQ(g.Map[c.row][c.col].Left, c.left);
+    EXPECT_EQ(g.Map[c.row][c.col].Top, c.top);
+    const Image& leaf = g.form.ImgLeaf[c.row * 5 + c.col];
+    EXPECT_EQ(leaf.Left, c.left);
+    EXPECT_EQ(leaf.Top, c.top);
+    EXPECT_EQ(leaf.Width, 70);
+    EXPECT_EQ(leaf.Height, 38);
+    EXPECT_TRUE(leaf.Transparent);
+    const Label& moji = g.form.LblMoji[c.row * 5 + c.col];
+    EXPECT_EQ(moji.Left, c.left + 25);
+    EXPECT_EQ(moji.Top, c.top + 5);
+    EXPECT_EQ(moji.Width, 35);
+    EXPECT_EQ(moji.Height, 35);
+    EXPECT_EQ(moji.Align, Alignment::Left);
+    EXPECT_TRUE(moji.Visible);
+    EXPECT_TRUE(moji.Caption.empty());
+    EXPECT_EQ(moji.LabelFont, g.form.Label1.LabelFont);
+  }
+}
+
+TEST_F(StartupTest, ConnectorLines) {
+  Game& g = Start();
+  const auto& lines = g.form.ImgHaikei.Lines;
+  ASSERT_EQ(lines.size(), 40u);  // 5 rows x 4 plus 4 x 5 columns
+  EXPECT_EQ(lines.front(), (Line{170, 139, 200, 139}));  // row 0, columns 0 and 1
+  EXPECT_EQ(lines[20], (Line{135, 158, 135, 188}));      // column 0, rows 0 and 1
+  EXPECT_EQ(lines.back(), (Line{535, 362, 535, 392}));   // column 4, rows 3 and 4
+}
+
+TEST_F(StartupTest, DesignedControlsTakeTheirStartUpPlaces) {
+  Game& g = Start();
+  const MainForm& f = g.form;
+  EXPECT_EQ(f.Caption, u"モジモリ");
+  // The crawler on the centre leaf.
+  EXPECT_EQ(f.ImgNyoro.Left, 290);
+  EXPECT_EQ(f.ImgNyoro.Top, 261);
+  // The life display: both numbers on the full bar's end, the maximum on top.
+  EXPECT_EQ(f.ProgressBar1.Position, 5);
+  EXPECT_EQ(f.ProgressBar1.Max, 5);
+  EXPECT_EQ(f.LblLife.Caption, u"5");
+  EXPECT_EQ(f.LblLife.Left, 305);
+  EXPECT_EQ(f.LblLife.Top, 444);
+  EXPECT_EQ(f.LblLifeMax.Left, 305);
+  EXPECT_EQ(f.LblLifeMax.Top, 444);
+  // The answer row and the labels that follow it.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(f.LblKaito[i].Left, 50 + 35 * i);
+    EXPECT_EQ(f.LblKaito[i].Top, 10);
+    EXPECT_EQ(f.LblKaito[i].BackColor, clFuchsia);
+    EXPECT_FALSE(f.LblKaito[i].Transparent);
+    EXPECT_TRUE(f.LblKaito[i].Visible);
+    EXPECT_TRUE(f.LblKaito[i].Caption.empty());
+  }
+  EXPECT_EQ(f.LblSeikaiHantei.Left, 195);
+  EXPECT_EQ(f.LblSeikaiHantei.Top, 10);
+  EXPECT_EQ(f.LblYomi.Left, 230);
+  EXPECT_EQ(f.LblYomi.Top, 10);
+  EXPECT_EQ(f.LblSeikai.Left, 230);
+  EXPECT_EQ(f.LblImi.Left, 50);
+  EXPECT_EQ(f.LblImi.Top, 50);
+  EXPECT_EQ(f.LblKaitoJukugoNo.Top, 10);
+  EXPECT_EQ(f.LblKaitoJukugoNo.Left, 25);
+  EXPECT_EQ(f.LblKaitoJukugoNo.Caption, u"1");
+  EXPECT_EQ(f.LblMissCount.Caption, u"やり直し\r　0回目");
+  EXPECT_EQ(f.LblSetumei.Caption, u"矢印キー...ニョロの移動\rSpaceキー...文字の決定");
+  EXPECT_FALSE(f.LblSetumei.Visible);
+  EXPECT_EQ(f.LblScore.Caption, u"0 ");
+  EXPECT_EQ(f.LblStage.Caption, u"1回目");
+  EXPECT_EQ(f.LblSeikaiCount.Caption, u"正解:0");
+  EXPECT_FALSE(f.BtnCancel.Enabled);
+  EXPECT_FALSE(f.BtnDemo.Enabled);
+  EXPECT_TRUE(f.T2.Checked);
+  EXPECT_FALSE(f.T1.Checked);
+  EXPECT_FALSE(f.LblTimeLimit.Visible);
+  // The bubble's text copies the template's font but not its alignment or visibility.
+  EXPECT_EQ(f.LblMsg.LabelFont, f.LblMsg0.LabelFont);
+  EXPECT_EQ(f.LblMsg.Align, Alignment::Left);
+  EXPECT_TRUE(f.LblMsg.WordWrap);
+  EXPECT_EQ(f.LblMsg.Width, 180);
+  EXPECT_EQ(f.LblMsg.Height, 117);
+}
+
+TEST_F(StartupTest, RunTimeControlsStackInCreationOrder) {
+  Game& g = Start();
+  const auto& stack = g.form.Stack;
+  ASSERT_EQ(stack.size(), 25u + 25 + 25 + 1 + 4 + 3);
+  std::vector<std::string> names;
+  for (const Control* c : stack) names.push_back(c->Name);
+  EXPECT_EQ(names[0], "ImgHaikei");
+  EXPECT_EQ(names[24], "ProgressBar1");
+  EXPECT_EQ(names[25], "ImgLeaf0");
+  EXPECT_EQ(names[49], "ImgLeaf24");
+  EXPECT_EQ(names[50], "LblMoji0");
+  EXPECT_EQ(names[74], "LblMoji24");
+  EXPECT_EQ(names[75], "ImgNyoro");
+  EXPECT_EQ(names[76], "LblKaito0");
+  EXPECT_EQ(names[79], "LblKaito3");
+  EXPECT_EQ(names[80], "ImgFukidashi");
+  EXPECT_EQ(names[81], "LblMsg");
+  EXPECT_EQ(names[82], "ImgBanner");
+}
+
+TEST_F(StartupTest, TitleBannerAtTop150) {
+  Game& g = Start();
+  const Image& banner = g.form.ImgBanner;
+  EXPECT_TRUE(banner.Visible);
+  EXPECT_EQ(banner.Top, 150);
+  EXPECT_EQ(banner.Width, 400);
+  EXPECT_EQ(banner.Left, 174);
+  EXPECT_EQ(std::filesystem::path(banner.Picture).filename(), "Title.bmp");
+}
+
+TEST_F(StartupTest, HighScoreWithoutRecordIs8100) {
+  Game& g = Start();
+  EXPECT_EQ(g.HighScore, 8100);
+  EXPECT_EQ(g.form.LblHighScore.Caption, u"8100 ");
+}
+
+TEST_F(StartupTest, HighScoreComesFromTheRecord) {
+  std::string record(688, '\0');
+  const int score = 12345;
+  for (int i = 0; i < 4; ++i) record[480 + i] = static_cast<char>((score >> (8 * i)) & 0xFF);
+  dir.Write("data/record2.dat", record);
+  Game& g = Start();
+  EXPECT_EQ(g.HighScore, 12345);
+  EXPECT_EQ(g.form.LblHighScore.Caption, u"12345 ");
+}
+
+TEST_F(StartupTest, BuiltInTableIsFilled) {
+  Game& g = Start();
+  EXPECT_EQ(g.Jukugo[0], u"挙措進退");
+  EXPECT_EQ(g.Imi[169], u"悠々自適の生活");
+  EXPECT_EQ(g.Yomi[169], u"せいこううどく");
+  EXPECT_EQ(g.TuikaCount, 0);
+}
+
+TEST(TimeTextTest, Format) {
+  struct Case { int tenths; std::u16string text; };
+  for (const Case& c : {Case{2400, u"4\"00 "}, Case{2399, u"3\"59 "}, Case{0, u"0\"00 "},
+                        Case{599, u"0\"59 "}, Case{9, u"0\"00 "}, Case{1234, u"2\"03 "}}) {
+    EXPECT_EQ(TimeText(c.tenths), c.text) << c.tenths;
+  }
+}
+
+// ---- presentation ----
+
+using PresentationTest = GameTest;
+
+TEST_F(PresentationTest, BubbleOpensAwayFromTheEdge) {
+  Game& g = Start();
+  struct Case { int col; const char* file; };
+  for (const Case c : {Case{0, "FukidashiR.bmp"}, Case{2, "FukidashiR.bmp"},
+                       Case{3, "FukidashiL.bmp"}, Case{4, "FukidashiL.bmp"}}) {
+    SCOPED_TRACE(c.col);
+    g.CurRow = 1;
+    g.CurCol = c.col;
+    g.form.ImgNyoro.Left = g.Map[1][c.col].Left - 10;
+    g.form.ImgNyoro.Top = g.Map[1][c.col].Top + 5;
+    g.ShowFukidashi(u"テスト");
+    const Image& b = g.form.ImgFukidashi;
+    EXPECT_EQ(std::filesystem::path(b.Picture).filename(), c.file);
+    if (c.col <= 2)
+      EXPECT_EQ(b.Left, g.form.ImgNyoro.Left + 85);
+    else
+      EXPECT_EQ(b.Left + b.Width, g.form.ImgNyoro.Left + 85);
+    EXPECT_EQ(b.Top + b.Height, g.form.ImgNyoro.Top);
+    EXPECT_TRUE(b.Visible);
+    EXPECT_EQ(g.form.LblMsg.Left, b.Left + 65);
+    EXPECT_EQ(g.form.LblMsg.Top, b.Top + 15);
+    EXPECT_EQ(g.form.LblMsg.Caption, u"テスト");
+    EXPECT_TRUE(g.form.LblMsg.Visible);
+  }
+}
+
+TEST_F(PresentationTest, BannerIsCentredAndAvoidsTheCrawlersRow) {
+  struct Case { int width, row, left, top; };
+  for (const Case c : {Case{400, 2, 174, 250}, Case{401, 3, 173, 70}, Case{400, 0, 174, 250},
+                       Case{748, 4, 0, 70}}) {
+    platform.pictureSizes["GameOver.bmp"] = {c.width, 100};
+    Game& g = Restart();
+    g.CurRow = c.row;
+    g.ShowBanner(g.MediaPath("GameOver.bmp"));
+    EXPECT_EQ(g.form.ImgBanner.Left, c.left) << c.width;
+    EXPECT_EQ(g.form.ImgBanner.Top, c.top) << c.row;
+    EXPECT_TRUE(g.form.ImgBanner.Visible);
+  }
+}
+
+TEST_F(PresentationTest, SpriteFramesCycleFromFrameOne) {
+  Game& g = Start();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 6; ++i) {
+    g.SpriteStep();
+    shown.push_back(std::filesystem::path(g.form.ImgNyoro.Picture).filename().string());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Nyoro0_1.bmp", "Nyoro0_2.bmp", "Nyoro0_3.bmp",
+                                             "Nyoro0_4.bmp", "Nyoro0_0.bmp", "Nyoro0_1.bmp"}));
+  g.Facing = 1;
+  g.SpriteStep();
+  EXPECT_EQ(std::filesystem::path(g.form.ImgNyoro.Picture).filename(), "Nyoro1_2.bmp");
+}
+
+TEST_F(PresentationTest, PicturesAreLoadedOnceAndAMissingOneIsReportedOnce) {
+  platform.missingPictures.insert("Nyoro0_1.bmp");
+  Game& g = Start();
+  for (int i = 0; i < 50; ++i) g.SpriteStep();
+  EXPECT_EQ(std::count(platform.picturesLoaded.begin(), platform.picturesLoaded.end(),
+                       "Nyoro0_1.bmp"),
+            1);
+  EXPECT_EQ(std::count(platform.picturesLoaded.begin(), platform.picturesLoaded.end(),
+                       "Nyoro0_3.bmp"),
+            1);
+  ASSERT_EQ(platform.problems.size(), 1u);
+  EXPECT_NE(platform.problems[0].find(u"Nyoro0_1.bmp"), std::u16string::npos);
+}
+
+TEST_F(PresentationTest, SoundsPlayFromTheMediaFolder) {
+  Game& g = Start();
+  g.PlayWave("seikai.wav");
+  g.PlayWave("fanfare4.wav");
+  EXPECT_EQ(platform.sounds, (std::vector<std::string>{"seikai.wav", "fanfare4.wav"}));
+}
+
+}  // namespace
+}  // namespace mojimori::testing

@@ -1,0 +1,149 @@
+// The player's added-idiom file: layout, validity rules and both encodings.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+#include "GameFixture.h"
+#include "platform/Cp932.h"
+
+namespace mojimori::testing {
+namespace {
+
+struct Entry {
+  std::u16string idiom, meaning, reading;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+std::u16string Header(int lines) {
+  std::u16string h;
+  for (int i = 1; i <= lines; ++i) h += u"説明" + ToU16(i) + u"\n";
+  return h;
+}
+
+const std::u16string kValid1 = u"花鳥風月\n自然の美しい風景\nかちょうふうげつ\n";
+const std::u16string kValid2 = u"日進月歩\n絶えず進歩すること\nにっしんげっぽ\n";
+const Entry kEntry1{u"花鳥風月", u"自然の美しい風景", u"かちょうふうげつ"};
+const Entry kEntry2{u"日進月歩", u"絶えず進歩すること", u"にっしんげっぽ"};
+
+struct LoaderCase {
+  const char* name;
+  std::u16string text;
+  std::vector<Entry> expected;
+};
+
+std::vector<LoaderCase> LoaderCases() {
+  return {
+      {"17 lines hold no entry", Header(15) + u"花鳥風月\n自然の美しい風景\n", {}},
+      {"18 lines hold one", Header(15) + kValid1, {kEntry1}},
+      {"no break after the last line", Header(15) + u"花鳥風月\n自然の美しい風景\nかちょうふうげつ",
+       {kEntry1}},
+      {"20 lines: the incomplete tail is dropped", Header(15) + kValid1 + u"日進月歩\n絶えず\n",
+       {kEntry1}},
+      {"five characters skip the entry only", Header(15) + u"花鳥風月夜\n意味\nよみ\n" + kValid2,
+       {kEntry2}},
+      {"a trailing space makes five", Header(15) + u"花鳥風月 \n意味\nよみ\n" + kValid2, {kEntry2}},
+      {"meaning of one space", Header(15) + u"花鳥風月\n \nよみ\n" + kValid2, {kEntry2}},
+      {"meaning of one full-width space", Header(15) + u"花鳥風月\n　\nよみ\n" + kValid2, {kEntry2}},
+      {"empty reading", Header(15) + u"花鳥風月\n意味\n\n" + kValid2, {kEntry2}},
+      {"two spaces pass, nothing is trimmed", Header(15) + u"花鳥風月\n  \n よみ \n",
+       {{u"花鳥風月", u"  ", u" よみ "}}},
+      {"four ASCII letters are an idiom", Header(15) + u"ABCD\n英字の問題\nえいじ\n",
+       {{u"ABCD", u"英字の問題", u"えいじ"}}},
+      {"duplicates are all kept", Header(15) + kValid1 + kValid1, {kEntry1, kEntry1}},
+      {"a 14-line header puts every entry out of step",
+       Header(14) + u"花鳥風月\n意味四字\nよみ\n次の行\n",
+       // Line 15 (the idiom) is header; lines 16 to 18 are meaning, reading and the next line.
+       {{u"意味四字", u"よみ", u"次の行"}}},
+      {"a NUL ends the text", Header(15) + kValid1 + std::u16string(u"日進月歩\0\n意味\nよみ\n", 13),
+       {kEntry1}},
+      {"CR-only line ends", u"1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12\r13\r14\r15\r花鳥風月\r自然の美しい風景\rかちょうふうげつ\r",
+       {kEntry1}},
+      {"CR LF line ends", u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n日進月歩\r\n絶えず進歩すること\r\nにっしんげっぽ\r\n",
+       {kEntry2}},
+  };
+}
+
+enum class Encoding { Cp932, Utf8, Utf8WithBom };
+
+class TuikaLoaderTest : public GameTest, public ::testing::WithParamInterface<Encoding> {
+ protected:
+  void WriteFile(const std::u16string& text) {
+    std::string bytes;
+    switch (GetParam()) {
+      case Encoding::Cp932: bytes = ToCp932(text); break;
+      case Encoding::Utf8: bytes = ToUtf8(text); break;
+      case Encoding::Utf8WithBom: bytes = "\xEF\xBB\xBF" + ToUtf8(text); break;
+    }
+    dir.Write("追加問題.txt", bytes);
+  }
+};
+
+TEST_P(TuikaLoaderTest, Cases) {
+  for (const LoaderCase& c : LoaderCases()) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.text);
+    Game& g = Restart();
+    ASSERT_EQ(g.TuikaCount, static_cast<int>(c.expected.size()));
+    ASSERT_EQ(g.TuikaJukugo.size(), c.expected.size());
+    ASSERT_EQ(g.TuikaImi.size(), c.expected.size());
+    ASSERT_EQ(g.TuikaYomi.size(), c.expected.size());
+    ASSERT_EQ(g.TuikaUsed.size(), c.expected.size());
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      EXPECT_EQ((Entry{g.TuikaJukugo[k], g.TuikaImi[k], g.TuikaYomi[k]}), c.expected[k]);
+      EXPECT_FALSE(g.TuikaUsed[k]);
+      // Added idiom k is idiom index 170 + k.
+      EXPECT_EQ(g.IdiomText(170 + static_cast<int>(k)), c.expected[k].idiom);
+      EXPECT_EQ(g.IdiomReading(170 + static_cast<int>(k)), c.expected[k].reading);
+    }
+    EXPECT_EQ(g.TuikaUsedCount, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, TuikaLoaderTest,
+                         ::testing::Values(Encoding::Cp932, Encoding::Utf8, Encoding::Utf8WithBom));
+
+using TuikaFileTest = GameTest;
+
+TEST_F(TuikaFileTest, NoFileNoAddedIdioms) {
+  Game& g = Start();
+  EXPECT_EQ(g.TuikaCount, 0);
+  EXPECT_TRUE(g.TuikaJukugo.empty());
+}
+
+TEST_F(TuikaFileTest, TheShippedTemplateHoldsNoEntries) {
+  const char* source = std::getenv("MOJIMORI_SOURCE_DIR");
+  const std::filesystem::path shipped =
+      std::filesystem::path(source ? source : MOJIMORI_SOURCE_DIR) / "data" / "追加問題.txt";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  std::filesystem::copy_file(shipped, dir.path() / "追加問題.txt");
+  Game& g = Start();
+  EXPECT_EQ(g.TuikaCount, 0);
+}
+
+TEST_F(TuikaFileTest, ABrokenHeaderDoesNotSpoilCp932Entries) {
+  // Neither valid UTF-8 nor clean code page 932 in the header: read as code page 932, and
+  // the entries after it still load.
+  dir.Write("追加問題.txt", std::string("\xFF\xFE\x80 broken\n") + ToCp932(Header(14) + kValid1));
+  Game& g = Start();
+  ASSERT_EQ(g.TuikaCount, 1);
+  EXPECT_EQ(g.TuikaJukugo[0], kEntry1.idiom);
+}
+
+TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
+  std::mt19937 gen(42);
+  std::string bytes(5 * 1024 * 1024, '\0');
+  for (char& b : bytes) {
+    b = static_cast<char>(gen() % 256);
+    if (b == '\0') b = '\n';  // keep the NUL from ending the text at once
+  }
+  dir.Write("追加問題.txt", bytes);
+  const auto start = std::chrono::steady_clock::now();
+  Game& g = Start();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(g.TuikaJukugo[k].size(), 4u);
+}
+
+}  // namespace
+}  // namespace mojimori::testing
