@@ -1,4 +1,6 @@
-// The player's added idioms, read once at start-up from 追加問題.txt beside the program.
+// The player's added idioms, read once at start-up from 追加問題.txt.
+#include "model/TuikaFile.h"
+
 #include <algorithm>
 
 #include "model/Game.h"
@@ -11,7 +13,8 @@ namespace {
 
 // The file is code page 932 as on Windows; Linux editors save UTF-8, so a file that is valid
 // UTF-8 and holds non-ASCII text is read as UTF-8 (without its byte-order mark).
-std::u16string (*ChooseDecoder(std::string& bytes))(std::string_view) {
+using Decoder = std::u16string (*)(std::string_view);
+Decoder ChooseDecoder(std::string& bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF") && IsValidUtf8(bytes)) {
     bytes.erase(0, 3);
     return FromUtf8;
@@ -24,36 +27,35 @@ std::u16string (*ChooseDecoder(std::string& bytes))(std::string_view) {
 
 bool IsBlankText(const std::u16string& s) { return s.empty() || s == u" " || s == u"　"; }
 
-bool IsValidEntry(const std::u16string& idiom, const std::u16string& meaning,
-                  const std::u16string& reading) {
-  return idiom.size() == 4 && !IsBlankText(meaning) && !IsBlankText(reading);
-}
-
 }  // namespace
 
+std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
+  // A NUL ends the text; cut before deciding on the encoding.
+  if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  const Decoder decode = ChooseDecoder(bytes);
+  std::vector<std::string> lines = SplitLines(bytes);
+  std::vector<TuikaEntry> entries;
+  if (lines.size() < 18) return entries;
+  lines.resize(lines.size() - (lines.size() - 15) % 3);
+  // Entries stand at fixed lines: an invalid one is skipped without shifting the rest.
+  for (std::size_t i = 15; i + 2 < lines.size(); i += 3) {
+    TuikaEntry e{decode(lines[i]), decode(lines[i + 1]), decode(lines[i + 2])};
+    if (e.Jukugo.size() == 4 && !IsBlankText(e.Imi) && !IsBlankText(e.Yomi))
+      entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
 void Game::LoadTuikaFile() {
-  const auto file = Paths().TextDir / u8"追加問題.txt";
-  std::optional<std::string> bytes = ReadFileBytes(file);
-  if (bytes) {
-    // A NUL ends the text; cut before deciding on the encoding.
-    if (const auto nul = bytes->find('\0'); nul != std::string::npos) bytes->resize(nul);
-    const auto decode = ChooseDecoder(*bytes);
-    std::vector<std::string> lines = SplitLines(*bytes);
-    if (lines.size() >= 18) {
-      lines.resize(lines.size() - (lines.size() - 15) % 3);
-      std::vector<std::u16string> items;
-      items.reserve(lines.size() - 15);
-      for (std::size_t i = 15; i < lines.size(); ++i) items.push_back(decode(lines[i]));
-      // Entries stand at fixed lines: an invalid one is skipped without shifting the rest.
-      for (std::size_t i = 0; i + 2 < items.size(); i += 3) {
-        if (!IsValidEntry(items[i], items[i + 1], items[i + 2])) continue;
-        TuikaJukugo.push_back(items[i]);
-        TuikaImi.push_back(items[i + 1]);
-        TuikaYomi.push_back(items[i + 2]);
-        TuikaUsed.push_back(false);
-      }
-      TuikaCount = static_cast<int>(TuikaJukugo.size());
+  // An unreadable file is treated like a missing one.
+  if (std::optional<std::string> bytes = ReadFileBytes(Paths().TextDir / u8"追加問題.txt")) {
+    for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes))) {
+      TuikaJukugo.push_back(std::move(e.Jukugo));
+      TuikaImi.push_back(std::move(e.Imi));
+      TuikaYomi.push_back(std::move(e.Yomi));
+      TuikaUsed.push_back(false);
     }
+    TuikaCount = static_cast<int>(TuikaJukugo.size());
   }
   TuikaUsedCount = 0;
 }
