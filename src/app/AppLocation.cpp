@@ -1,0 +1,66 @@
+#include "app/AppLocation.h"
+
+#include <QFont>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include <QCoreApplication>
+
+namespace mojimori {
+namespace fs = std::filesystem;
+
+bool CanWriteFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) return false;
+  // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
+  const fs::path probe =
+      folder / (".mojimori-write-probe-" + std::to_string(QCoreApplication::applicationPid()));
+  bool ok = false;
+  {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    ok = out.good();
+    if (ok) {
+      out.put('\0');
+      out.flush();
+      ok = out.good();
+    }
+  }
+  fs::remove(probe, ec);
+  return ok;
+}
+
+fs::path UserDataFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return fs::path(base.toStdU16String()) / "mojimori";
+}
+
+AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder) {
+  AppPaths paths = AppPaths::Beside(appDir);
+  if (CanWriteFolder(paths.DataDir) || userFolder.empty()) return paths;
+  std::error_code ec;
+  fs::create_directories(userFolder, ec);
+  paths.DataDir = userFolder;
+  paths.TextDir = userFolder;
+  const fs::path tuika = fs::path(u8"追加問題.txt");
+  if (!fs::exists(userFolder / tuika, ec) && fs::exists(appDir / tuika, ec))
+    fs::copy_file(appDir / tuika, userFolder / tuika, ec);  // without it: no added idioms
+  return paths;
+}
+
+void InstallFontSubstitutions() {
+  QFont::insertSubstitutions(
+      QString::fromStdU16String(kGothic),
+      {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+  QFont::insertSubstitutions(
+      QString::fromStdU16String(kMincho),
+      {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
+       QStringLiteral("Noto Serif CJK JP")});
+}
+
+}  // namespace mojimori

@@ -1,0 +1,26 @@
+#pragma once
+// Where the game keeps its files, and the fonts it asks for under their designed names.
+#include <filesystem>
+
+#include "model/Game.h"
+
+namespace mojimori {
+
+// True when a file can be created in the folder (the folder is created if it is missing).
+bool CanWriteFolder(const std::filesystem::path& folder);
+
+// The per-user folder for saved games and settings: "mojimori" under the XDG data home
+// (~/.local/share/mojimori) or the platform's equivalent.
+std::filesystem::path UserDataFolder();
+
+// The files sit beside the executable as installed. When its data folder cannot be written
+// (a system-wide install), the saved game, the settings and the added-idiom file move to
+// userFolder, and the installed added-idiom file is copied there on first use as the
+// player's template. Pictures and sounds are always read from the installed data folder.
+AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
+                        const std::filesystem::path& userFolder);
+
+// Maps the designed Japanese fonts to fonts found on this desktop.
+void InstallFontSubstitutions();
+
+}  // namespace mojimori

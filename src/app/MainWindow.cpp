@@ -1,0 +1,275 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <algorithm>
+
+#include "app/ControlCanvas.h"
+#include "app/ControlPainting.h"
+#include "app/QtPlatform.h"
+#include "model/Game.h"
+
+namespace mojimori {
+
+int GameKeyCode(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Right: return kVkRight;
+    case Qt::Key_Left: return kVkLeft;
+    case Qt::Key_Down: return kVkDown;
+    case Qt::Key_Up: return kVkUp;
+    case Qt::Key_Space: return kVkSpace;
+    case Qt::Key_Shift: return kVkShift;  // either Shift key
+    default: return 0;
+  }
+}
+
+TForm1::TForm1(Game& game, QtPlatform& platform, QWidget* parent)
+    : QMainWindow(parent), game_(game), platform_(platform) {
+  platform_.Attach(&game_, this);
+  const MainForm& f = game_.form;
+  setWindowTitle(ToQString(f.Caption));
+  // A single fixed border: system menu and minimise, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  scroller_ = new QScrollArea(this);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(false);
+  scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  area_ = new ControlCanvas(game_.form.Stack, platform_.Pictures(), nullptr);
+  area_->setFixedSize(f.ClientWidth, f.ClientHeight);
+  area_->setFocusPolicy(Qt::StrongFocus);
+  scroller_->setWidget(area_);
+  setCentralWidget(scroller_);
+
+  btnCancel_ = MakeButton(f.BtnCancel);
+  connect(btnCancel_, &QToolButton::clicked, this, [this] {
+    game_.BtnCancelClick();
+    Refresh();
+  });
+  btnDemo_ = MakeButton(f.BtnDemo);
+  connect(btnDemo_, &QToolButton::clicked, this, [this] {
+    game_.BtnDemoClick();
+    Refresh();
+  });
+  progress_ = new QProgressBar(area_);
+  progress_->setTextVisible(false);
+  progress_->setFocusPolicy(Qt::NoFocus);
+  progress_->setGeometry(f.ProgressBar1.Left, f.ProgressBar1.Top, f.ProgressBar1.Width,
+                         f.ProgressBar1.Height);
+  progress_->raise();  // a window of its own, above everything drawn
+
+  BuildMenus();
+  FitToScreen();
+
+  // Keys reach the game whichever of the window's widgets has the focus.
+  qApp->installEventFilter(this);
+  timer_.setInterval(f.Timer1.Interval);
+  connect(&timer_, &QTimer::timeout, this, &TForm1::Tick);
+  timer_.start();  // its ticks arrive once the event loop runs
+  Refresh();
+}
+
+TForm1::~TForm1() {
+  qApp->removeEventFilter(this);
+  platform_.Attach(&game_, nullptr);
+}
+
+QToolButton* TForm1::MakeButton(const Button& button) {
+  auto* b = new QToolButton(area_);
+  b->setAutoRaise(true);  // flat
+  b->setFocusPolicy(Qt::NoFocus);  // every key stays with the game
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setGeometry(button.Left, button.Top, button.Width, button.Height);
+  SyncButton(b, button);
+  return b;
+}
+
+void TForm1::SyncButton(QToolButton* widget, const Button& button) {
+  const QString caption = ToQString(button.Caption);
+  if (widget->text() != caption) widget->setText(caption);
+  if (widget->isEnabled() != button.Enabled) widget->setEnabled(button.Enabled);
+  const QRect box(button.Left, button.Top, button.Width, button.Height);
+  if (widget->geometry() != box) widget->setGeometry(box);
+  const QFont font = ToQFont(button.ButtonFont);
+  if (widget->font() != font) widget->setFont(font);
+  const QColor colour = ToQColor(button.ButtonFont.FontColor);
+  if (widget->palette().color(QPalette::Active, QPalette::ButtonText) != colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Active, QPalette::ButtonText, colour);
+    p.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
+    widget->setPalette(p);
+  }
+  if (widget->isVisibleTo(area_) != button.Visible) widget->setVisible(button.Visible);
+}
+
+void TForm1::BuildMenus() {
+  MainForm& f = game_.form;
+  using Handler = void (Game::*)();
+  struct Entry {
+    MenuItem* item;
+    Handler handler;
+  };
+  struct TopLevel {
+    MenuItem* item;
+    std::vector<Entry> entries;
+  };
+  const std::vector<TopLevel> menus = {
+      {&f.G1, {{&f.T1, &Game::T1Click}, {&f.T2, &Game::T2Click}, {&f.N1, nullptr},
+               {&f.Exit1, &Game::Exit1Click}}},
+      {&f.S1, {{&f.A1, &Game::A1Click}, {&f.F1, &Game::F1Click}}},
+      {&f.Help1, {{&f.Help2, &Game::Help2Click}, {&f.N2, nullptr}, {&f.About1, &Game::About1Click}}},
+  };
+  timeLimitGroup_ = new QActionGroup(this);
+  // The core sets the check marks; the group only gives them the look of radio items.
+  timeLimitGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const TopLevel& top : menus) {
+    QMenu* menu = menuBar()->addMenu(ToQString(top.item->Caption));
+    menus_[top.item->Name] = menu;
+    actions_[top.item->Name] = menu->menuAction();
+    // Opening any top-level menu runs G1Click (it pauses time-limit play).
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      game_.G1Click();
+      Refresh();
+    });
+    for (const Entry& e : top.entries) {
+      if (e.item->Caption == u"-") {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(ToQString(e.item->Caption));
+      actions_[e.item->Name] = action;
+      items_[action] = e.item;
+      if (e.item->RadioItem) {
+        action->setCheckable(true);
+        action->setActionGroup(timeLimitGroup_);
+      }
+      const Handler handler = e.handler;
+      connect(action, &QAction::triggered, this, [this, handler] {
+        Refresh();  // undo the check mark Qt set on its own; the handler decides
+        (game_.*handler)();
+        Refresh();
+        if (game_.CloseRequested) close();
+      });
+    }
+  }
+}
+
+QAction* TForm1::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* TForm1::Menu(const std::string& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+void TForm1::FitToScreen() {
+  const MainForm& f = game_.form;
+  const QSize designed(f.ClientWidth, f.ClientHeight + menuBar()->sizeHint().height());
+  QSize size = designed;
+  if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+    // Leave room for the title bar and border; the game area scrolls when it does not fit.
+    const QSize room = s->availableGeometry().size() - QSize(16, 48);
+    size = size.boundedTo(room);
+  }
+  setFixedSize(size);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    FitToScreen();
+    // Centred on the desktop, its top-left corner never off the screen.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+      const QRect avail = s->availableGeometry();
+      QRect r = frameGeometry();
+      r.moveCenter(avail.center());
+      move(std::max(r.left(), avail.left()), std::max(r.top(), avail.top()));
+    }
+    area_->setFocus();
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TForm1::Refresh() {
+  const MainForm& f = game_.form;
+  area_->Sync();
+  SyncButton(btnCancel_, f.BtnCancel);
+  SyncButton(btnDemo_, f.BtnDemo);
+  const ProgressBar& bar = f.ProgressBar1;
+  if (progress_->minimum() != bar.Min || progress_->maximum() != bar.Max)
+    progress_->setRange(bar.Min, bar.Max);
+  if (progress_->value() != bar.Position) progress_->setValue(bar.Position);
+  if (progress_->isVisibleTo(area_) != bar.Visible) progress_->setVisible(bar.Visible);
+  for (const auto& [action, item] : items_) {
+    if (action->isCheckable() && action->isChecked() != item->Checked)
+      action->setChecked(item->Checked);
+    if (action->isEnabled() != item->Enabled) action->setEnabled(item->Enabled);
+  }
+}
+
+bool TForm1::HandleKey(QKeyEvent* event) {
+  const int code = GameKeyCode(*event);
+  if (code == 0 || closing_) return false;
+  // A held arrow key repeats the move: auto-repeated presses count like new ones.
+  game_.FormKeyDown(code);
+  Refresh();
+  return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    // The window sees its keys before its controls do; a menu bar driven from the
+    // keyboard (after Alt) keeps its arrows.
+    const bool menuBarNavigating = qobject_cast<QMenuBar*>(widget) && widget->hasFocus();
+    if (widget->window() == this && !menuBarNavigating &&
+        HandleKey(static_cast<QKeyEvent*>(event)))
+      return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(event)) QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::Tick() {
+  if (closing_) return;
+  if (game_.form.Timer1.Enabled) game_.Timer1Timer();
+  Refresh();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->accept();
+    return;
+  }
+  if (inCloseQuery_) {  // a second close while the save question is open
+    event->ignore();
+    return;
+  }
+  inCloseQuery_ = true;
+  game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
+  inCloseQuery_ = false;
+  closing_ = true;
+  timer_.stop();
+  if (QWidget* box = platform_.ProblemBox()) box->close();
+  event->accept();
+}
+
+}  // namespace mojimori

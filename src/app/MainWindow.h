@@ -1,0 +1,83 @@
+#pragma once
+// The main window TForm1: turns window events into calls on the game core and, after each
+// one, shows the controls as the core's form data says.
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QToolButton;
+
+namespace mojimori {
+
+class ControlCanvas;
+class Game;
+class QtPlatform;
+struct Button;
+struct MenuItem;
+
+// The game's key code of a key event (39 Right, 37 Left, 40 Down, 38 Up, 32 Space, 16 either
+// Shift), or 0 for a key the game does not use.
+int GameKeyCode(const QKeyEvent& event);
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The window attaches itself to the platform as the owner of its dialogs. The game's
+  // FormCreate is the caller's to run, before the window is shown.
+  TForm1(Game& game, QtPlatform& platform, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Shows the core's current state; cheap when nothing changed. Safe to call at any time,
+  // also from inside a question box opened by a handler.
+  void Refresh();
+
+  ControlCanvas* GameArea() const { return area_; }
+  QScrollArea* Scroller() const { return scroller_; }
+  QToolButton* CancelButton() const { return btnCancel_; }
+  QToolButton* DemoButton() const { return btnDemo_; }
+  QProgressBar* LifeBar() const { return progress_; }
+  QTimer& Ticker() { return timer_; }
+  // A menu or menu item by the name the core gives it ("G1", "T1", "About1", ...).
+  QAction* Action(const std::string& name) const;
+  QMenu* Menu(const std::string& name) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BuildMenus();
+  QToolButton* MakeButton(const Button& button);
+  void SyncButton(QToolButton* widget, const Button& button);
+  bool HandleKey(QKeyEvent* event);
+  void Tick();
+  void FitToScreen();
+
+  Game& game_;
+  QtPlatform& platform_;
+  QScrollArea* scroller_ = nullptr;
+  ControlCanvas* area_ = nullptr;
+  QToolButton* btnCancel_ = nullptr;
+  QToolButton* btnDemo_ = nullptr;
+  QProgressBar* progress_ = nullptr;
+  QActionGroup* timeLimitGroup_ = nullptr;
+  std::map<std::string, QAction*> actions_;
+  std::map<std::string, QMenu*> menus_;
+  std::map<QAction*, const MenuItem*> items_;
+  QTimer timer_;
+  bool closing_ = false;
+  bool inCloseQuery_ = false;
+  bool placed_ = false;
+};
+
+}  // namespace mojimori

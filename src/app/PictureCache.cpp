@@ -1,0 +1,70 @@
+#include "app/PictureCache.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace mojimori {
+
+QImage ReadPictureFile(const QString& file, qreal devicePixelRatio) {
+  if (devicePixelRatio > 1.0) {
+    const QFileInfo info(file);
+    const QString sharp = info.path() + QLatin1Char('/') + info.completeBaseName() +
+                          QStringLiteral("@2x.") + info.suffix();
+    QImage image;
+    if (QFileInfo::exists(sharp) && image.load(sharp)) {
+      image.setDevicePixelRatio(2.0);
+      return image;
+    }
+  }
+  QImage image;
+  image.load(file);
+  return image;
+}
+
+QImage WithBottomLeftTransparent(const QImage& picture) {
+  if (picture.isNull()) return picture;
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = image.pixel(0, image.height() - 1);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (line[x] == key) line[x] = 0;
+  }
+  return image;
+}
+
+PictureCache::Entry& PictureCache::Load(const std::string& file) {
+  auto it = entries_.find(file);
+  if (it != entries_.end()) return it->second;
+  Entry entry;
+  if (!file.empty()) {
+    ++filesRead_;
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    entry.image = ReadPictureFile(QString::fromUtf8(file.data(), qsizetype(file.size())), ratio);
+  }
+  return entries_.emplace(file, std::move(entry)).first->second;
+}
+
+std::optional<QSize> PictureCache::Size(const std::string& file) {
+  const Entry& e = Load(file);
+  if (e.image.isNull()) return std::nullopt;
+  return e.image.deviceIndependentSize().toSize();
+}
+
+const QPixmap& PictureCache::Pixmap(const std::string& file, bool transparent) {
+  Entry& e = Load(file);
+  if (transparent) {
+    if (!e.transparentReady) {
+      e.transparent = QPixmap::fromImage(WithBottomLeftTransparent(e.image));
+      e.transparentReady = true;
+    }
+    return e.transparent;
+  }
+  if (!e.opaqueReady) {
+    e.opaque = QPixmap::fromImage(e.image);
+    e.opaqueReady = true;
+  }
+  return e.opaque;
+}
+
+}  // namespace mojimori

@@ -1,0 +1,43 @@
+#pragma once
+// Every picture file the game shows, loaded once and shared by the port (which reports its
+// size to the core) and the views (which draw it).
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace mojimori {
+
+// Reads a picture file. On a high-density screen (devicePixelRatio > 1) a file
+// "name@2x.ext" beside it is preferred and marked as drawn at half its pixel size.
+QImage ReadPictureFile(const QString& file, qreal devicePixelRatio);
+
+// The same picture with every pixel of the bottom-left pixel's colour made see-through,
+// as transparent images are drawn.
+QImage WithBottomLeftTransparent(const QImage& picture);
+
+class PictureCache {
+ public:
+  // Keys are the paths as the core stores them in Image::Picture (UTF-8).
+  // The size in window pixels; nullopt when the file is missing or unreadable.
+  std::optional<QSize> Size(const std::string& file);
+  // The picture ready to draw; a null pixmap when it could not be loaded.
+  const QPixmap& Pixmap(const std::string& file, bool transparent);
+  // How many files were read from disk (each file at most once).
+  int FilesRead() const { return filesRead_; }
+
+ private:
+  struct Entry {
+    QImage image;
+    bool opaqueReady = false, transparentReady = false;
+    QPixmap opaque, transparent;
+  };
+  Entry& Load(const std::string& file);
+
+  std::unordered_map<std::string, Entry> entries_;
+  int filesRead_ = 0;
+};
+
+}  // namespace mojimori

@@ -1,0 +1,145 @@
+#include "app/QtPlatform.h"
+
+#include <QAudioDevice>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QMediaDevices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include "app/AboutBox.h"
+#include "app/ControlPainting.h"
+#include "model/Game.h"
+
+namespace mojimori {
+namespace {
+
+const QString kTitle = QStringLiteral("モジモリ");
+
+QString LocalPath(const std::filesystem::path& file) {
+  return QString::fromStdU16String(file.u16string());
+}
+
+}  // namespace
+
+bool IsWebAddress(const std::string& url) {
+  const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
+  const QString scheme = u.scheme().toLower();
+  return u.isValid() && !u.host().isEmpty() &&
+         (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() {
+  if (problemBox_) delete problemBox_.data();
+}
+
+QMessageBox* QtPlatform::ProblemBox() const { return problemBox_.data(); }
+
+void QtPlatform::Attach(Game* game, QWidget* window) {
+  game_ = game;
+  window_ = window;
+}
+
+std::optional<PictureSize> QtPlatform::LoadPicture(const std::filesystem::path& file) {
+  // The same key as the core stores in Image::Picture, so the view finds the loaded picture.
+  const auto size = pictures_.Size(file.string());
+  if (!size) return std::nullopt;
+  return PictureSize{size->width(), size->height()};
+}
+
+bool QtPlatform::SoundAvailable() {
+  if (!soundAvailable_) soundAvailable_ = !QMediaDevices::defaultAudioOutput().isNull();
+  return *soundAvailable_;
+}
+
+void QtPlatform::PlaySound(const std::filesystem::path& file) {
+  // A new sound cuts off the one playing, even when the new one cannot be played.
+  if (playing_) playing_->stop();
+  playing_ = nullptr;
+  const QString path = LocalPath(file);
+  if (!QFileInfo(path).isFile() || !SoundAvailable()) return;  // silent, as a missing file is
+  auto& effect = sounds_[file.string()];
+  if (!effect) {
+    effect = std::make_unique<QSoundEffect>();
+    effect->setSource(QUrl::fromLocalFile(path));  // loads in the background
+  }
+  effect->play();  // returns at once; plays as soon as it is loaded
+  playing_ = effect.get();
+}
+
+bool QtPlatform::AskYesNo(const std::u16string& question) {
+  QMessageBox box(QMessageBox::Question, kTitle, ToQString(question),
+                  QMessageBox::Yes | QMessageBox::No, window_);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void QtPlatform::ShowMessage(const std::u16string& text) {
+  QMessageBox box(QMessageBox::Information, kTitle, ToQString(text), QMessageBox::Ok, window_);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+void QtPlatform::ReportProblem(const std::u16string& text) {
+  // One box that collects the problems and never holds up the game.
+  const QString line = ToQString(text);
+  if (problems_.contains(line)) return;
+  problems_ << line;
+  if (!problemBox_) {
+    problemBox_ = new QMessageBox(QMessageBox::Warning, kTitle, QString(), QMessageBox::Ok, window_);
+    problemBox_->setTextFormat(Qt::PlainText);
+    problemBox_->setModal(false);
+    problemBox_->setWindowModality(Qt::NonModal);
+    problemBox_->setAttribute(Qt::WA_DeleteOnClose);
+    boxLines_.clear();
+  }
+  boxLines_ << line;
+  problemBox_->setText(boxLines_.join(QLatin1Char('\n')));
+  // Shown from the event loop, so that a problem found at start-up appears over the window.
+  QMetaObject::invokeMethod(problemBox_.data(), "show", Qt::QueuedConnection);
+}
+
+std::optional<Font> QtPlatform::ChooseFont(const Font& initial) {
+  QFont start = ToQFont(initial);
+  // The dialog lists installed families; start from the one the designed name maps to.
+  if (!QFontDatabase::families().contains(start.family())) start.setFamily(QFontInfo(start).family());
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, start, window_);
+  if (!ok) return std::nullopt;
+  Font result = initial;
+  result.Name = FromQString(chosen.family());
+  if (chosen.pixelSize() > 0) result.Height = chosen.pixelSize();
+  result.Style = StyleBits(chosen);
+  return result;
+}
+
+std::vector<std::u16string> QtPlatform::ScreenFonts() {
+  std::vector<std::u16string> names;
+  for (const QString& family : QFontDatabase::families()) names.push_back(FromQString(family));
+  return names;
+}
+
+void QtPlatform::OpenDocument(const std::filesystem::path& file) {
+  // The desktop's default program; never through a shell.
+  QDesktopServices::openUrl(QUrl::fromLocalFile(LocalPath(file)));
+}
+
+void QtPlatform::OpenUrl(const std::string& url) {
+  if (IsWebAddress(url)) QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtPlatform::ShowAboutBox() {
+  if (!game_) return;
+  TForm2 box(*game_, pictures_, window_);
+  box.exec();
+}
+
+}  // namespace mojimori

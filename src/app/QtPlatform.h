@@ -1,0 +1,63 @@
+#pragma once
+// The game's port to the desktop, done with Qt: pictures, sounds, questions and messages,
+// the font dialog, opening files and web addresses, the about box.
+#include <QPointer>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/PictureCache.h"
+#include "platform/Platform.h"
+
+class QMessageBox;
+class QSoundEffect;
+class QWidget;
+
+namespace mojimori {
+
+class Game;
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  // The game whose about box to show and the window that owns the dialogs.
+  void Attach(Game* game, QWidget* window);
+  PictureCache& Pictures() { return pictures_; }
+
+  std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override;
+  void PlaySound(const std::filesystem::path& file) override;
+  bool AskYesNo(const std::u16string& question) override;
+  void ShowMessage(const std::u16string& text) override;
+  void ReportProblem(const std::u16string& text) override;
+  std::optional<Font> ChooseFont(const Font& initial) override;
+  std::vector<std::u16string> ScreenFonts() override;
+  void OpenDocument(const std::filesystem::path& file) override;
+  void OpenUrl(const std::string& url) override;
+  void ShowAboutBox() override;
+
+  // Every problem reported so far, each once.
+  const QStringList& Problems() const { return problems_; }
+  // The open box listing problems, or null.
+  QMessageBox* ProblemBox() const;
+  // Whether sounds can be heard at all (an audio output exists).
+  bool SoundAvailable();
+
+ private:
+  PictureCache pictures_;
+  Game* game_ = nullptr;
+  QPointer<QWidget> window_;
+  std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
+  QSoundEffect* playing_ = nullptr;
+  std::optional<bool> soundAvailable_;
+  QPointer<QMessageBox> problemBox_;
+  QStringList problems_;
+  QStringList boxLines_;  // the problems listed in the open box
+};
+
+// Accepts only web addresses (http and https); anything else is not opened.
+bool IsWebAddress(const std::string& url);
+
+}  // namespace mojimori

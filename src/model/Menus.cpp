@@ -1,0 +1,246 @@
+// The menu bar's handlers, the board font setting and the about box. The Qt side only turns
+// menu and mouse events into these calls and draws what they leave in form and about.
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <system_error>
+
+#include "model/Game.h"
+#include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori {
+namespace {
+
+constexpr std::uint8_t kStyleMask = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+
+// The address shown and opened by the about box unless Settei2.ini names another. The domain
+// is a placeholder until the game has a real home page.
+constexpr std::string_view kDefaultAboutUrl = "https://mojimori.example.jp/";
+
+std::filesystem::path TuikaName() { return u8"追加問題.txt"; }
+std::filesystem::path SetteiPath(const AppPaths& paths) { return paths.DataDir / "Settei2.ini"; }
+std::filesystem::path FontStylePath(const AppPaths& paths) { return paths.DataDir / "Font2.dat"; }
+
+// The 15 header lines of the added-idiom file, as the copy shipped beside the program has them.
+// Used to recreate the file when the player has deleted it; the loader skips exactly 15 lines.
+const std::array<std::u16string_view, 15>& TuikaHeaderLines() {
+  static constexpr std::array<std::u16string_view, 15> lines = {
+      u"■ モジモリ　追加問題ファイル ■",
+      u"このファイルに四字熟語を書き足すと、ゲームの問題に加わります。",
+      u"はじめの15行（この説明の部分）はゲームには読まれません。問題は16行目から書いてください。",
+      u"1つの問題は3行で書きます。1行目に熟語、2行目にその意味、3行目にその読みです。",
+      u"　熟語：ちょうど4文字で書きます。空白も1文字に数えるので、前後に空白を入れないでください。",
+      u"　意味：1行で書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
+      u"　読み：ひらがなで書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
+      u"次の問題は、すぐ下の行から続けて書きます。問題と問題の間に空行を入れないでください。",
+      u"例：16行目に「温故知新」、17行目に「昔のことを学び、新しい知識や考えを得ること」、",
+      u"例：18行目に「おんこちしん」と書けば1問です。2問目は19行目から同じように3行で書きます。",
+      u"最後の問題が3行そろっていないときは、その問題は読み込まれません。",
+      u"この説明の行を消したり増やしたりすると、行がずれて正しく読み込めなくなります。",
+      u"保存するときの文字コードは、UTF-8 でも Shift_JIS でもかまいません。",
+      u"書き足した問題は、次にゲームを起動したときから出題されます。",
+      u"▼ このすぐ下の16行目から、問題を書いてください ▼",
+  };
+  return lines;
+}
+
+// The header as file bytes: UTF-8 with LF line ends like the shipped copy, which is what the
+// editors of this desktop expect; the loader accepts UTF-8 as well as code page 932.
+std::string TuikaHeaderBytes() {
+  std::string bytes;
+  for (std::u16string_view line : TuikaHeaderLines()) bytes += ToUtf8(line) + "\n";
+  return bytes;
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return a.lexically_normal() == b.lexically_normal();
+}
+
+bool HasWebScheme(std::string_view url) {
+  auto startsWith = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;  // a scheme alone names no page
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = url[i];
+      const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      if (lower != scheme[i]) return false;
+    }
+    return true;
+  };
+  // Spaces and control characters have no place in an address; refusing them keeps a crafted
+  // setting from smuggling a second argument to the opener.
+  const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+  });
+  return clean && (startsWith("http://") || startsWith("https://"));
+}
+
+void ShowBoard(MainForm& f, bool visible) {
+  for (Label& l : f.LblMoji) l.Visible = visible;
+  for (Label& l : f.LblKaito) l.Visible = visible;
+}
+
+}  // namespace
+
+// ---- the three top-level menus ----
+
+void Game::G1Click() {
+  // The pause is taken as the menu opens, chosen item or not: a player must not be able to
+  // study the board with the clock stopped.
+  if (Playing && TimeLimitOn) {
+    Playing = false;
+    Paused = true;
+    ShowFukidashi(u"一時停止中" + std::u16string(1, kCR) + u"Shiftキーを押すと再開します。");
+    ShowBoard(form, false);
+    form.LblImi.Visible = false;
+    form.BtnCancel.Enabled = false;
+    form.BtnDemo.Enabled = false;
+  }
+  if (DemoOn) {
+    form.Timer1.Enabled = false;
+    form.BtnDemo.Caption = u"正解例";
+  }
+}
+
+// ---- time limit on / off ----
+
+void Game::T1Click() {
+  if (form.T1.Checked) return;
+  const bool wasPlaying = Playing;
+  Playing = false;  // the clock stands still while the question is open
+  if (!platform().AskYesNo(u"最初からのスタートになりますが、" + std::u16string(1, kCR) +
+                           u"制限時間を設定しますか？")) {
+    Playing = wasPlaying;
+    return;
+  }
+  // A new game is pending now; a demonstration left running would go on eating from it.
+  if (DemoOn) EndDemo();
+  form.T1.Checked = true;
+  form.T2.Checked = false;
+  TimeLimitOn = true;
+  form.LblTimeLimit.Visible = true;
+  Stage = 0;
+  Life = 5;
+  Score = 0;
+  NewGame = true;
+  ShowFukidashi(u"Shiftキーを押してください。");
+}
+
+void Game::T2Click() {
+  if (form.T2.Checked) return;
+  Playing = false;
+  if (!platform().AskYesNo(u"最初からのスタートになりますが、" + std::u16string(1, kCR) +
+                           u"制限時間をなくしますか？"))
+    return;  // a pause taken by opening the menu stays; Shift resumes it
+  if (DemoOn) EndDemo();
+  form.T1.Checked = false;
+  form.T2.Checked = true;
+  TimeLimitOn = false;
+  form.LblTimeLimit.Visible = false;
+  Stage = 0;
+  Life = 5;
+  Score = 0;
+  NewGame = true;
+  Paused = false;
+  // Without a clock there is nothing to hide the board for any more.
+  ShowBoard(form, true);
+  if (!form.LblImi.Caption.empty()) form.LblImi.Visible = true;
+  ShowFukidashi(u"Shiftキーを押してください。");
+}
+
+void Game::Exit1Click() { CloseRequested = true; }
+
+// ---- the two text files ----
+
+void Game::A1Click() {
+  const std::filesystem::path file = Paths().TextDir / TuikaName();
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    // Give the player something to edit: the shipped file when it lies elsewhere, otherwise
+    // the header it starts with.
+    std::optional<std::string> bytes;
+    if (!SameFolder(Paths().TextDir, Paths().AppDir))
+      bytes = ReadFileBytes(Paths().AppDir / TuikaName());
+    if (!bytes) bytes = TuikaHeaderBytes();
+    std::filesystem::create_directories(Paths().TextDir, ec);
+    if (!WriteFileAtomically(file, *bytes)) {
+      platform().ShowMessage(u"追加問題のファイルを作成できなかったため、開くことができません。");
+      return;
+    }
+  }
+  platform().OpenDocument(file);
+}
+
+void Game::Help2Click() { platform().OpenDocument(Paths().AppDir / u8"作品について.txt"); }
+
+// ---- the board font ----
+
+void Game::ApplyFont(const std::u16string& name, std::uint8_t style) {
+  for (Label* target : form.FontTargets()) {
+    target->LabelFont.Name = name;
+    target->LabelFont.Style = style & kStyleMask;
+  }
+}
+
+void Game::F1Click() {
+  const std::optional<Font> chosen = platform().ChooseFont(LastChosenFont);
+  if (!chosen) return;
+  const std::uint8_t style = chosen->Style & kStyleMask;
+  ApplyFont(chosen->Name, style);
+  LastChosenFont = *chosen;
+
+  // The style file follows the name only when the name was stored: a new style on the old
+  // name would restore a font the player never chose.
+  IniFile ini(SetteiPath(Paths()));
+  ini.WriteString("Font", "Name", chosen->Name);
+  bool saved = ini.Save();
+  if (saved)
+    saved = WriteFileAtomically(FontStylePath(Paths()),
+                                std::string(1, static_cast<char>(style)));
+  if (!saved)
+    platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
+}
+
+void Game::RestoreFont() {
+  const IniFile ini(SetteiPath(Paths()));
+  if (!ini.Exists() || !ini.HasKey("Font", "Name")) return;
+  const std::u16string name = ini.ReadString("Font", "Name", u"");
+  const std::vector<std::u16string> installed = platform().ScreenFonts();
+  if (std::find(installed.begin(), installed.end(), name) == installed.end()) return;
+  for (Label* target : form.FontTargets()) target->LabelFont.Name = name;
+  const std::optional<std::string> style = ReadFileBytes(FontStylePath(Paths()), 1);
+  if (style && !style->empty()) {
+    for (Label* target : form.FontTargets())
+      target->LabelFont.Style = static_cast<std::uint8_t>((*style)[0]) & kStyleMask;
+  }
+}
+
+// ---- the about box ----
+
+std::string Game::AboutUrl() const {
+  const IniFile ini(SetteiPath(Paths()));
+  // An emptied value counts as no setting: the box should never show a blank address.
+  if (const std::optional<std::u16string> url = ini.Find("About", "URL"); url && !url->empty())
+    return ToUtf8(*url);
+  return std::string(kDefaultAboutUrl);
+}
+
+void Game::About1Click() {
+  about.Label2.Caption = FromUtf8(AboutUrl());
+  LoadPicture(about.ImgHaikei, MediaPath("AboutHaikei.jpg"));
+  LoadPicture(about.Image1, MediaPath("AboutTitle.bmp"));
+  LoadPicture(about.ImgRogo, MediaPath("AboutRogo.jpg"));
+  platform().ShowAboutBox();
+}
+
+void Game::Label2Click() {
+  const std::string url = ToUtf8(about.Label2.Caption);
+  // Only web pages: the address comes from an editable file, and the desktop opener would
+  // happily run a local file or a script URL.
+  if (HasWebScheme(url)) platform().OpenUrl(url);
+}
+
+}  // namespace mojimori

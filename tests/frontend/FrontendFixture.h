@@ -1,0 +1,145 @@
+#pragma once
+// The real main window on the offscreen platform, with the dialogs that would wait for a
+// person replaced by scripted answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/ControlCanvas.h"
+#include "app/MainWindow.h"
+#include "app/QtPlatform.h"
+#include "model/Game.h"
+
+namespace mojimori::testing {
+
+// The generated pictures and sounds of the build.
+inline std::filesystem::path MediaFolder() {
+  if (const char* dir = std::getenv("MOJIMORI_TEST_DATA")) return dir;
+  return std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()) / ".." /
+         "data";
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    static std::mt19937_64 gen{std::random_device{}()};
+    path_ = std::filesystem::temp_directory_path() / ("mojimori-frontend-" + std::to_string(gen()));
+    std::filesystem::create_directories(path_ / "data");
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The Qt port with a person's answers scripted; pictures, sounds, fonts and the about box
+// stay real.
+class ScriptedPlatform : public QtPlatform {
+ public:
+  std::deque<bool> answers;  // No once empty
+  std::vector<std::u16string> questions;
+  std::vector<std::u16string> messages;
+  std::optional<Font> fontChoice;
+  int fontDialogs = 0;
+  std::vector<std::filesystem::path> documents;
+  std::vector<std::string> urls;
+
+  bool AskYesNo(const std::u16string& question) override {
+    questions.push_back(question);
+    if (answers.empty()) return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+  std::optional<Font> ChooseFont(const Font&) override {
+    ++fontDialogs;
+    return fontChoice;
+  }
+  void OpenDocument(const std::filesystem::path& file) override { documents.push_back(file); }
+  void OpenUrl(const std::string& url) override { urls.push_back(url); }
+};
+
+// Members are public so that tables of cases can reach them.
+class FrontendTest : public ::testing::Test {
+ public:
+  ScratchFolder dir;
+  ScriptedPlatform platform;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<TForm1> window;
+
+  // Starts the program as main() does: FormCreate before the window is shown.
+  TForm1& Start(std::filesystem::path media = MediaFolder()) {
+    AppPaths paths = AppPaths::Beside(dir.path());
+    paths.MediaDir = std::move(media);
+    game = std::make_unique<Game>(platform, paths);
+    window = std::make_unique<TForm1>(*game, platform);
+    game->FormCreate();
+    game->Seed(4242);
+    window->Refresh();
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return *window;
+  }
+
+  ControlCanvas& Area() { return *window->GameArea(); }
+  QImage Grab() { return Area().grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QRect Drawn(const Control& c) { return Area().DrawnRect(c); }
+
+  // Where a key goes when the player presses it.
+  QWidget* KeyTarget() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : window.get();
+  }
+  void Press(Qt::Key key) { QTest::keyClick(KeyTarget(), key); }
+  // Puts the crawler on the centre leaf and empties it, so that it may step any way.
+  void StandOnEmptyCentre() {
+    if (game->form.ImgNyoro.Picture.empty()) game->SpriteStep();  // as the first tick does
+    TMap& centre = game->Map[2][2];
+    centre.Moji.clear();
+    centre.JukugoNo = -1;
+    game->form.LblMoji[12].Caption.clear();
+    game->CurRow = game->CurCol = 2;
+    game->form.ImgNyoro.Left = centre.Left - 10;
+    game->form.ImgNyoro.Top = centre.Top + 5;
+    window->Refresh();
+  }
+  // Shift at the title: a new game at stage 1.
+  void StartPlay() {
+    Press(Qt::Key_Shift);
+    ASSERT_TRUE(game->Playing);
+    ASSERT_EQ(game->Stage, 1);
+  }
+};
+
+// Pixels in a rectangle whose colour lies within tolerance of a colour.
+inline int CountNear(const QImage& image, const QRect& rect, QColor colour, int tolerance = 40) {
+  int n = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) <=
+          tolerance)
+        ++n;
+    }
+  return n;
+}
+
+}  // namespace mojimori::testing

@@ -1,0 +1,307 @@
+// The window draws what the core's form data says: positions, captions, colours,
+// transparency, stacking; only the parts that changed are repainted.
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "FrontendFixture.h"
+#include "app/ControlPainting.h"
+#include "app/PictureCache.h"
+
+namespace mojimori::testing {
+namespace {
+
+std::string Utf8(const std::filesystem::path& p) { return p.string(); }
+
+class DrawingTest : public FrontendTest {};
+
+TEST_F(DrawingTest, StartUpScreenShowsTheCoreData) {
+  Start();
+  const MainForm& f = game->form;
+  const QImage shot = Grab();
+  ASSERT_EQ(shot.size(), QSize(740, 500));
+
+  // Fixed-size labels at their designed boxes; hidden ones are not drawn.
+  EXPECT_EQ(Drawn(f.LblScore), QRect(648, 56, 89, 33));
+  EXPECT_EQ(Drawn(f.LblHighScore), QRect(648, 112, 89, 33));
+  EXPECT_EQ(Drawn(f.LblMissCount), QRect(10, 200, 88, 41));
+  EXPECT_TRUE(Drawn(f.LblTimeLimit).isNull());
+  EXPECT_TRUE(Drawn(f.LblSetumei).isNull());
+  // The four empty answer slots: fuchsia squares side by side at the top.
+  for (const Label& slot : f.LblKaito) {
+    EXPECT_EQ(Drawn(slot), QRect(slot.Left, slot.Top, 35, 35));
+    EXPECT_EQ(shot.pixelColor(slot.Left + 2, slot.Top + 33), QColor(255, 0, 255));
+  }
+  // The score's olive text is drawn inside its box (not overlapping "(得点)" below it).
+  const QRect score = Drawn(f.LblScore).adjusted(0, 0, 0, -3);
+  EXPECT_GT(CountNear(shot, score, ToQColor(clOlive)), 15);
+  // The title banner centred over the window at top 150.
+  const auto title = platform.Pictures().Size(Utf8(game->MediaPath("Title.bmp")));
+  ASSERT_TRUE(title);
+  EXPECT_EQ(Drawn(f.ImgBanner), QRect((748 - title->width()) / 2, 150, title->width(),
+                                      title->height()));
+  // The life bar full, the two buttons disabled with their captions.
+  EXPECT_EQ(window->LifeBar()->maximum(), 5);
+  EXPECT_EQ(window->LifeBar()->value(), 5);
+  EXPECT_EQ(window->LifeBar()->geometry(), QRect(152, 464, 153, 25));
+  EXPECT_FALSE(window->CancelButton()->isEnabled());
+  EXPECT_FALSE(window->DemoButton()->isEnabled());
+  EXPECT_EQ(window->CancelButton()->text(), QStringLiteral("リセット"));
+  EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("正解例"));
+  // The whole game area in view, without scroll bars, on a screen that has the room.
+  EXPECT_EQ(window->Scroller()->viewport()->size(), QSize(740, 500));
+  EXPECT_FALSE(window->Scroller()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(window->Scroller()->verticalScrollBar()->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("モジモリ"));
+}
+
+TEST_F(DrawingTest, ConnectorsAreBlackAndLeavesSeeThroughTheirCorner) {
+  Start();
+  const QImage shot = Grab();
+  // The connector between row 0's columns 0 and 1 runs from (170, 139) to (200, 139).
+  EXPECT_EQ(shot.pixelColor(170, 139), QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(185, 139), QColor(Qt::black));
+  EXPECT_EQ(shot.pixelColor(135, 170), QColor(Qt::black));  // row 0 to 1, column 0
+  // The leaf's bottom-left corner shows the background picture beneath it.
+  QImage background(QString::fromStdString(Utf8(game->MediaPath("Haikei.bmp"))));
+  ASSERT_FALSE(background.isNull());
+  const Image& leaf = game->form.ImgLeaf[0];
+  const QPoint corner(leaf.Left, leaf.Top + leaf.Height - 1);
+  EXPECT_EQ(shot.pixelColor(corner), background.pixelColor(corner));
+  // ... while its middle shows the leaf.
+  const QPoint middle(leaf.Left + leaf.Width / 2, leaf.Top + leaf.Height / 2);
+  EXPECT_NE(shot.pixelColor(middle), background.pixelColor(middle));
+}
+
+TEST_F(DrawingTest, LaterControlsCoverEarlierOnesAndTheLifeBarCoversAll) {
+  Start();
+  Image& banner = game->form.ImgBanner;
+  const QRect box = Drawn(banner);
+  const QPoint inside = box.center();
+  const QColor withBanner = Grab().pixelColor(inside);
+  banner.Visible = false;
+  window->Refresh();
+  EXPECT_NE(Grab().pixelColor(inside), withBanner);
+  // Moved over the life bar, the banner stays beneath it.
+  banner.Visible = true;
+  banner.Left = 100;
+  banner.Top = 400;
+  window->Refresh();
+  EXPECT_TRUE(window->LifeBar()->isVisible());
+  const QWidget* top = Area().childAt(160, 470);
+  EXPECT_EQ(top, window->LifeBar());
+}
+
+TEST_F(DrawingTest, ChangesInTheDataShowAfterRefresh) {
+  Start();
+  MainForm& f = game->form;
+  f.LblScore.Caption.clear();
+  window->Refresh();
+  const QRect score = QRect(648, 56, 89, 30);
+  EXPECT_EQ(CountNear(Grab(), score, ToQColor(clOlive)), 0);
+  f.LblScore.Caption = u"900 ";
+  f.LblTimeLimit.Visible = true;
+  f.ProgressBar1.Position = 2;
+  f.BtnDemo.Enabled = true;
+  f.BtnDemo.Caption = u"停止";
+  window->Refresh();
+  EXPECT_GT(CountNear(Grab(), score, ToQColor(clOlive)), 15);
+  EXPECT_EQ(Drawn(f.LblTimeLimit), QRect(656, 16, 81, 33));
+  EXPECT_EQ(window->LifeBar()->value(), 2);
+  EXPECT_TRUE(window->DemoButton()->isEnabled());
+  EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("停止"));
+}
+
+TEST_F(DrawingTest, ATickRepaintsOnlyWhatChanged) {
+  Start();
+  QTest::qWait(250);  // a few title ticks: only the crawler wriggles
+  const QRegion dirty = Area().LastDirty();
+  ASSERT_FALSE(dirty.isEmpty());
+  EXPECT_TRUE(dirty.boundingRect().contains(Drawn(game->form.ImgNyoro)));
+  const QRect r = dirty.boundingRect();
+  EXPECT_LT(r.width() * r.height(), 740 * 500 / 20);
+  window->Refresh();  // nothing changed since
+  EXPECT_TRUE(Area().LastDirty().isEmpty());
+}
+
+TEST_F(DrawingTest, MissingPicturesDrawNothingAndAreReportedOnceWithoutABlockingBox) {
+  ScratchFolder emptyMedia;
+  Start(emptyMedia.path());
+  QTest::qWait(800);  // every sprite frame asked for at least once
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  const auto reported = platform.Problems().size();
+  EXPECT_GE(reported, 3u);  // background, leaf, title banner, sprite frames
+  QTest::qWait(400);
+  EXPECT_EQ(platform.Problems().size(), reported);  // not again at every tick
+  ASSERT_NE(platform.ProblemBox(), nullptr);
+  EXPECT_FALSE(platform.ProblemBox()->isModal());
+  // The labels and the connectors are still there.
+  const QImage shot = Grab();
+  EXPECT_EQ(shot.pixelColor(52, 43), QColor(255, 0, 255));
+  EXPECT_EQ(shot.pixelColor(185, 139), QColor(Qt::black));
+  EXPECT_TRUE(Drawn(game->form.ImgBanner).isEmpty());
+}
+
+TEST(LabelLayoutTest, SizesToTextKeepingLeftAndBreaksAtCarriageReturns) {
+  Label label;
+  label.Left = 30;
+  label.Top = 40;
+  label.Width = 12;
+  label.Height = 21;
+  label.AutoSize = true;
+  label.LabelFont.Height = 21;
+  const QFont font = ToQFont(label.LabelFont);
+  auto rectOf = [&](const std::u16string& caption) {
+    label.Caption = caption;
+    return LabelRect(label, font);
+  };
+  const QRect one = rectOf(u"正解:0");
+  EXPECT_EQ(one.topLeft(), QPoint(30, 40));
+  EXPECT_EQ(one.width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("正解:0")));
+  const QRect wider = rectOf(u"正解:10");
+  EXPECT_EQ(wider.left(), 30);
+  EXPECT_GT(wider.width(), one.width());
+  // A carriage return, alone or before a line feed, starts a second line.
+  const QRect twoLines = rectOf(u"やり直し\r　0回目");
+  EXPECT_GE(twoLines.height(), 2 * one.height() - 2);
+  EXPECT_EQ(rectOf(u"やり直し\r\n　0回目"), twoLines);
+  // Plain text: markup is shown as written, so it takes more room than its text alone.
+  EXPECT_GT(rectOf(u"<b>x</b>").width(), rectOf(u"x").width() * 3);
+  // A fixed-size label keeps its designed box whatever its text.
+  label.AutoSize = false;
+  EXPECT_EQ(rectOf(u"とても長い説明の文章です"), QRect(30, 40, 12, 21));
+}
+
+TEST(LabelLayoutTest, DisplayTextTurnsCarriageReturnsIntoLineBreaks) {
+  const std::pair<std::u16string, QString> cases[] = {
+      {u"a\rb", QStringLiteral("a\nb")},
+      {u"a\r\nb", QStringLiteral("a\nb")},
+      {u"a\nb", QStringLiteral("a\nb")},
+      {u"<i>&amp;</i>", QStringLiteral("<i>&amp;</i>")},
+      {u"", QString()},
+  };
+  for (const auto& [caption, expected] : cases) EXPECT_EQ(DisplayText(caption), expected);
+}
+
+TEST(LabelPaintTest, PlainTextIsDrawnVerbatimNotAsMarkup) {
+  Label label;
+  label.Width = 200;
+  label.Height = 30;
+  label.Transparent = true;
+  label.LabelFont.Height = 20;
+  const QFont font = ToQFont(label.LabelFont);
+  auto paint = [&](const std::u16string& caption) {
+    label.Caption = caption;
+    QImage image(200, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    PaintLabel(p, label, font, QRect(0, 0, 200, 30));
+    p.end();
+    return CountNear(image, image.rect(), Qt::black, 200);
+  };
+  // "<b>x</b>" as markup would draw a single bold x; verbatim it draws eight characters.
+  EXPECT_GT(paint(u"<b>x</b>"), 3 * paint(u"x"));
+}
+
+TEST(LinePixelsTest, DrawsFromTheStartUpToButNotIncludingTheEnd) {
+  struct Case {
+    Line line;
+    std::vector<QRect> runs;
+  };
+  const Case cases[] = {
+      {{170, 139, 200, 139}, {QRect(170, 139, 30, 1)}},  // rightwards
+      {{200, 139, 170, 139}, {QRect(171, 139, 30, 1)}},  // leftwards
+      {{135, 158, 135, 188}, {QRect(135, 158, 1, 30)}},  // downwards
+      {{135, 188, 135, 158}, {QRect(135, 159, 1, 30)}},  // upwards
+      {{5, 5, 5, 5}, {}},                                 // a point: nothing
+      {{0, 0, 3, 3}, {QRect(0, 0, 1, 1), QRect(1, 1, 1, 1), QRect(2, 2, 1, 1)}},  // diagonal
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LinePixels(c.line), c.runs)
+        << c.line.x1 << "," << c.line.y1 << " -> " << c.line.x2 << "," << c.line.y2;
+  }
+}
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  ScratchFolder dir;
+  QString Write(const QString& name, QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = QString::fromStdU16String((dir.path() / name.toStdU16String()).u16string());
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+};
+
+TEST_F(PictureFilesTest, HighDensityScreensUseTheSharpPictureWhenThereIsOne) {
+  const QString plain = Write(QStringLiteral("pic.png"), QSize(4, 2), Qt::red);
+  Write(QStringLiteral("pic@2x.png"), QSize(8, 4), Qt::blue);
+  const QString alone = Write(QStringLiteral("solo.png"), QSize(4, 2), Qt::green);
+  struct Case {
+    QString file;
+    qreal ratio;
+    QColor colour;
+    qreal pictureRatio;
+  };
+  const Case cases[] = {
+      {plain, 1.0, Qt::red, 1.0},
+      {plain, 2.0, Qt::blue, 2.0},
+      {plain, 1.5, Qt::blue, 2.0},
+      {alone, 2.0, Qt::green, 1.0},
+  };
+  for (const Case& c : cases) {
+    const QImage image = ReadPictureFile(c.file, c.ratio);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(0, 0), c.colour) << c.file.toStdString() << " at " << c.ratio;
+    EXPECT_EQ(image.devicePixelRatio(), c.pictureRatio);
+    EXPECT_EQ(image.deviceIndependentSize().toSize(), QSize(4, 2));  // same size in the window
+  }
+  EXPECT_TRUE(ReadPictureFile(QString::fromStdU16String((dir.path() / "none.png").u16string()), 1)
+                  .isNull());
+}
+
+TEST_F(PictureFilesTest, TheBottomLeftColourBecomesSeeThroughEverywhere) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(0, 1, Qt::black);  // bottom-left
+  picture.setPixelColor(2, 0, Qt::black);
+  picture.setPixelColor(1, 1, QColor(1, 0, 0));  // nearly black stays
+  const QImage clear = WithBottomLeftTransparent(picture);
+  EXPECT_EQ(qAlpha(clear.pixel(0, 1)), 0);
+  EXPECT_EQ(qAlpha(clear.pixel(2, 0)), 0);
+  EXPECT_EQ(clear.pixelColor(1, 1), QColor(1, 0, 0));
+  EXPECT_EQ(clear.pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST_F(PictureFilesTest, StretchedPicturesKeepTheirProportionsFromTheTopLeft) {
+  const QString file = Write(QStringLiteral("wide.png"), QSize(10, 5), Qt::red);
+  PictureCache pictures;
+  Image image;
+  image.Picture = file.toStdString();
+  image.Left = 5;
+  image.Top = 5;
+  image.Width = 40;
+  image.Height = 40;
+  image.Stretch = true;
+  QImage canvas(60, 60, QImage::Format_RGB32);
+  canvas.fill(Qt::white);
+  QPainter p(&canvas);
+  PaintImage(p, image, pictures);
+  p.end();
+  EXPECT_EQ(CountNear(canvas, canvas.rect(), Qt::red, 30), 40 * 20);
+  EXPECT_EQ(canvas.pixelColor(6, 6), QColor(Qt::red));
+  EXPECT_EQ(canvas.pixelColor(44, 24), QColor(Qt::red));
+  EXPECT_EQ(canvas.pixelColor(44, 26), QColor(Qt::white));
+  EXPECT_EQ(pictures.FilesRead(), 1);
+  pictures.Pixmap(image.Picture, true);
+  pictures.Size(image.Picture);
+  EXPECT_EQ(pictures.FilesRead(), 1);  // read once, whatever it is used for
+}
+
+}  // namespace
+}  // namespace mojimori::testing
