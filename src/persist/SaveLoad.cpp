@@ -1,0 +1,318 @@
+// Saving the running game when the window closes, and the offer to resume it at the next
+// start. The game lives in two files: record2.dat (the numbers) and Settei2.ini (the texts
+// the record cannot hold: the answer row, the hint labels and the added idioms of the round).
+//
+// When validation runs: the title duty checks the record at the tenth tick, just before it
+// would ask, and resolves everything resuming needs (the INI texts, the added idioms) into a
+// plan. The question is asked only for a plan that can be applied, and on Yes that same plan
+// is applied, so a damaged record is never offered and nothing in the game state changes
+// until the whole record has passed. Nothing the plan depends on changes while the question
+// is open: ticks at the title only move the sprite. Checking at start-up instead would come
+// too early, as the built-in idiom table is filled after the record is read.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "model/Game.h"
+#include "persist/RecordCheck.h"
+#include "persist/RecordCodec.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori {
+namespace {
+
+const char* const kRecordData = "RecordData";
+const std::u16string kShiftPrompt = u"Shiftキーを押してください。";
+
+std::string TuikaSection(int slot) { return "TuikaMondai" + std::to_string(slot); }
+std::string KaitoranKey(int i) { return "Kaitoran" + std::to_string(i); }
+
+// Everything resuming needs, read and checked, before anything is applied.
+struct ResumePlan {
+  RecordFields rec;
+  std::array<std::u16string, 6> Mondai;
+  std::array<int, 6> MondaiIndex{};
+  // Added idioms the added-idiom file does not list (any more): idiom, meaning, reading.
+  std::vector<std::array<std::u16string, 3>> appended;
+  // Added-idiom entries found for the round's slots, in the order they were matched.
+  std::vector<int> marked;
+  std::array<std::u16string, 4> Kaitoran;
+  std::u16string LblImi, LblSeikai, LblYomi;
+};
+
+std::optional<ResumePlan> PlanResume(const Game& g) {
+  ResumePlan plan;
+  plan.rec = DecodeRecord(g.SaveRecord);
+  if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
+  const IniFile ini(SettingsFile(g.Paths().DataDir));
+
+  // The added idioms as they will stand after each slot: a slot may append an entry that a
+  // later slot then finds, exactly as resolving them one after the other would.
+  std::vector<std::u16string> tuika = g.TuikaJukugo;
+  for (int n = 0; n < 6; ++n) {
+    const std::int32_t saved = plan.rec.MondaiIndex[n];
+    if (saved < 170) {
+      plan.Mondai[n] = g.Jukugo[saved];
+      plan.MondaiIndex[n] = saved;
+    } else {
+      const std::string section = TuikaSection(n);
+      const std::u16string text = ini.ReadString(section, "Jukugo", u"モジモリ");
+      plan.Mondai[n] = text;
+      bool found = false;
+      for (std::size_t k = 0; k < tuika.size(); ++k)
+        if (tuika[k] == text) {  // with duplicates the last one gives the index
+          plan.MondaiIndex[n] = 170 + static_cast<int>(k);
+          plan.marked.push_back(static_cast<int>(k));
+          found = true;
+        }
+      if (!found) {
+        plan.appended.push_back({text, ini.ReadString(section, "Imi", u"このゲーム"),
+                                 ini.ReadString(section, "Yomi", u"もじもり")});
+        tuika.push_back(text);
+        plan.MondaiIndex[n] = 169 + static_cast<int>(tuika.size());
+        plan.marked.push_back(static_cast<int>(tuika.size()) - 1);
+      }
+    }
+    // Board characters are taken from the idiom by position: anything but four characters
+    // cannot be what was dealt.
+    if (plan.Mondai[n].size() != 4) return std::nullopt;
+  }
+  for (int i = 0; i < 4; ++i) plan.Kaitoran[i] = ini.ReadString(kRecordData, KaitoranKey(i), u"");
+  plan.LblImi = ini.ReadString(kRecordData, "LblImi", u"");
+  plan.LblSeikai = ini.ReadString(kRecordData, "LblSeikai", u"");
+  plan.LblYomi = ini.ReadString(kRecordData, "LblYomi", u"");
+  return plan;
+}
+
+void ApplyResume(Game& g, const ResumePlan& plan) {
+  MainForm& f = g.form;
+  const RecordFields& r = plan.rec;
+  // 1. The six idioms.
+  for (const auto& [text, meaning, reading] : plan.appended) {
+    g.TuikaJukugo.push_back(text);
+    g.TuikaImi.push_back(meaning);
+    g.TuikaYomi.push_back(reading);
+    g.TuikaUsed.push_back(false);
+  }
+  g.TuikaCount = static_cast<int>(g.TuikaJukugo.size());
+  // Counted once per entry newly marked, so that TuikaUsedCount stays the number of marks
+  // even when the entry was marked already.
+  for (int k : plan.marked)
+    if (!g.TuikaUsed[k]) {
+      g.TuikaUsed[k] = true;
+      ++g.TuikaUsedCount;
+    }
+  g.Mondai = plan.Mondai;
+  g.MondaiIndex = plan.MondaiIndex;
+  // 2. The board.
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) {
+      const int i = row * 5 + col;
+      TMap& m = g.Map[row][col];
+      m.JukugoNo = r.JukugoNo[i];
+      m.MojiNo = r.MojiNo[i];
+      m.Moji = m.JukugoNo == -1 ? std::u16string()
+                                : g.Mondai[m.JukugoNo].substr(static_cast<std::size_t>(m.MojiNo - 1), 1);
+      f.LblMoji[i].Caption = m.Moji;
+      m.OrgJukugoNo = r.OrgJukugoNo[i];
+      m.OrgMojiNo = r.OrgMojiNo[i];
+    }
+  // 3.
+  for (int i = 0; i < 170; ++i) g.JukugoUsed[i] = r.JukugoUsed[i] != 0;
+  g.JukugoUsedCount = r.JukugoUsedCount;
+  // 4.
+  g.Stage = r.Stage;
+  f.LblStage.Caption = ToU16(g.Stage) + u"回目";
+  // 5.
+  g.CurRow = r.CurRow;
+  g.CurCol = r.CurCol;
+  g.Life = r.Life;
+  g.Facing = r.Facing;
+  g.StartRow = r.StartRow;
+  g.StartCol = r.StartCol;
+  f.ImgNyoro.Left = g.Map[g.CurRow][g.CurCol].Left - 10;
+  f.ImgNyoro.Top = g.Map[g.CurRow][g.CurCol].Top + 5;
+  // 6.
+  f.ProgressBar1.Max = g.LifeMax[g.Stage];
+  g.ShowLife();
+  // 7, 8.
+  g.KaitoPos = r.KaitoPos;
+  for (int i = 0; i < 4; ++i) f.LblKaito[i].BackColor = r.KaitoFixed[i] == 0 ? clMedGray : clFuchsia;
+  // 9. A round saved after its sixth answer shows "6", not "7".
+  g.KaitoCount = r.KaitoCount == 6 ? 5 : r.KaitoCount;
+  f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
+  // 10. Added idioms get new indices on resuming; a meaning shown for one is forgotten.
+  g.CurJukugo = r.CurJukugo >= 170 ? -1 : r.CurJukugo;
+  // 11 - 14.
+  g.Score = r.Score;
+  f.LblScore.Caption = ToU16(g.Score) + u" ";
+  g.StageStartScore = r.StageStartScore;
+  g.Playing = r.Playing != 0;
+  g.TimeLeft = r.TimeLeft;
+  f.LblTimeLimit.Caption = TimeText(g.TimeLeft);
+  g.SeikaiCount = r.SeikaiCount;
+  f.LblSeikaiCount.Caption = u"正解:" + ToU16(g.SeikaiCount);
+  // 15.
+  g.StageClear = r.StageClear != 0;
+  if (g.StageClear) {
+    f.BtnCancel.Enabled = false;
+    f.BtnDemo.Enabled = false;
+    g.ShowFukidashi(kShiftPrompt);
+    g.ShowBanner(g.MediaPath(g.Life < g.LifeMax[g.Stage] ? "StageClear.bmp" : "Perfect.bmp"));
+  }
+  // 16.
+  g.RetryCount = r.RetryCount;
+  g.ShowMissCount();
+  // 17.
+  g.StageFailed = r.StageFailed != 0;
+  if (g.StageFailed) {
+    f.BtnCancel.Enabled = false;
+    f.BtnDemo.Enabled = false;
+    g.ShowFukidashi(g.RetryCount <= g.LifeMax[g.Stage] ? u"Shiftキーを押すとゲームを再開します。"
+                                                       : u"Shiftキーを押すと最初からゲームを始めます。");
+    g.ShowBanner(g.MediaPath("GameOver.bmp"));
+  } else if (!g.StageClear) {
+    f.BtnCancel.Enabled = true;
+    f.BtnDemo.Enabled = true;
+  }
+  // 18. A game saved in a time-limit pause goes on at once with the clock running.
+  g.TimeLimitOn = r.TimeLimitOn != 0;
+  if (g.TimeLimitOn) {
+    f.T1.Checked = true;
+    f.T2.Checked = false;
+    f.LblTimeLimit.Visible = true;
+    if (!g.StageClear && !g.StageFailed) g.Playing = true;
+  }
+  // 19.
+  for (int i = 0; i < 4; ++i) f.LblKaito[i].Caption = plan.Kaitoran[i];
+  f.LblImi.Caption = plan.LblImi;
+  if (!plan.LblImi.empty()) f.LblImi.Visible = true;
+  f.LblSeikai.Caption = plan.LblSeikai;
+  f.LblYomi.Caption = plan.LblYomi;
+}
+
+RecordFields FieldsFromState(const Game& g) {
+  RecordFields r;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) {
+      const int i = row * 5 + col;
+      const TMap& m = g.Map[row][col];
+      r.JukugoNo[i] = m.JukugoNo;
+      r.MojiNo[i] = m.MojiNo;
+      r.OrgJukugoNo[i] = m.OrgJukugoNo;
+      r.OrgMojiNo[i] = m.OrgMojiNo;
+    }
+  for (int i = 0; i < 170; ++i) r.JukugoUsed[i] = g.JukugoUsed[i] ? 1 : 0;
+  r.MondaiIndex = g.MondaiIndex;
+  r.JukugoUsedCount = g.JukugoUsedCount;
+  r.CurRow = g.CurRow;
+  r.CurCol = g.CurCol;
+  r.Life = g.Life;
+  r.Facing = g.Facing;
+  r.StartRow = g.StartRow;
+  r.StartCol = g.StartCol;
+  r.KaitoPos = g.KaitoPos;
+  for (int i = 0; i < 4; ++i) r.KaitoFixed[i] = g.form.LblKaito[i].BackColor == clMedGray ? 0 : 1;
+  r.KaitoCount = g.KaitoCount;
+  r.CurJukugo = g.CurJukugo;
+  r.Score = g.Score;
+  r.StageStartScore = g.StageStartScore;
+  r.Playing = g.Playing ? 1 : 0;
+  r.TimeLeft = g.TimeLeft;
+  r.SeikaiCount = g.SeikaiCount;
+  r.Stage = g.Stage;
+  r.StageClear = g.StageClear ? 1 : 0;
+  r.StageFailed = g.StageFailed ? 1 : 0;
+  r.TimeLimitOn = g.form.T1.Checked ? 1 : 0;
+  r.HighScore = g.HighScore;
+  r.RetryCount = g.RetryCount;
+  return r;
+}
+
+}  // namespace
+
+// Both files are written whole and renamed into place. The INI file goes first: on its own
+// it changes nothing, because the record decides what is read from it. Should the record
+// then fail, the INI file is put back as it was, so the old record never meets new texts.
+bool Game::SaveGame() {
+  RecordBytes record = SaveRecord;  // bytes outside the fields keep what they held
+  EncodeRecord(FieldsFromState(*this), record);
+
+  const std::filesystem::path dataDir = Paths().DataDir;
+  const std::filesystem::path iniPath = SettingsFile(dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+
+  // Other sections of the file (the font choice) are kept as they are.
+  IniFile ini(iniPath);
+  for (int n = 0; n < 6; ++n) {
+    const int index = MondaiIndex[n];
+    if (index < 170 || !IsIdiomIndex(index)) continue;
+    const std::string section = TuikaSection(n);
+    ini.WriteString(section, "Jukugo", IdiomText(index));
+    ini.WriteString(section, "Imi", IdiomMeaning(index));
+    ini.WriteString(section, "Yomi", IdiomReading(index));
+  }
+  for (int i = 0; i < 4; ++i) ini.WriteString(kRecordData, KaitoranKey(i), form.LblKaito[i].Caption);
+  ini.WriteString(kRecordData, "LblImi", form.LblImi.Caption);
+  ini.WriteString(kRecordData, "LblSeikai", form.LblSeikai.Caption);
+  ini.WriteString(kRecordData, "LblYomi", form.LblYomi.Caption);
+
+  bool saved = false;
+  if (ini.Save()) {
+    const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
+    saved = WriteFileAtomically(RecordFile(dataDir), bytes);
+    if (!saved) {
+      if (ini.OriginalBytes())
+        WriteFileAtomically(iniPath, *ini.OriginalBytes());
+      else
+        std::filesystem::remove(iniPath, ec);
+    }
+  }
+  if (!saved) {
+    platform().ShowMessage(u"ゲームを保存できませんでした。");
+    return false;
+  }
+  SaveRecord = record;
+  platform().ShowMessage(u"保存しました。");
+  return true;
+}
+
+bool Game::LoadGame() {
+  const std::optional<ResumePlan> plan = PlanResume(*this);
+  if (!plan) return false;
+  ApplyResume(*this, *plan);
+  return true;
+}
+
+void Game::TitleDuty() {
+  if (!NewGame) return;
+  if (TitleTicks <= 10) ++TitleTicks;
+  if (TitleTicks != 10) return;
+  std::optional<ResumePlan> plan;
+  if (GetRecordInt(SaveRecord, rec::kStage) > 0) plan = PlanResume(*this);
+  // Ticks keep coming while the box is open; they find TitleTicks past 10 and ask nothing.
+  if (plan && platform().AskYesNo(u"前回の続きからゲームを始めますか？")) {
+    form.ImgFukidashi.Visible = false;
+    form.LblMsg.Visible = false;
+    NewGame = false;
+    form.ImgBanner.Visible = false;
+    form.ImgRogo.Visible = false;
+    form.LblSetumei.Visible = true;
+    ApplyResume(*this, *plan);
+    return;
+  }
+  form.LblYomi.Caption = kShiftPrompt;
+  form.LblYomi.Visible = true;
+}
+
+void Game::FormCloseQuery() {
+  if (NewGame || (Stage == 5 && StageClear)) return;
+  form.Timer1.Enabled = false;
+  if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
+                          u"以前のデータは破棄されます。"))
+    SaveGame();
+}
+
+}  // namespace mojimori

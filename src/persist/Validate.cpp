@@ -1,0 +1,85 @@
+#include <algorithm>
+
+#include "persist/RecordCheck.h"
+
+namespace mojimori {
+namespace {
+
+bool In(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; }
+bool Flag(std::uint8_t b) { return b <= 1; }
+
+std::string CheckBoard(const RecordFields& f) {
+  // Counts per (slot, position): characters still on the board and characters as dealt.
+  int now[6][5] = {};
+  int dealt[6][5] = {};
+  int startLeaves = 0;
+  for (int i = 0; i < 25; ++i) {
+    const std::int32_t j = f.JukugoNo[i], m = f.MojiNo[i];
+    const std::int32_t oj = f.OrgJukugoNo[i], om = f.OrgMojiNo[i];
+    if (!In(j, -1, 5) || !In(oj, -1, 5)) return "slot out of range at leaf " + std::to_string(i);
+    if (oj == -1) {
+      ++startLeaves;
+      if (i != f.StartRow * 5 + f.StartCol) return "empty dealt leaf is not the start leaf";
+    } else {
+      if (!In(om, 1, 4)) return "dealt position out of range at leaf " + std::to_string(i);
+      ++dealt[oj][om];
+    }
+    if (j != -1) {
+      // A character on the board is the one dealt there: eating only ever empties leaves.
+      if (j != oj || m != om) return "character differs from the deal at leaf " + std::to_string(i);
+      ++now[j][m];
+    }
+  }
+  if (startLeaves != 1) return "not exactly one start leaf";
+  for (int s = 0; s < 6; ++s)
+    for (int p = 1; p <= 4; ++p) {
+      if (dealt[s][p] != 1) return "a dealt character is missing or doubled";
+      if (now[s][p] > 1) return "a character lies on two leaves";
+    }
+  return {};
+}
+
+}  // namespace
+
+// A demonstration counts its answers in SeikaiCount alone, so SeikaiCount may exceed
+// KaitoCount in a saved game; both are only range-checked. The time left is checked against
+// the stage's limit only when the time limit was on: with it off, TimeLeft still holds
+// whatever an earlier timed stage left behind.
+std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
+                            const std::array<int, 6>& timeLimit) {
+  if (!In(f.Stage, 1, 5)) return "stage";
+  if (!Flag(f.Playing) || !Flag(f.StageClear) || !Flag(f.StageFailed) || !Flag(f.TimeLimitOn))
+    return "flag byte";
+  if (!In(f.CurRow, 0, 4) || !In(f.CurCol, 0, 4)) return "crawler position";
+  if (!In(f.StartRow, 0, 4) || !In(f.StartCol, 0, 4)) return "start leaf";
+  if (!In(f.Facing, 0, 1)) return "facing";
+  if (!In(f.KaitoPos, 0, 3)) return "answer slot";
+  for (std::int32_t k : f.KaitoFixed)
+    if (!In(k, 0, 1)) return "answer slot state";
+  if (!In(f.KaitoCount, 0, 6)) return "answers";
+  if (!In(f.SeikaiCount, 0, 6)) return "correct answers";
+  if (!In(f.Life, -1, lifeMax[f.Stage])) return "lives";
+  const int maxTime = f.TimeLimitOn ? timeLimit[f.Stage]
+                                    : *std::max_element(timeLimit.begin() + 1, timeLimit.end());
+  if (!In(f.TimeLeft, 0, maxTime)) return "time left";
+  if (f.Score < 0 || f.StageStartScore < 0 || f.RetryCount < 0) return "score or retries";
+  if (f.CurJukugo < -1) return "meaning shown";
+
+  int used = 0;
+  for (std::uint8_t u : f.JukugoUsed) {
+    if (!Flag(u)) return "dealt flag byte";
+    used += u;
+  }
+  if (f.JukugoUsedCount != used) return "dealt count";
+  for (int s = 0; s < 6; ++s) {
+    const std::int32_t idx = f.MondaiIndex[s];
+    if (idx < 0) return "idiom index";
+    if (idx >= 170) continue;  // an added idiom, found again by its text
+    if (!f.JukugoUsed[idx]) return "dealt idiom not marked as dealt";
+    for (int t = 0; t < s; ++t)
+      if (f.MondaiIndex[t] == idx) return "idiom dealt twice";
+  }
+  return CheckBoard(f);
+}
+
+}  // namespace mojimori

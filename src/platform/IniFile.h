@@ -1,0 +1,55 @@
+#pragma once
+// The game's settings file (data/Settei2.ini) as Windows keeps such files: code page 932 on
+// disk, section and key names compared without regard to ASCII case, values trimmed of
+// spaces and tabs, and of duplicate keys or sections the first one counts. Sections the game
+// does not touch (the font choice, anything a user added) survive every write.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mojimori {
+
+class IniFile {
+ public:
+  IniFile();  // an empty file that is not on disk
+  // Reads the file; a missing or unreadable file reads as an empty one.
+  explicit IniFile(std::filesystem::path file);
+  ~IniFile();
+  IniFile(IniFile&&) noexcept;
+  IniFile& operator=(IniFile&&) noexcept;
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+
+  // Parses the bytes of a file in code page 932. Never fails: unreadable lines are skipped.
+  static IniFile FromBytes(std::string_view cp932);
+
+  // True when the file was there and could be read.
+  bool Exists() const;
+  // The file's bytes as read, for putting it back; nullopt when it was not read.
+  const std::optional<std::string>& OriginalBytes() const;
+
+  // Section and key names are ASCII (UTF-8 would do as well).
+  bool HasKey(std::string_view section, std::string_view key) const;
+  std::optional<std::u16string> Find(std::string_view section, std::string_view key) const;
+  std::u16string ReadString(std::string_view section, std::string_view key,
+                            const std::u16string& defaultValue) const;
+  // Replaces every value of the key (creating section and key as needed). A line break in
+  // the value would end the entry early on the next read, so CR and LF are stored as spaces.
+  void WriteString(std::string_view section, std::string_view key, std::u16string_view value);
+
+  // The whole file in code page 932 with CR LF line ends.
+  std::string ToBytes() const;
+  // Writes the whole file atomically to where it was read from; false (old file untouched)
+  // on failure. A file that exists but could not be read is never overwritten: its other
+  // sections would be lost.
+  bool Save() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+
+}  // namespace mojimori

@@ -1,0 +1,267 @@
+#pragma once
+// Helpers for the saved-game tests: a saved game described by its values, written as record
+// bytes straight from the file layout (independently of the game's own encoder), the same
+// game put into a live Game by hand, and a resumed game checked for consistency.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "model/Game.h"
+#include "platform/Cp932.h"
+
+namespace mojimori::testing {
+
+// A saved game. The board: the 24 leaves other than the start leaf, in row-major order, hold
+// slot k / 4, position k % 4 + 1 for the k-th of them; `eaten` leaves are empty now.
+struct SavedGame {
+  std::array<int, 6> mondai{5, 23, 47, 88, 120, 169};
+  std::vector<int> alsoUsed{0, 1, 2, 150};  // built-in idioms dealt in earlier rounds
+  int startRow = 2, startCol = 3;
+  std::vector<int> eaten{7, 12};  // leaf indices row * 5 + col
+  int curRow = 1, curCol = 2;
+  int life = 2, facing = 1, kaitoPos = 2;
+  std::array<int, 4> kaitoFixed{1, 1, 0, 1};
+  int kaitoCount = 3, curJukugo = 47, score = 1230, stageStartScore = 900;
+  int playing = 1, timeLeft = 1500, seikaiCount = 2, stage = 3;
+  int stageClear = 0, stageFailed = 0, timeLimitOn = 0;
+  int highScore = 8100, retryCount = 1;
+
+  int StartLeaf() const { return startRow * 5 + startCol; }
+  int OrgSlot(int leaf) const {
+    if (leaf == StartLeaf()) return -1;
+    return (leaf < StartLeaf() ? leaf : leaf - 1) / 4;
+  }
+  int OrgPos(int leaf) const {
+    if (leaf == StartLeaf()) return 0;
+    return (leaf < StartLeaf() ? leaf : leaf - 1) % 4 + 1;
+  }
+  bool Eaten(int leaf) const {
+    for (int e : eaten)
+      if (e == leaf) return true;
+    return false;
+  }
+  int Slot(int leaf) const { return Eaten(leaf) ? -1 : OrgSlot(leaf); }
+  // An eaten leaf keeps the position it had, as eating only clears the slot.
+  int Pos(int leaf) const { return OrgPos(leaf); }
+  std::array<std::uint8_t, 170> Used() const {
+    std::array<std::uint8_t, 170> used{};
+    for (int i : alsoUsed) used[i] = 1;
+    for (int i : mondai)
+      if (i < 170) used[i] = 1;
+    return used;
+  }
+};
+
+// One field of the file: offset, size in bytes (4 or 1), value.
+struct RecordEntry {
+  int offset;
+  int size;
+  std::int64_t value;
+};
+
+// The record layout written out entry by entry from the table of offsets.
+inline std::vector<RecordEntry> RecordLayout(const SavedGame& s) {
+  std::vector<RecordEntry> e;
+  for (int i = 0; i < 25; ++i) {
+    e.push_back({0 + 4 * i, 4, s.Slot(i)});
+    e.push_back({100 + 4 * i, 4, s.Pos(i)});
+    e.push_back({488 + 4 * i, 4, s.OrgSlot(i)});
+    e.push_back({588 + 4 * i, 4, s.OrgPos(i)});
+  }
+  const auto used = s.Used();
+  int count = 0;
+  for (int i = 0; i < 170; ++i) {
+    e.push_back({200 + i, 1, used[i]});
+    count += used[i];
+  }
+  for (int n = 0; n < 6; ++n) e.push_back({372 + 4 * n, 4, s.mondai[n]});
+  e.push_back({396, 4, count});
+  e.push_back({400, 4, s.curRow});
+  e.push_back({404, 4, s.curCol});
+  e.push_back({408, 4, s.life});
+  e.push_back({412, 4, s.facing});
+  e.push_back({416, 4, s.startRow});
+  e.push_back({420, 4, s.startCol});
+  e.push_back({424, 4, s.kaitoPos});
+  for (int i = 0; i < 4; ++i) e.push_back({428 + 4 * i, 4, s.kaitoFixed[i]});
+  e.push_back({444, 4, s.kaitoCount});
+  e.push_back({448, 4, s.curJukugo});
+  e.push_back({452, 4, s.score});
+  e.push_back({456, 4, s.stageStartScore});
+  e.push_back({460, 1, s.playing});
+  e.push_back({464, 4, s.timeLeft});
+  e.push_back({468, 4, s.seikaiCount});
+  e.push_back({472, 4, s.stage});
+  e.push_back({476, 1, s.stageClear});
+  e.push_back({477, 1, s.stageFailed});
+  e.push_back({478, 1, s.timeLimitOn});
+  e.push_back({480, 4, s.highScore});
+  e.push_back({484, 4, s.retryCount});
+  return e;
+}
+
+inline void PutBytes(std::string& bytes, int offset, int size, std::int64_t value) {
+  for (int k = 0; k < size; ++k)
+    bytes[static_cast<std::size_t>(offset + k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+// The 688 bytes of the saved game; the gap bytes get `gap`.
+inline std::string RecordOf(const SavedGame& s, char gap = 0) {
+  std::string bytes(688, '\0');
+  for (int i : {370, 371, 461, 462, 463, 479}) bytes[static_cast<std::size_t>(i)] = gap;
+  for (const RecordEntry& e : RecordLayout(s)) PutBytes(bytes, e.offset, e.size, e.value);
+  return bytes;
+}
+
+inline std::int32_t Int32At(const std::string& bytes, int offset) {
+  std::uint32_t u = 0;
+  for (int k = 0; k < 4; ++k)
+    u |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(offset + k))) << (8 * k);
+  return static_cast<std::int32_t>(u);
+}
+
+// An INI file as the game keeps it: code page 932, CR LF.
+inline std::string Cp932Ini(std::u16string text) {
+  std::u16string crlf;
+  for (char16_t c : text) {
+    if (c == u'\n') crlf += u'\r';
+    crlf += c;
+  }
+  return ToCp932(crlf);
+}
+
+// The texts of the answer row and the hint labels that go with the default SavedGame.
+inline std::u16string RecordDataSection() {
+  return u"[RecordData]\nKaitoran0=温\nKaitoran1=故\nKaitoran2=知\nKaitoran3=\n"
+         u"LblImi=昔のことを調べて新しい知識を得る\nLblSeikai=正解\nLblYomi=おんこちしん\n";
+}
+
+// An added-idiom file: 15 header lines, then idiom, meaning and reading per entry.
+inline std::string TuikaFile(const std::vector<std::array<std::u16string, 3>>& entries) {
+  std::u16string text;
+  for (int i = 0; i < 15; ++i) text += u"header\r\n";
+  for (const auto& e : entries) text += e[0] + u"\r\n" + e[1] + u"\r\n" + e[2] + u"\r\n";
+  return ToCp932(text);
+}
+
+// Puts the saved game into a live game by hand, as play would have left it.
+inline void PutIntoGame(Game& g, const SavedGame& s) {
+  for (int n = 0; n < 6; ++n) {
+    g.MondaiIndex[n] = s.mondai[n];
+    g.Mondai[n] = g.IdiomText(s.mondai[n]);
+  }
+  const auto used = s.Used();
+  g.JukugoUsedCount = 0;
+  for (int i = 0; i < 170; ++i) {
+    g.JukugoUsed[i] = used[i] != 0;
+    g.JukugoUsedCount += used[i];
+  }
+  for (int i = 0; i < 25; ++i) {
+    TMap& m = g.Map[i / 5][i % 5];
+    m.JukugoNo = s.Slot(i);
+    m.MojiNo = s.Pos(i);
+    m.OrgJukugoNo = s.OrgSlot(i);
+    m.OrgMojiNo = s.OrgPos(i);
+    m.Moji = m.JukugoNo < 0 ? u"" : g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1);
+    g.form.LblMoji[i].Caption = m.Moji;
+  }
+  g.StartRow = s.startRow;
+  g.StartCol = s.startCol;
+  g.CurRow = s.curRow;
+  g.CurCol = s.curCol;
+  g.Life = s.life;
+  g.Facing = s.facing;
+  g.KaitoPos = s.kaitoPos;
+  for (int i = 0; i < 4; ++i) g.form.LblKaito[i].BackColor = s.kaitoFixed[i] ? clFuchsia : clMedGray;
+  g.KaitoCount = s.kaitoCount;
+  g.CurJukugo = s.curJukugo;
+  g.Score = s.score;
+  g.StageStartScore = s.stageStartScore;
+  g.Playing = s.playing;
+  g.TimeLeft = s.timeLeft;
+  g.SeikaiCount = s.seikaiCount;
+  g.Stage = s.stage;
+  g.StageClear = s.stageClear;
+  g.StageFailed = s.stageFailed;
+  g.TimeLimitOn = s.timeLimitOn;
+  g.form.T1.Checked = s.timeLimitOn;
+  g.form.T2.Checked = !s.timeLimitOn;
+  g.HighScore = s.highScore;
+  g.RetryCount = s.retryCount;
+  g.NewGame = false;
+}
+
+// What must hold after any resume, whatever the record held: every number the game uses as
+// an index is in range and the board shows the dealt characters.
+inline void ExpectConsistentGame(const Game& g) {
+  ASSERT_GE(g.Stage, 1);
+  ASSERT_LE(g.Stage, 5);
+  ASSERT_GE(g.CurRow, 0);
+  ASSERT_LE(g.CurRow, 4);
+  ASSERT_GE(g.CurCol, 0);
+  ASSERT_LE(g.CurCol, 4);
+  EXPECT_GE(g.Life, -1);
+  EXPECT_LE(g.Life, g.LifeMax[g.Stage]);
+  EXPECT_GE(g.KaitoPos, 0);
+  EXPECT_LE(g.KaitoPos, 3);
+  EXPECT_GE(g.KaitoCount, 0);
+  EXPECT_LE(g.KaitoCount, 5);
+  EXPECT_GE(g.CurJukugo, -1);
+  EXPECT_LT(g.CurJukugo, 170);
+  for (int n = 0; n < 6; ++n) {
+    ASSERT_TRUE(g.IsIdiomIndex(g.MondaiIndex[n]));
+    EXPECT_EQ(g.Mondai[n], g.IdiomText(g.MondaiIndex[n]));
+    EXPECT_EQ(g.Mondai[n].size(), 4u);
+  }
+  int empty = 0;
+  for (int i = 0; i < 25; ++i) {
+    const TMap& m = g.Map[i / 5][i % 5];
+    if (m.JukugoNo < 0) {
+      ++empty;
+      EXPECT_TRUE(m.Moji.empty());
+    } else {
+      EXPECT_EQ(m.Moji, g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1));
+    }
+    EXPECT_EQ(g.form.LblMoji[i].Caption, m.Moji);
+  }
+  EXPECT_GE(empty, 1);
+  int used = 0;
+  for (bool u : g.JukugoUsed) used += u;
+  EXPECT_EQ(used, g.JukugoUsedCount);
+  int tuikaUsed = 0;
+  for (bool u : g.TuikaUsed) tuikaUsed += u;
+  EXPECT_EQ(tuikaUsed, g.TuikaUsedCount);
+}
+
+// The saved-game fixture: ticks drive the real timer handler.
+class PersistTest : public GameTest {
+ protected:
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) game->Timer1Timer();
+  }
+  // The next run of the program with these files, answering the offer to resume with
+  // `answer`; returns whether the offer was made.
+  bool RunTitle(bool answer, std::uint64_t seed = 777) {
+    platform.questions.clear();
+    platform.answers = {answer};
+    Restart(seed);
+    Tick(10);
+    return !platform.questions.empty();
+  }
+  void WriteSaved(const SavedGame& s, char gap = 0) {
+    dir.Write("data/record2.dat", RecordOf(s, gap));
+    dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection()));
+  }
+  bool FileExists(const char* relative) const {
+    return std::filesystem::exists(dir.path() / relative);
+  }
+};
+
+inline const std::u16string kResumeQuestion = u"前回の続きからゲームを始めますか？";
+inline const std::u16string kShiftPrompt = u"Shiftキーを押してください。";
+
+}  // namespace mojimori::testing

@@ -1,0 +1,152 @@
+// The settings file layer: Windows INI rules over code page 932 text.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "PersistHelpers.h"
+#include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori::testing {
+namespace {
+
+IniFile Parse(const std::u16string& text) { return IniFile::FromBytes(Cp932Ini(text)); }
+
+struct ReadCase {
+  const char* name;
+  std::u16string file;
+  const char* section;
+  const char* key;
+  std::optional<std::u16string> value;
+};
+
+TEST(IniFile, ReadsAsWindowsDoes) {
+  const ReadCase cases[] = {
+      {"names without case", u"[recorddata]\nKAITORAN0=温\n", "RecordData", "Kaitoran0", u"温"},
+      {"first duplicate key wins", u"[Font]\nName=first\nname=second\n", "Font", "Name", u"first"},
+      {"first duplicate section wins", u"[Font]\nName=first\n[Other]\nA=1\n[FONT]\nName=second\n",
+       "Font", "Name", u"first"},
+      {"key only in the later duplicate section", u"[Font]\nName=a\n[font]\nSize=12\n", "Font",
+       "Size", u"12"},
+      {"spaces and tabs trimmed", u"[S]\n  Key \t=  \t値 の 中  \t\n", "S", "Key", u"値 の 中"},
+      {"full-width spaces are kept", u"[S]\nKey=　値　\n", "S", "Key", u"　値　"},
+      {"empty value is present", u"[S]\nKey=\n", "S", "Key", u""},
+      {"missing key", u"[S]\nOther=1\n", "S", "Key", std::nullopt},
+      {"missing section", u"[T]\nKey=1\n", "S", "Key", std::nullopt},
+      {"comment lines", u"[S]\n;Key=no\nKey=yes\n", "S", "Key", u"yes"},
+      {"lone LF and CR LF mixed", u"[S]\r\nA=1\nKey=2\r\n", "S", "Key", u"2"},
+      // Trail bytes 0x5B '[' and 0x5D ']' (ー, ‐) inside a section name.
+      {"section with bracket trail bytes", u"[ー‐ソ]\nKey=ok\n", "ー‐ソ", "Key", u"ok"},
+      // ア is 83 41 and ャ is 83 61: only the ASCII case of the trail byte differs.
+      {"trail bytes are not case-folded (1)", u"[S]\nア=one\nャ=two\n", "S", "ア", u"one"},
+      {"trail bytes are not case-folded (2)", u"[S]\nア=one\nャ=two\n", "S", "ャ", u"two"},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IniFile ini = Parse(c.file);
+    EXPECT_EQ(ini.Find(c.section, c.key), c.value);
+    EXPECT_EQ(ini.HasKey(c.section, c.key), c.value.has_value());
+    EXPECT_EQ(ini.ReadString(c.section, c.key, u"既定"), c.value.value_or(u"既定"));
+  }
+}
+
+TEST(IniFile, ValuesWithBackslashTrailBytesRoundTripThroughTheFile) {
+  TempDir dir;
+  const auto path = dir.path() / "data" / "Settei2.ini";
+  // 表 (95 5C), ソ (83 5C), ー (81 5B), ‐ (81 5D), 能 (94 5C).
+  const std::u16string value = u"表示ソー‐能力";
+  {
+    IniFile ini(path);
+    EXPECT_FALSE(ini.Exists());
+    ini.WriteString("TuikaMondai0", "Imi", value);
+    ini.WriteString("TuikaMondai0", "Yomi", u"ひょうじ");
+    ASSERT_TRUE(ini.Save());
+  }
+  const std::string bytes = dir.Read("data/Settei2.ini");
+  EXPECT_NE(bytes.find("Imi=" + ToCp932(value) + "\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find(std::string("\x95\x5C\x8E\xA6\x83\x5C", 6)), std::string::npos);
+  const IniFile back(path);
+  EXPECT_TRUE(back.Exists());
+  EXPECT_EQ(back.ReadString("TuikaMondai0", "Imi", u""), value);
+  EXPECT_EQ(back.ReadString("TuikaMondai0", "Yomi", u""), u"ひょうじ");
+}
+
+TEST(IniFile, WritingKeepsOtherSectionsAndDropsDuplicatesOfTheKeyWritten) {
+  const std::u16string file =
+      u"; settings\n[Font]\nName=ＭＳ Ｐ明朝\n[About]\nURL=http://example.com/a\n"
+      u"[RecordData]\nLblImi=old\nlblimi=older\n";
+  IniFile ini = Parse(file);
+  ini.WriteString("RECORDDATA", "LblImi", u"new");
+  ini.WriteString("TuikaMondai4", "Jukugo", u"一期一会");
+  const IniFile back = IniFile::FromBytes(ini.ToBytes());
+  EXPECT_EQ(back.ReadString("Font", "Name", u""), u"ＭＳ Ｐ明朝");
+  EXPECT_EQ(back.ReadString("About", "URL", u""), u"http://example.com/a");
+  EXPECT_EQ(back.ReadString("RecordData", "LblImi", u""), u"new");
+  EXPECT_EQ(back.ReadString("TuikaMondai4", "Jukugo", u""), u"一期一会");
+  const std::string bytes = ini.ToBytes();
+  EXPECT_EQ(bytes.find("older"), std::string::npos);
+  EXPECT_NE(bytes.find("Name=" + ToCp932(u"ＭＳ Ｐ明朝") + "\r\n"), std::string::npos);
+  // Windows line ends only.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') {
+      EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << "at " << i;
+    }
+  }
+}
+
+TEST(IniFile, LineBreaksInAValueCannotInjectKeys) {
+  IniFile ini = Parse(u"[RecordData]\nKaitoran0=a\n");
+  ini.WriteString("RecordData", "LblImi", u"one\r\nKaitoran0=evil\ntwo");
+  const IniFile back = IniFile::FromBytes(ini.ToBytes());
+  EXPECT_EQ(back.ReadString("RecordData", "Kaitoran0", u""), u"a");
+  EXPECT_EQ(back.ReadString("RecordData", "LblImi", u""), u"one  Kaitoran0=evil two");
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNeverOverwritten) {
+  TempDir dir;
+  const auto path = dir.path() / "data" / "Settei2.ini";
+  std::filesystem::create_directories(path);  // a folder where the file should be
+  IniFile ini(path);
+  EXPECT_FALSE(ini.Exists());
+  ini.WriteString("Font", "Name", u"x");
+  EXPECT_FALSE(ini.Save());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(IniFile, AFailedWriteLeavesTheOldFile) {
+  TempDir dir;
+  const std::string old = Cp932Ini(u"[Font]\nName=古い\n");
+  dir.Write("data/Settei2.ini", old);
+  IniFile ini(dir.path() / "data" / "Settei2.ini");
+  ini.WriteString("Font", "Name", u"新しい");
+  for (FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+    SetFileFaultHook([failing](FileStep step, const std::filesystem::path&) { return step != failing; });
+    EXPECT_FALSE(ini.Save());
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(dir.Read("data/Settei2.ini"), old);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 1);
+}
+
+// The saved game and the font choice share the file.
+TEST_F(PersistTest, SavingTheGameKeepsTheFontSection) {
+  dir.Write("data/Settei2.ini",
+            Cp932Ini(u"[Font]\nName=IPAPMincho\n[About]\nURL=http://example.com/\n"
+                     u"[RecordData]\nKaitoran0=古\n"));
+  Start();
+  PutIntoGame(*game, SavedGame{});
+  game->form.LblKaito[0].Caption = std::u16string(u"表");
+  platform.answers = {true};
+  game->FormCloseQuery();
+  ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
+  const IniFile ini(dir.path() / "data" / "Settei2.ini");
+  EXPECT_EQ(ini.ReadString("Font", "Name", u""), u"IPAPMincho");
+  EXPECT_EQ(ini.ReadString("About", "URL", u""), u"http://example.com/");
+  EXPECT_EQ(ini.ReadString("RecordData", "Kaitoran0", u""), u"表");
+  // The next run restores the font from the same file.
+  Restart();
+  for (const Label* target : game->form.FontTargets()) EXPECT_EQ(target->LabelFont.Name, u"IPAPMincho");
+}
+
+}  // namespace
+}  // namespace mojimori::testing

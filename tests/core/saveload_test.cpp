@@ -1,0 +1,643 @@
+// Saving on close, the offer to resume on the tenth title tick, and resuming: what a resumed
+// game looks like, added idioms found again, damaged files refused, failed writes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "PersistHelpers.h"
+#include "persist/RecordCodec.h"
+#include "platform/IniFile.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori::testing {
+namespace {
+
+const std::u16string kSaveQuestion = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
+const std::u16string kSaved = u"保存しました。";
+const std::u16string kNotSaved = u"ゲームを保存できませんでした。";
+const std::u16string kRetry = u"Shiftキーを押すとゲームを再開します。";
+const std::u16string kRestart = u"Shiftキーを押すと最初からゲームを始めます。";
+
+std::string PictureName(const Image& image) {
+  return std::filesystem::path(image.Picture).filename().string();
+}
+
+// ---- what a resumed game looks like ----
+
+struct ResumeCase {
+  const char* name;
+  std::function<void(SavedGame&)> change;
+  std::function<void(const Game&)> check;
+};
+
+TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
+  const ResumeCase cases[] = {
+      {"eaten leaves stay empty",
+       [](SavedGame& s) { s.eaten = {0, 6, 24}; },
+       [](const Game& g) {
+         for (int i = 0; i < 25; ++i) {
+           const bool empty = i == 0 || i == 6 || i == 24 || i == 13;
+           EXPECT_EQ(g.Map[i / 5][i % 5].Moji.empty(), empty) << i;
+           EXPECT_EQ(g.form.LblMoji[i].Caption.empty(), empty) << i;
+         }
+       }},
+      {"a tentative third character keeps its colours",
+       [](SavedGame& s) { s.kaitoFixed = {1, 1, 0, 1}; s.kaitoPos = 2; },
+       [](const Game& g) {
+         const Color want[] = {clFuchsia, clFuchsia, clMedGray, clFuchsia};
+         for (int i = 0; i < 4; ++i) EXPECT_EQ(g.form.LblKaito[i].BackColor, want[i]) << i;
+         EXPECT_EQ(g.form.LblKaito[1].Caption, u"故");
+         EXPECT_EQ(g.KaitoPos, 2);
+       }},
+      {"after the sixth answer the counter shows 6",
+       [](SavedGame& s) { s.kaitoCount = 6; s.seikaiCount = 4; s.stageClear = 1; s.playing = 0; },
+       [](const Game& g) {
+         EXPECT_EQ(g.KaitoCount, 5);
+         EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"6");
+       }},
+      {"meaning of an added idiom is forgotten",
+       [](SavedGame& s) { s.curJukugo = 171; },
+       [](const Game& g) { EXPECT_EQ(g.CurJukugo, -1); }},
+      {"stage clear with full lives is perfect",
+       [](SavedGame& s) { s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; },
+       [](const Game& g) {
+         EXPECT_TRUE(g.form.ImgBanner.Visible);
+         EXPECT_EQ(PictureName(g.form.ImgBanner), "Perfect.bmp");
+         EXPECT_TRUE(g.form.LblMsg.Visible);
+         EXPECT_EQ(g.form.LblMsg.Caption, kShiftPrompt);
+         EXPECT_FALSE(g.form.BtnCancel.Enabled);
+         EXPECT_FALSE(g.form.BtnDemo.Enabled);
+         EXPECT_FALSE(g.Playing);
+       }},
+      {"stage clear with a life lost",
+       [](SavedGame& s) { s.stageClear = 1; s.playing = 0; s.life = 2; s.kaitoCount = 6; },
+       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+      {"failure with a retry left",
+       [](SavedGame& s) { s.stageFailed = 1; s.playing = 0; s.retryCount = 3; },
+       [](const Game& g) {
+         EXPECT_EQ(PictureName(g.form.ImgBanner), "GameOver.bmp");
+         EXPECT_TRUE(g.form.ImgBanner.Visible);
+         EXPECT_EQ(g.form.LblMsg.Caption, kRetry);
+         EXPECT_EQ(g.form.LblMissCount.Caption, u"やり直し\r　3回目");
+         EXPECT_FALSE(g.form.BtnCancel.Enabled);
+         EXPECT_FALSE(g.form.BtnDemo.Enabled);
+       }},
+      {"failure with the retries used up",
+       [](SavedGame& s) { s.stageFailed = 1; s.playing = 0; s.retryCount = 4; },
+       [](const Game& g) { EXPECT_EQ(g.form.LblMsg.Caption, kRestart); }},
+      {"time-limit pause goes on at once",
+       [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.timeLeft = 1234; },
+       [](const Game& g) {
+         EXPECT_TRUE(g.Playing);
+         EXPECT_TRUE(g.TimeLimitOn);
+         EXPECT_TRUE(g.form.T1.Checked);
+         EXPECT_FALSE(g.form.T2.Checked);
+         EXPECT_TRUE(g.form.LblTimeLimit.Visible);
+         EXPECT_EQ(g.form.LblTimeLimit.Caption, u"2\"03 ");
+         for (int i = 0; i < 25; ++i) EXPECT_TRUE(g.form.ImgLeaf[i].Visible);
+       }},
+      {"time limit on after a failure does not play",
+       [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.stageFailed = 1; },
+       [](const Game& g) { EXPECT_FALSE(g.Playing); }},
+      {"a demonstration counted more correct answers than answers",
+       [](SavedGame& s) { s.kaitoCount = 0; s.seikaiCount = 3; s.playing = 0; },
+       [](const Game& g) { EXPECT_EQ(g.SeikaiCount, 3); }},
+      {"time left from an earlier timed stage with the limit off",
+       [](SavedGame& s) { s.timeLeft = 2300; },
+       [](const Game& g) { EXPECT_EQ(g.TimeLeft, 2300); }},
+      {"last life lost", [](SavedGame& s) { s.life = -1; s.stageFailed = 1; s.playing = 0; },
+       [](const Game& g) { EXPECT_EQ(g.Life, -1); }},
+  };
+  for (const ResumeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedGame s;
+    c.change(s);
+    WriteSaved(s);
+    ASSERT_TRUE(RunTitle(true));
+    EXPECT_FALSE(game->NewGame);
+    ExpectConsistentGame(*game);
+    c.check(*game);
+  }
+}
+
+TEST_F(PersistTest, ResumedTimeLimitGameCountsDown) {
+  SavedGame s;
+  s.timeLimitOn = 1;
+  s.playing = 0;  // saved during a pause
+  s.timeLeft = 1234;
+  WriteSaved(s);
+  ASSERT_TRUE(RunTitle(true));
+  const int before = game->TimeLeft;  // the tick that resumed may have counted already
+  EXPECT_GE(before, 1233);
+  Tick(5);
+  EXPECT_EQ(game->TimeLeft, before - 5);
+}
+
+// ---- closing the window ----
+
+TEST_F(PersistTest, ClosingAtTheTitleOrAfterTheGameClearAsksNothing) {
+  Start();
+  game->FormCloseQuery();
+  EXPECT_TRUE(platform.questions.empty());
+
+  PutIntoGame(*game, SavedGame{});
+  game->Stage = 5;
+  game->StageClear = true;
+  game->FormCloseQuery();
+  EXPECT_TRUE(platform.questions.empty());
+  EXPECT_TRUE(game->form.Timer1.Enabled);
+
+  // A change of the time-limit mode makes a new game pending.
+  game->StageClear = false;
+  game->NewGame = true;
+  game->FormCloseQuery();
+  EXPECT_TRUE(platform.questions.empty());
+  EXPECT_FALSE(FileExists("data/record2.dat"));
+  EXPECT_FALSE(FileExists("data/Settei2.ini"));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(PersistTest, ClosingDuringAGameAsksWithTheTimerStopped) {
+  Start();
+  PutIntoGame(*game, SavedGame{});
+  bool timerWhileAsking = true;
+  platform.whileAsking = [&] { timerWhileAsking = game->form.Timer1.Enabled; };
+  platform.answers = {false};
+  game->FormCloseQuery();
+  EXPECT_EQ(platform.questions, std::vector<std::u16string>{kSaveQuestion});
+  EXPECT_FALSE(timerWhileAsking);
+  // No writes nothing.
+  EXPECT_FALSE(FileExists("data/record2.dat"));
+  EXPECT_FALSE(FileExists("data/Settei2.ini"));
+  EXPECT_TRUE(platform.messages.empty());
+
+  platform.answers = {true};
+  game->FormCloseQuery();
+  EXPECT_TRUE(FileExists("data/record2.dat"));
+  EXPECT_TRUE(FileExists("data/Settei2.ini"));
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
+}
+
+TEST_F(PersistTest, NoKeepsTheEarlierSave) {
+  SavedGame first;
+  WriteSaved(first);
+  const std::string record = dir.Read("data/record2.dat");
+  const std::string ini = dir.Read("data/Settei2.ini");
+  ASSERT_TRUE(RunTitle(true));
+  game->Score = 5000;
+  platform.answers = {false};
+  game->FormCloseQuery();
+  EXPECT_EQ(dir.Read("data/record2.dat"), record);
+  EXPECT_EQ(dir.Read("data/Settei2.ini"), ini);
+}
+
+// ---- added idioms ----
+
+class AddedIdiomTest : public PersistTest {
+ protected:
+  const std::vector<std::array<std::u16string, 3>> entries = {
+      {u"一期一会", u"一生に一度の出会い", u"いちごいちえ"},
+      {u"以心伝心", u"言葉なしに心が通じる", u"いしんでんしん"},
+      {u"花鳥風月", u"自然の美しい景色", u"かちょうふうげつ"},
+  };
+  // Plays a round whose slot 4 holds added idiom k and saves it on closing.
+  void SaveWithAddedIdiom(int k) {
+    dir.Write(u8"追加問題.txt", TuikaFile(entries));
+    Start();
+    ASSERT_EQ(game->TuikaCount, 3);
+    SavedGame s;
+    s.mondai[4] = 170 + k;
+    PutIntoGame(*game, s);
+    game->TuikaUsed[k] = true;
+    game->TuikaUsedCount = 1;
+    platform.answers = {true};
+    game->FormCloseQuery();
+    ASSERT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
+  }
+  void ExpectSlot4(const std::u16string& text, int index) {
+    EXPECT_EQ(game->Mondai[4], text);
+    EXPECT_EQ(game->MondaiIndex[4], index);
+    for (int i = 0; i < 25; ++i) {
+      const TMap& m = game->Map[i / 5][i % 5];
+      if (m.JukugoNo == 4) {
+        EXPECT_EQ(m.Moji, text.substr(m.MojiNo - 1, 1));
+      }
+    }
+  }
+};
+
+TEST_F(AddedIdiomTest, IsWrittenToItsSlotSection) {
+  SaveWithAddedIdiom(1);
+  const IniFile ini(dir.path() / "data" / "Settei2.ini");
+  EXPECT_EQ(ini.ReadString("TuikaMondai4", "Jukugo", u""), u"以心伝心");
+  EXPECT_EQ(ini.ReadString("TuikaMondai4", "Imi", u""), u"言葉なしに心が通じる");
+  EXPECT_EQ(ini.ReadString("TuikaMondai4", "Yomi", u""), u"いしんでんしん");
+  EXPECT_EQ(Int32At(dir.Read("data/record2.dat"), 372 + 16), 171);
+}
+
+TEST_F(AddedIdiomTest, IsFoundAgainByItsText) {
+  SaveWithAddedIdiom(1);
+  ASSERT_TRUE(RunTitle(true));
+  ExpectSlot4(u"以心伝心", 171);
+  EXPECT_TRUE(game->TuikaUsed[1]);
+  EXPECT_FALSE(game->TuikaUsed[0]);
+  EXPECT_EQ(game->TuikaUsedCount, 1);
+  EXPECT_EQ(game->TuikaCount, 3);
+  ExpectConsistentGame(*game);
+}
+
+TEST_F(AddedIdiomTest, FollowsItsEntryWhenTheFileWasReordered) {
+  SaveWithAddedIdiom(1);
+  dir.Write(u8"追加問題.txt", TuikaFile({entries[2], entries[0], entries[1]}));
+  ASSERT_TRUE(RunTitle(true));
+  ExpectSlot4(u"以心伝心", 172);
+  EXPECT_TRUE(game->TuikaUsed[2]);
+}
+
+TEST_F(AddedIdiomTest, IsAppendedWhenTheFileNoLongerHasIt) {
+  SaveWithAddedIdiom(1);
+  std::filesystem::remove(dir.path() / u8"追加問題.txt");
+  ASSERT_TRUE(RunTitle(true));
+  ASSERT_EQ(game->TuikaCount, 1);
+  ExpectSlot4(u"以心伝心", 170);
+  EXPECT_EQ(game->TuikaImi[0], u"言葉なしに心が通じる");
+  EXPECT_EQ(game->TuikaYomi[0], u"いしんでんしん");
+  EXPECT_TRUE(game->TuikaUsed[0]);
+  EXPECT_EQ(game->TuikaUsedCount, 1);
+  ExpectConsistentGame(*game);
+}
+
+TEST_F(AddedIdiomTest, MissingSectionGivesTheDefaults) {
+  SavedGame s;
+  s.mondai[2] = 200;
+  WriteSaved(s);  // no TuikaMondai2 section
+  ASSERT_TRUE(RunTitle(true));
+  EXPECT_EQ(game->Mondai[2], u"モジモリ");
+  EXPECT_EQ(game->MondaiIndex[2], 170);
+  ASSERT_EQ(game->TuikaCount, 1);
+  EXPECT_EQ(game->TuikaImi[0], u"このゲーム");
+  EXPECT_EQ(game->TuikaYomi[0], u"もじもり");
+  ExpectConsistentGame(*game);
+}
+
+TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexAndEachIsMarked) {
+  dir.Write(u8"追加問題.txt", TuikaFile({entries[0], entries[1], entries[0]}));
+  SavedGame s;
+  s.mondai[0] = 170;
+  WriteSaved(s);
+  dir.Write("data/Settei2.ini",
+            Cp932Ini(RecordDataSection() + u"[TuikaMondai0]\nJukugo=一期一会\nImi=a\nYomi=b\n"));
+  ASSERT_TRUE(RunTitle(true));
+  EXPECT_EQ(game->MondaiIndex[0], 172);
+  EXPECT_TRUE(game->TuikaUsed[0]);
+  EXPECT_TRUE(game->TuikaUsed[2]);
+  EXPECT_EQ(game->TuikaUsedCount, 2);
+}
+
+TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
+  for (const std::u16string bad : {u"五文字熟語", u"三文字", u""}) {
+    SavedGame s;
+    s.mondai[3] = 170;
+    WriteSaved(s);
+    dir.Write("data/Settei2.ini",
+              Cp932Ini(RecordDataSection() + u"[TuikaMondai3]\nJukugo=" + bad + u"\n"));
+    EXPECT_FALSE(RunTitle(true));
+    EXPECT_TRUE(game->NewGame);
+    EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+    EXPECT_EQ(game->TuikaCount, 0);
+    EXPECT_FALSE(game->LoadGame());
+    EXPECT_EQ(game->Stage, 0);
+  }
+}
+
+// ---- the title duty ----
+
+TEST_F(PersistTest, WithoutASavedGameTheTenthTickPromptsForShift) {
+  Start();
+  Tick(9);
+  EXPECT_NE(game->form.LblYomi.Caption, kShiftPrompt);
+  Tick();
+  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_TRUE(game->form.LblYomi.Visible);
+  Tick(20);
+  EXPECT_TRUE(platform.questions.empty());
+  EXPECT_TRUE(game->NewGame);
+}
+
+TEST_F(PersistTest, AnEndedGameRecordOffersNothing) {
+  SavedGame s;
+  s.stage = 0;  // the record after a game clear
+  s.highScore = 9900;
+  WriteSaved(s);
+  EXPECT_FALSE(RunTitle(true));
+  EXPECT_EQ(game->HighScore, 9900);
+  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+}
+
+TEST_F(PersistTest, TheOfferIsMadeOnceOnTheTenthTickWhileTicksGoOn) {
+  SavedGame s;
+  WriteSaved(s);
+  platform.answers = {false};
+  Restart();
+  bool spriteMoved = false;
+  platform.whileAsking = [&] {
+    const int frame = game->AnimFrame;
+    Tick(7);
+    spriteMoved = game->AnimFrame != frame;
+  };
+  Tick(9);
+  EXPECT_TRUE(platform.questions.empty());
+  Tick();
+  ASSERT_EQ(platform.questions, std::vector<std::u16string>{kResumeQuestion});
+  EXPECT_TRUE(spriteMoved);
+  Tick(30);
+  EXPECT_EQ(platform.questions.size(), 1u);
+  // No: the title stays, waiting for Shift, and the record is kept.
+  EXPECT_TRUE(game->NewGame);
+  EXPECT_EQ(game->Stage, 0);
+  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_EQ(dir.Read("data/record2.dat"), RecordOf(s));
+}
+
+TEST_F(PersistTest, ShiftBeforeTheTenthTickMeansNoOffer) {
+  WriteSaved(SavedGame{});
+  Restart();
+  Tick(4);
+  game->FormKeyDown(kVkShift);
+  ASSERT_FALSE(game->NewGame);
+  Tick(40);
+  EXPECT_TRUE(platform.questions.empty());
+}
+
+// ---- damaged records ----
+
+struct FieldCase {
+  const char* name;
+  int offset;
+  int size;
+  std::int64_t value;
+  bool valid;
+};
+
+TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
+  SavedGame s;
+  s.highScore = 7000;
+  const int leaf0 = 0, startLeaf = s.StartLeaf();
+  const FieldCase cases[] = {
+      {"stage 6", 472, 4, 6, false},
+      {"stage -1", 472, 4, -1, false},
+      {"stage 5", 472, 4, 5, false},  // 2 lives > LifeMax[5]
+      {"slot 6 on a leaf", 0 + 4 * leaf0, 4, 6, false},
+      {"slot -2 on a leaf", 0 + 4 * leaf0, 4, -2, false},
+      {"position 5 on a leaf", 100 + 4 * leaf0, 4, 5, false},
+      {"position 0 on a leaf", 100 + 4 * leaf0, 4, 0, false},
+      {"position of an eaten leaf is unused", 100 + 4 * 7, 4, 99, true},
+      {"character differs from the deal", 0 + 4 * leaf0, 4, 1, false},
+      {"character put on the start leaf", 0 + 4 * startLeaf, 4, 0, false},
+      {"dealt slot 7", 488 + 4 * leaf0, 4, 7, false},
+      {"dealt position 9", 588 + 4 * 7, 4, 9, false},
+      {"dealt character doubled", 488 + 4 * 7, 4, 0, false},
+      {"two start leaves", 488 + 4 * 7, 4, -1, false},
+      {"start leaf elsewhere", 416, 4, 1, false},
+      {"start row 5", 416, 4, 5, false},
+      {"start column -1", 420, 4, -1, false},
+      {"crawler row 5", 400, 4, 5, false},
+      {"crawler column -1", 404, 4, -1, false},
+      {"crawler column huge", 404, 4, 0x7FFFFFFF, false},
+      {"facing 2", 412, 4, 2, false},
+      {"answer slot 4", 424, 4, 4, false},
+      {"answer slot -1", 424, 4, -1, false},
+      {"slot state 2", 432, 4, 2, false},
+      {"answers 7", 444, 4, 7, false},
+      {"answers -1", 444, 4, -1, false},
+      {"correct answers 7", 468, 4, 7, false},
+      {"correct answers -1", 468, 4, -1, false},
+      {"idiom index -1", 372, 4, -1, false},
+      {"idiom dealt twice", 372 + 4, 4, 5, false},
+      {"dealt idiom not marked", 372, 4, 60, false},
+      {"dealt flag 2", 200 + 3, 1, 2, false},
+      {"dealt count off", 396, 4, 9, false},
+      {"dealt count negative", 396, 4, -10, false},
+      {"lives -2", 408, 4, -2, false},
+      {"lives above the stage's", 408, 4, 4, false},
+      {"time left -1", 464, 4, -1, false},
+      {"time left beyond any stage", 464, 4, 2401, false},
+      {"score -1", 452, 4, -1, false},
+      {"stage start score -1", 456, 4, -1, false},
+      {"retries -1", 484, 4, -1, false},
+      {"meaning -2", 448, 4, -2, false},
+      {"meaning of an added idiom", 448, 4, 5000, true},
+      {"playing byte 2", 460, 1, 2, false},
+      {"stage clear byte 2", 476, 1, 2, false},
+      {"stage failed byte 255", 477, 1, 255, false},
+      {"time limit byte 2", 478, 1, 2, false},
+      {"added idiom with any large index", 372 + 8, 4, 0x7FFFFFFF, true},
+      {"gap bytes are free", 370, 1, 0xFF, true},
+      {"negative high score alone", 480, 4, -1, true},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = RecordOf(s);
+    PutBytes(bytes, c.offset, c.size, c.value);
+    dir.Write("data/record2.dat", bytes);
+    dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection()));
+    EXPECT_EQ(RunTitle(true), c.valid);
+    if (c.valid) {
+      ExpectConsistentGame(*game);
+    } else {
+      EXPECT_TRUE(game->NewGame);
+      EXPECT_EQ(game->Stage, 0);
+      EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+      EXPECT_EQ(game->HighScore, 7000);  // the high score is still taken from the record
+      EXPECT_FALSE(game->LoadGame());
+      // Nothing of the record reached the game.
+      EXPECT_EQ(game->Stage, 0);
+      EXPECT_EQ(game->JukugoUsedCount, 0);
+      EXPECT_TRUE(game->Map[0][0].Moji.empty());
+    }
+  }
+}
+
+TEST_F(PersistTest, TimeLeftIsBoundByTheStageWhenTheLimitWasOn) {
+  SavedGame s;
+  s.timeLimitOn = 1;
+  s.timeLeft = 1801;  // stage 3 allows 1800
+  WriteSaved(s);
+  EXPECT_FALSE(RunTitle(true));
+  s.timeLeft = 1800;
+  WriteSaved(s);
+  EXPECT_TRUE(RunTitle(true));
+}
+
+// Any file at all: either no offer and a normal title, or a game that resumes consistently.
+void ExpectSafeStart(const Game& g, bool offered) {
+  if (offered) {
+    ExpectConsistentGame(g);
+  } else {
+    EXPECT_TRUE(g.NewGame);
+    EXPECT_EQ(g.Stage, 0);
+    EXPECT_EQ(g.form.LblYomi.Caption, kShiftPrompt);
+  }
+}
+
+TEST_F(PersistTest, TruncatedRecordsStartNormally) {
+  const std::string full = RecordOf(SavedGame{});
+  for (std::size_t size = 0; size < full.size(); ++size) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    dir.Write("data/record2.dat", full.substr(0, size));
+    const bool offered = RunTitle(true);
+    ExpectSafeStart(*game, offered);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+TEST_F(PersistTest, LongerRecordsUseTheFirst688Bytes) {
+  WriteSaved(SavedGame{});
+  dir.Write("data/record2.dat", RecordOf(SavedGame{}) + std::string(500, '\x7F'));
+  ASSERT_TRUE(RunTitle(true));
+  ExpectConsistentGame(*game);
+  EXPECT_EQ(game->Stage, 3);
+}
+
+TEST_F(PersistTest, RandomFilesStartNormally) {
+  std::mt19937 gen(20240611);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(gen() % 1000, '\0');
+    for (char& b : bytes) b = static_cast<char>(gen());
+    // Half of them look like a saved game at a glance.
+    if (round % 2 && bytes.size() >= 476) PutBytes(bytes, 472, 4, 1 + static_cast<int>(gen() % 5));
+    dir.Write("data/record2.dat", bytes);
+    SCOPED_TRACE("round " + std::to_string(round));
+    const bool offered = RunTitle(true);
+    ExpectSafeStart(*game, offered);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+TEST_F(PersistTest, EverySingleBitFlipIsRefusedOrLoadsValidly) {
+  const std::string valid = RecordOf(SavedGame{});
+  dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection()));
+  int offered = 0, refused = 0;
+  for (std::size_t byte = 0; byte < valid.size(); ++byte)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::string bytes = valid;
+      bytes[byte] = static_cast<char>(bytes[byte] ^ (1 << bit));
+      dir.Write("data/record2.dat", bytes);
+      SCOPED_TRACE("byte " + std::to_string(byte) + " bit " + std::to_string(bit));
+      const bool wasOffered = RunTitle(true);
+      ExpectSafeStart(*game, wasOffered);
+      (wasOffered ? offered : refused)++;
+      if (::testing::Test::HasFailure()) return;
+    }
+  // Both outcomes occur: flips in unused bits load, flips in checked fields are refused.
+  EXPECT_GT(offered, 0);
+  EXPECT_GT(refused, 0);
+}
+
+// ---- writes that fail ----
+
+class SaveFaultTest : public PersistTest {
+ protected:
+  void TearDown() override { SetFileFaultHook(nullptr); }
+};
+
+TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
+  // The files of an earlier save, with the font choice beside it.
+  SavedGame earlier;
+  earlier.score = 111;
+  const std::string oldRecord = RecordOf(earlier);
+  const std::string oldIni =
+      Cp932Ini(u"[Font]\nName=IPAPMincho\n" + RecordDataSection() +
+               u"[TuikaMondai4]\nJukugo=一期一会\nImi=古い\nYomi=ふるい\n");
+  int steps = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE("failing step " + std::to_string(failAt));
+    dir.Write("data/record2.dat", oldRecord);
+    dir.Write("data/Settei2.ini", oldIni);
+    platform.messages.clear();
+    Restart();
+    SavedGame now;
+    now.score = 2222;
+    PutIntoGame(*game, now);
+    game->form.LblKaito[0].Caption = std::u16string(u"新");
+    int count = 0;
+    bool failed = false;
+    SetFileFaultHook([&](FileStep, const std::filesystem::path&) {
+      if (++count != failAt) return true;
+      failed = true;
+      return false;
+    });
+    platform.answers = {true};
+    game->FormCloseQuery();
+    SetFileFaultHook(nullptr);
+    if (!failed) {
+      // Past the last step: the save went through.
+      steps = failAt - 1;
+      EXPECT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
+      EXPECT_EQ(Int32At(dir.Read("data/record2.dat"), 452), 2222);
+      EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u""),
+                u"新");
+      break;
+    }
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+    EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
+    EXPECT_EQ(dir.Read("data/Settei2.ini"), oldIni);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 2)
+        << "a temporary file was left behind";
+    ASSERT_LT(failAt, 50);
+  }
+  EXPECT_EQ(steps, 8);  // four steps per file
+}
+
+TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
+  Start();
+  PutIntoGame(*game, SavedGame{});
+  SetFileFaultHook([](FileStep step, const std::filesystem::path& target) {
+    return !(step == FileStep::Rename && target.filename() == "record2.dat");
+  });
+  platform.answers = {true};
+  game->FormCloseQuery();
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+  EXPECT_FALSE(FileExists("data/record2.dat"));
+  EXPECT_FALSE(FileExists("data/Settei2.ini"));
+}
+
+TEST_F(SaveFaultTest, AReadOnlyDataFolderReportsTheFailure) {
+  Start();
+  PutIntoGame(*game, SavedGame{});
+  SetFileFaultHook([](FileStep, const std::filesystem::path&) { return false; });
+  platform.answers = {true};
+  game->FormCloseQuery();
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+  EXPECT_FALSE(FileExists("data/record2.dat"));
+}
+
+// ---- a whole round trip ----
+
+TEST_F(PersistTest, AGameSavedAndResumedIsTheSameGame) {
+  Start(99);
+  game->FormKeyDown(kVkShift);  // a real deal
+  ASSERT_FALSE(game->NewGame);
+  ASSERT_EQ(game->Stage, 1);
+  const auto map = game->Map;
+  const auto mondai = game->MondaiIndex;
+  const int curRow = game->CurRow, curCol = game->CurCol;
+  platform.answers = {true};
+  game->FormCloseQuery();
+  ASSERT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
+
+  ASSERT_TRUE(RunTitle(true));
+  ExpectConsistentGame(*game);
+  EXPECT_EQ(game->MondaiIndex, mondai);
+  EXPECT_EQ(game->CurRow, curRow);
+  EXPECT_EQ(game->CurCol, curCol);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      EXPECT_EQ(game->Map[r][c].Moji, map[r][c].Moji);
+      EXPECT_EQ(game->Map[r][c].OrgJukugoNo, map[r][c].OrgJukugoNo);
+    }
+}
+
+}  // namespace
+}  // namespace mojimori::testing
