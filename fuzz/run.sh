@@ -7,11 +7,14 @@ build=${1:?build folder}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
+seeds=$(mktemp -d)
+"$build/seed_writer" "$seeds" || { echo "!! could not write the seed inputs"; exit 1; }
 for target in "$build"/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=$(mktemp -d)
   [ -d "$here/corpus/$name" ] && cp -r "$here/corpus/$name/." "$corpus/"
+  [ -d "$seeds/$name" ] && cp -r "$seeds/$name/." "$corpus/"
   echo "== $name for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$build/$name-" "$corpus" > "$build/$name.log" 2>&1; then
@@ -21,4 +24,5 @@ for target in "$build"/fuzz_*; do
   fi
   rm -rf "$corpus"
 done
+rm -rf "$seeds"
 exit $status

@@ -1,0 +1,193 @@
+// The demonstration: puts the dealt board back, then eats the characters in the reverse of
+// their placement order (slot 5 first, slot 0 last, characters 1 to 4), one leaf per 7 ticks.
+#include "model/Game.h"
+
+namespace mojimori {
+
+namespace {
+
+const std::u16string kDemoCaption = u"正解例";
+const std::u16string kStopCaption = u"停止";
+const std::u16string kDemoOverMessage = u"Shiftキーを押すと再開します。";
+
+void PlaceNyoro(Game& g) {
+  const TMap& leaf = g.Map[g.CurRow][g.CurCol];
+  g.form.ImgNyoro.Left = leaf.Left - 10;
+  g.form.ImgNyoro.Top = leaf.Top + 5;
+}
+
+// The state a finished demonstration leaves: the next round needs Shift. A demonstration
+// that cannot go on (a damaged board) ends the same way rather than standing still.
+void FinishDemo(Game& g) {
+  g.DemoOn = false;
+  g.form.BtnDemo.Caption = kDemoCaption;
+  g.form.BtnDemo.Enabled = false;
+  g.form.BtnCancel.Enabled = false;
+  g.ShowFukidashi(kDemoOverMessage);
+}
+
+// The character dealt onto a leaf; empty for the start leaf and for values that do not name
+// a character of the round (only a damaged saved game has those).
+std::u16string DealtMoji(const Game& g, const TMap& leaf) {
+  const int s = leaf.OrgJukugoNo;
+  const int p = leaf.OrgMojiNo;
+  if (s < 0 || s >= static_cast<int>(g.Mondai.size())) return {};
+  const std::u16string& idiom = g.Mondai[s];
+  if (p < 1 || p > static_cast<int>(idiom.size())) return {};
+  return idiom.substr(p - 1, 1);
+}
+
+// Sets the target to the leaf dealt as character m of slot s and searches the walk to it.
+// Returns false when there is no such leaf or no walk reaches it.
+bool SearchTarget(Game& g, int s, int m) {
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      const TMap& leaf = g.Map[row][col];
+      if (leaf.OrgJukugoNo == s && leaf.OrgMojiNo == m) {
+        g.TargetRow = row;
+        g.TargetCol = col;
+        g.StartSearch();
+        return g.PathFound;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void Game::BtnDemoClick() {
+  // A disabled button is not clicked: there is no dealt round of this game to show.
+  if (!form.BtnDemo.Enabled) return;
+
+  if (form.BtnDemo.Caption != kDemoCaption) {
+    // Pause: the stopped timer halts the steps; everything else stays where it is.
+    form.Timer1.Enabled = false;
+    form.BtnDemo.Caption = kDemoCaption;
+    return;
+  }
+
+  form.BtnDemo.Caption = kStopCaption;
+  form.Timer1.Enabled = true;
+  form.ImgFukidashi.Visible = false;
+  form.LblMsg.Visible = false;
+  form.ImgBanner.Visible = false;
+  form.BtnCancel.Enabled = true;
+  Paused = false;
+  if (DemoOn) return;  // resumed where it was paused
+
+  DemoOn = true;
+  DemoTicks = 0;
+  PathIndex = 0;
+  Playing = false;
+  // Watching the solution uses up the attempt, unless the stage was already decided.
+  if (!StageClear && !StageFailed) {
+    StageFailed = true;
+    ++RetryCount;
+  }
+  StartRound();
+  TimeLimitOn = false;
+
+  // The board as dealt, including what the player had already eaten. JukugoNo/MojiNo stay
+  // as they are: the demonstration works from the dealt values alone.
+  for (int row = 0; row < 5; ++row) {
+    for (int col = 0; col < 5; ++col) {
+      TMap& leaf = Map[row][col];
+      leaf.Moji = DealtMoji(*this, leaf);
+      Label& label = form.LblMoji[row * 5 + col];
+      label.Caption = leaf.Moji;
+      label.Visible = true;
+    }
+  }
+  for (Label& slot : form.LblKaito) slot.Visible = true;
+  form.LblImi.Visible = true;
+
+  if (StartRow < 0 || StartRow > 4 || StartCol < 0 || StartCol > 4) {
+    FinishDemo(*this);
+    return;
+  }
+  CurRow = StartRow;
+  CurCol = StartCol;
+  PlaceNyoro(*this);
+
+  if (!SearchTarget(*this, 5, 1)) FinishDemo(*this);
+}
+
+void Game::DemoStep() {
+  if (!DemoOn) return;
+  if (++DemoTicks < 7) return;
+  DemoTicks = 0;
+
+  if (PathFound) ++PathIndex;
+  // Only a walk that reaches its target is played; a search that failed has already ended
+  // the demonstration, so this guards the walk against being read past its end.
+  if (!PathFound || PathLength < 1 || PathLength > static_cast<int>(PathRows.size()) ||
+      PathLength > static_cast<int>(PathCols.size())) {
+    FinishDemo(*this);
+    return;
+  }
+  if (PathIndex > PathLength - 1) PathIndex = PathLength - 1;  // started on the target
+  if (PathIndex < 0) PathIndex = 0;
+
+  const int r = PathRows[PathIndex];
+  const int c = PathCols[PathIndex];
+  if (c > CurCol) Facing = 0;
+  if (c < CurCol) Facing = 1;
+  CurRow = r;
+  CurCol = c;
+  PlaceNyoro(*this);
+  form.LblKaitoJukugoNo.Caption = ToU16(SeikaiCount + 1);
+  UpdateKaito();
+
+  if (PathIndex >= PathLength - 1) {
+    PathIndex = 0;
+    DemoEat();
+  }
+}
+
+void Game::DemoEat() {
+  PathFound = false;
+
+  TMap& leaf = Map[CurRow][CurCol];
+  leaf.Moji.clear();
+  leaf.JukugoNo = -1;
+  form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
+
+  if (KaitoPos >= 0 && KaitoPos < 4) form.LblKaito[KaitoPos].BackColor = clFuchsia;
+  ++KaitoPos;
+
+  int s = leaf.OrgJukugoNo;
+  int m = leaf.OrgMojiNo + 1;
+  if (m == 5) m = 1;
+
+  if (KaitoPos >= 4) {
+    PlayWave("seikai.wav");
+    ++SeikaiCount;
+    form.LblSeikaiCount.Caption = u"正解:" + ToU16(SeikaiCount);
+    form.LblSeikaiHantei.Caption = u"○";
+    form.LblSeikaiHantei.Visible = true;
+    form.LblYomi.Caption = IsIdiomIndex(CurJukugo) ? IdiomReading(CurJukugo) : std::u16string();
+    form.LblYomi.Visible = true;
+    KaitoPos = 0;
+    if (SeikaiCount < 6) s = leaf.OrgJukugoNo - 1;
+    DemoTicks = -20;  // a longer pause to read the completed idiom
+  }
+
+  if (SeikaiCount >= 6) {
+    FinishDemo(*this);
+    return;
+  }
+  if (!SearchTarget(*this, s, m)) FinishDemo(*this);
+}
+
+void Game::EndDemo() {
+  // Nothing to end when no demonstration runs or is paused; the button then keeps the state
+  // its own area gave it.
+  if (!DemoOn) return;
+  DemoOn = false;
+  form.BtnDemo.Caption = kDemoCaption;
+  form.BtnDemo.Enabled = true;
+  form.Timer1.Enabled = true;
+}
+
+}  // namespace mojimori

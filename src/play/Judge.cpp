@@ -1,0 +1,118 @@
+// Judging a full answer row, and the end of a round: stage clear, game clear with the record
+// file, or a failed attempt.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "model/Game.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori {
+namespace {
+
+// Where the record keeps the two fields the game clear rewrites.
+constexpr std::size_t kRecordStageOffset = 472;
+constexpr std::size_t kRecordHighScoreOffset = 480;
+
+// The record stores 32-bit integers little-endian, whatever the machine.
+void PutInt32(std::array<std::uint8_t, kRecordSize>& record, std::size_t offset, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
+
+}  // namespace
+
+bool Game::WriteRecordFile() {
+  // A finished game leaves nothing to resume, only the high score.
+  PutInt32(SaveRecord, kRecordStageOffset, 0);
+  PutInt32(SaveRecord, kRecordHighScoreOffset, HighScore);
+
+  const std::string bytes(SaveRecord.begin(), SaveRecord.end());
+  std::error_code ec;
+  std::filesystem::create_directories(Paths().DataDir, ec);  // a failure shows up in the write
+  if (WriteFileAtomically(Paths().DataDir / "record2.dat", bytes)) return true;
+  // The game goes on; only the player's record is lost, and the player should know that.
+  platform().ShowMessage(u"記録ファイルを保存できませんでした。");
+  return false;
+}
+
+void Game::JudgeAnswer() {
+  std::u16string answer;
+  for (const Label& slot : form.LblKaito) answer += slot.Caption;
+  // Any of the six counts, also one answered before in this round.
+  const bool correct = std::find(Mondai.begin(), Mondai.end(), answer) != Mondai.end();
+
+  if (correct) {
+    PlayWave("seikai.wav");
+    ++SeikaiCount;
+    form.LblSeikaiCount.Caption = u"正解:" + ToU16(SeikaiCount);
+    form.LblSeikaiHantei.Caption = u"○";
+    // The hint followed the row up to its fourth character, so CurJukugo is the idiom spelled.
+    if (IsIdiomIndex(CurJukugo)) {
+      form.LblYomi.Caption = IdiomReading(CurJukugo);
+      form.LblYomi.Visible = true;
+    }
+    Score += 100;
+  } else {
+    PlayWave("buzz02.wav");
+    form.LblSeikaiHantei.Caption = u"×";
+    // Only an idiom the player was shown a hint for is revealed.
+    if (form.LblImi.Visible && IsIdiomIndex(CurJukugo)) {
+      form.LblSeikai.Caption = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";
+      form.LblSeikai.Visible = true;
+    }
+    // The third wrong answer ends the attempt at once, unless it is the sixth answer, which
+    // the end of the round judges.
+    if (KaitoCount < 5 && KaitoCount - SeikaiCount >= 2) FailStage();
+  }
+  form.LblSeikaiHantei.Visible = true;
+  ShowScore(*this);
+
+  ++KaitoCount;
+  if (KaitoCount == 6) {
+    Playing = false;
+    if (SeikaiCount < 4) {
+      FailStage();
+    } else {
+      StageClear = true;
+      form.BtnCancel.Enabled = false;
+      const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
+      if (perfect) {
+        Score += 1000;
+        ShowScore(*this);
+      }
+      if (TimeLimitOn) {
+        Score += TimeLeft / 10;
+        ShowScore(*this);
+      }
+      if (Stage < 5) {
+        ShowFukidashi(u"Shiftキーを押してください。");
+        if (perfect) {
+          PlayWave("fanfare2.wav");
+          ShowBanner(MediaPath("Perfect.bmp"));
+        } else {
+          PlayWave("fanfare4.wav");
+          ShowBanner(MediaPath("StageClear.bmp"));
+        }
+      } else {
+        PlayWave("fanfare5.wav");
+        if (Score > HighScore) {
+          HighScore = Score;
+          form.LblSeikai.Caption = u"記録更新！！";
+          form.LblYomi.Visible = false;
+          form.LblSeikai.Visible = true;
+          Blinking = true;
+        }
+        WriteRecordFile();
+        ShowFukidashi(u"Shiftキーを押すと最初からゲームが始まります。");
+        ShowBanner(MediaPath("GameClear.bmp"));
+      }
+    }
+  }
+  KaitoPos = 0;
+}
+
+}  // namespace mojimori

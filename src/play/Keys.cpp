@@ -1,0 +1,92 @@
+// Keyboard play: the arrow keys move the crawler, Space eats the character under it, Shift
+// starts the next round or ends a pause.
+#include "model/Game.h"
+
+namespace mojimori {
+namespace {
+
+// One arrow key that is not blocked by the board's edge. The caller has already set Facing.
+void MoveCrawler(Game& g, int dRow, int dCol) {
+  // Refreshed even for a refused move: this is how the number catches up after a judged answer.
+  g.form.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
+
+  const int row = g.CurRow + dRow;
+  const int col = g.CurCol + dCol;
+  const bool leavingCharacter = !g.Map[g.CurRow][g.CurCol].Moji.empty();
+  // An unfixed character may only be left for an empty leaf.
+  if (leavingCharacter && !g.Map[row][col].Moji.empty()) return;
+
+  g.CurRow = row;
+  g.CurCol = col;
+  if (dCol != 0) {
+    g.form.ImgNyoro.Left = g.Map[row][col].Left - 10;
+  } else {
+    g.form.ImgNyoro.Top = g.Map[row][col].Top + 5;
+  }
+  g.UpdateKaito();
+  // Walking away from a character without eating it is the mistake that costs a life.
+  if (leavingCharacter) g.LoseLife();
+}
+
+}  // namespace
+
+void Game::FormKeyDown(int key) {
+  if (Playing) {
+    if (key == kVkRight && CurCol < 4) {
+      Facing = 0;
+      MoveCrawler(*this, 0, 1);
+    }
+    if (key == kVkLeft && CurCol > 0) {
+      Facing = 1;
+      MoveCrawler(*this, 0, -1);
+    }
+    if (key == kVkDown && CurRow < 4) MoveCrawler(*this, 1, 0);
+    if (key == kVkUp && CurRow > 0) MoveCrawler(*this, -1, 0);
+  }
+
+  // Not gated by Playing: a character shown tentatively can still be fixed after a time-out
+  // or during a pause.
+  if (key == kVkSpace) EatMoji();
+
+  if (key == kVkShift && !Playing) {
+    // A new round must not run under a demonstration that still drives the board.
+    if (DemoOn) EndDemo();
+    Playing = true;
+    Blinking = false;
+    form.BtnCancel.Enabled = true;
+    form.BtnDemo.Enabled = true;
+    if (!Paused) {
+      form.ImgBanner.Visible = false;
+      form.ImgRogo.Visible = false;
+      StartRound();
+      MakeBoard(6);
+    } else {
+      // The pause hid the board; the same board comes back and the clock runs on.
+      Paused = false;
+      for (Label& moji : form.LblMoji) moji.Visible = true;
+      for (Label& slot : form.LblKaito) slot.Visible = true;
+      if (!form.LblImi.Caption.empty()) form.LblImi.Visible = true;
+    }
+    form.ImgFukidashi.Visible = false;
+    form.LblMsg.Visible = false;
+    form.LblSetumei.Visible = true;
+    form.LblScore.Visible = true;
+  }
+}
+
+void Game::EatMoji() {
+  // Only the character shown tentatively in the current slot can be eaten.
+  Label& slot = form.LblKaito[KaitoPos];
+  if (slot.Caption.empty() || !(slot.BackColor == clMedGray)) return;
+
+  TMap& leaf = Map[CurRow][CurCol];
+  leaf.Moji.clear();
+  leaf.JukugoNo = -1;
+  form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
+
+  slot.BackColor = clFuchsia;
+  ++KaitoPos;
+  if (KaitoPos == 4) JudgeAnswer();
+}
+
+}  // namespace mojimori

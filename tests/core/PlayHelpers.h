@@ -1,0 +1,149 @@
+#pragma once
+// Helpers for the play tests: a hand-made round on the live game state, and a player's walk
+// of the crawler through empty leaves by arrow keys.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Game.h"
+
+namespace mojimori::testing {
+
+// Adds one idiom of the player's own (as the added-idiom file would) and returns its index.
+inline int AddIdiom(Game& g, const std::u16string& text, const std::u16string& meaning,
+                    const std::u16string& reading) {
+  g.TuikaJukugo.push_back(text);
+  g.TuikaImi.push_back(meaning);
+  g.TuikaYomi.push_back(reading);
+  g.TuikaUsed.push_back(false);
+  return 170 + g.TuikaCount++;
+}
+
+// A round in play on an empty board: the six idioms of `indices`, the crawler on (row, col),
+// the given stage with full lives, the answer row empty. Characters are put with PutChar.
+inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, int col = 2,
+                       int stage = 1) {
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      TMap& m = g.Map[r][c];
+      m.Moji.clear();
+      m.JukugoNo = -1;
+      m.MojiNo = 0;
+      m.OrgJukugoNo = -1;
+      m.OrgMojiNo = 0;
+      g.form.LblMoji[r * 5 + c].Caption.clear();
+    }
+  for (int j = 0; j < 6; ++j) {
+    g.MondaiIndex[j] = indices[j];
+    g.Mondai[j] = g.IdiomText(indices[j]);
+  }
+  g.StartRow = g.CurRow = row;
+  g.StartCol = g.CurCol = col;
+  g.form.ImgNyoro.Left = g.Map[row][col].Left - 10;
+  g.form.ImgNyoro.Top = g.Map[row][col].Top + 5;
+  g.form.ImgNyoro.Visible = true;
+  g.Stage = stage;
+  g.Life = g.LifeMax[stage];
+  g.form.ProgressBar1.Max = g.Life;
+  g.form.ProgressBar1.Position = g.Life;
+  g.KaitoPos = g.KaitoCount = g.SeikaiCount = 0;
+  g.CurJukugo = -1;
+  for (Label& slot : g.form.LblKaito) {
+    slot.Caption.clear();
+    slot.BackColor = clFuchsia;
+  }
+  g.form.LblImi.Caption.clear();
+  g.form.LblImi.Visible = false;
+  g.form.ImgBanner.Visible = false;
+  g.NewGame = g.StageClear = g.StageFailed = false;
+  g.Playing = true;
+  g.form.BtnCancel.Enabled = true;
+}
+
+// Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt.
+inline void PutChar(Game& g, int row, int col, int slot, int pos) {
+  TMap& m = g.Map[row][col];
+  m.Moji = g.Mondai[slot].substr(pos - 1, 1);
+  m.JukugoNo = m.OrgJukugoNo = slot;
+  m.MojiNo = m.OrgMojiNo = pos;
+  g.form.LblMoji[row * 5 + col].Caption = m.Moji;
+}
+
+// Fills the answer row as if `fixed` had been eaten, ready for slot fixed.size().
+inline void FixSlots(Game& g, const std::u16string& fixed) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    g.form.LblKaito[i].Caption = i < fixed.size() ? fixed.substr(i, 1) : u"";
+    g.form.LblKaito[i].BackColor = clFuchsia;
+  }
+  g.KaitoPos = static_cast<int>(fixed.size());
+}
+
+// The leaf that was dealt character `pos` of slot `slot`; nullopt when there is none.
+inline std::optional<std::pair<int, int>> FindDealt(const Game& g, int slot, int pos) {
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (g.Map[r][c].OrgJukugoNo == slot && g.Map[r][c].OrgMojiNo == pos) return std::pair{r, c};
+  return std::nullopt;
+}
+
+// The arrow keys that take the crawler to (row, col) over empty leaves only, the last step
+// landing on the target; nullopt when no such walk exists.
+inline std::optional<std::vector<int>> KeysTo(const Game& g, int row, int col) {
+  struct Step { int dRow, dCol, key; };
+  static constexpr Step kSteps[] = {{0, 1, kVkRight}, {0, -1, kVkLeft}, {1, 0, kVkDown}, {-1, 0, kVkUp}};
+  std::array<std::array<int, 5>, 5> cameBy{};  // key that reached the leaf, 0 = not reached
+  std::deque<std::pair<int, int>> queue{{g.CurRow, g.CurCol}};
+  cameBy[g.CurRow][g.CurCol] = -1;
+  while (!queue.empty()) {
+    const auto [r, c] = queue.front();
+    queue.pop_front();
+    if (r == row && c == col) break;
+    // Only an empty leaf may be left without losing a life.
+    if (!g.Map[r][c].Moji.empty()) continue;
+    for (const Step& s : kSteps) {
+      const int nr = r + s.dRow, nc = c + s.dCol;
+      if (nr < 0 || nr > 4 || nc < 0 || nc > 4 || cameBy[nr][nc] != 0) continue;
+      if (!g.Map[nr][nc].Moji.empty() && !(nr == row && nc == col)) continue;
+      cameBy[nr][nc] = s.key;
+      queue.emplace_back(nr, nc);
+    }
+  }
+  if (cameBy[row][col] == 0) return std::nullopt;
+  std::vector<int> keys;
+  for (int r = row, c = col; cameBy[r][c] != -1;) {
+    const int key = cameBy[r][c];
+    keys.insert(keys.begin(), key);
+    for (const Step& s : kSteps)
+      if (s.key == key) {
+        r -= s.dRow;
+        c -= s.dCol;
+      }
+  }
+  return keys;
+}
+
+// Reads a 32-bit little-endian integer out of a file image.
+inline std::int32_t GetInt32(const std::string& bytes, std::size_t offset) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(offset + i))) << (8 * i);
+  return static_cast<std::int32_t>(v);
+}
+
+// A 688-byte record image with the given stage and high score and zeros elsewhere.
+inline std::string RecordBytes(std::int32_t stage, std::int32_t highScore) {
+  std::string bytes(kRecordSize, '\0');
+  for (std::size_t i = 0; i < 4; ++i) {
+    bytes[472 + i] = static_cast<char>(static_cast<std::uint32_t>(stage) >> (8 * i));
+    bytes[480 + i] = static_cast<char>(static_cast<std::uint32_t>(highScore) >> (8 * i));
+  }
+  return bytes;
+}
+
+}  // namespace mojimori::testing

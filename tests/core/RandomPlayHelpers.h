@@ -1,0 +1,501 @@
+#pragma once
+// Helpers of the random play test: the invariants of the game state, a snapshot of what a
+// saved game carries across program runs, and a player's walk to the next character.
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Game.h"
+#include "platform/Cp932.h"
+
+namespace mojimori::testing {
+
+inline std::string U8(const std::u16string& s) { return ToUtf8(s); }
+
+// What the test knows about the game that the state alone cannot tell.
+struct PlayModel {
+  bool dealt = false;         // a round was dealt or resumed in this run of the program
+  bool demoResidue = false;   // the board and counters on show were left by a demonstration
+  bool kaitoClamped = false;  // resumed after a sixth answer, so KaitoCount reads 5
+};
+
+inline int CharactersOnBoard(const Game& g) {
+  int n = 0;
+  for (const auto& line : g.Map)
+    for (const TMap& leaf : line) n += leaf.Moji.empty() ? 0 : 1;
+  return n;
+}
+
+// Every invariant that must hold between any two events. Returns what is broken.
+inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& m) {
+  std::vector<std::string> bad;
+  auto fail = [&](const std::string& what) { bad.push_back(what); };
+  const MainForm& f = g.form;
+  const bool demoLike = g.DemoOn || m.demoResidue;
+
+  auto inRange = [&](const char* name, int v, int lo, int hi) {
+    if (v < lo || v > hi)
+      fail(std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
+           std::to_string(hi));
+    return v >= lo && v <= hi;
+  };
+  const bool posOk = inRange("CurRow", g.CurRow, 0, 4) & inRange("CurCol", g.CurCol, 0, 4);
+  inRange("StartRow", g.StartRow, 0, 4);
+  inRange("StartCol", g.StartCol, 0, 4);
+  const bool kaitoPosOk = inRange("KaitoPos", g.KaitoPos, 0, 3);
+  inRange("KaitoCount", g.KaitoCount, 0, 6);
+  inRange("SeikaiCount", g.SeikaiCount, 0, 6);
+  inRange("Facing", g.Facing, 0, 1);
+  inRange("AnimFrame", g.AnimFrame, 0, 4);
+  inRange("Stage", g.Stage, 0, 5);
+  inRange("Life", g.Life, -1, g.CurLifeMax());
+  if (g.Score < 0) fail("Score negative");
+  if (g.CurJukugo != -1 && !g.IsIdiomIndex(g.CurJukugo))
+    fail("CurJukugo " + std::to_string(g.CurJukugo) + " names no idiom");
+  if (g.DemoOn) {
+    if (g.PathLength < 1 || g.PathLength > static_cast<int>(g.PathRows.size()) ||
+        g.PathLength > static_cast<int>(g.PathCols.size()))
+      fail("demonstration path length " + std::to_string(g.PathLength) +
+           " does not fit its arrays");
+    inRange("PathIndex", g.PathIndex, 0, g.PathLength - 1);
+    if (g.TimeLimitOn) fail("TimeLimitOn during a demonstration");
+  }
+  if (f.BtnDemo.Caption != u"正解例" && f.BtnDemo.Caption != u"停止")
+    fail("BtnDemo caption " + U8(f.BtnDemo.Caption));
+  if (f.BtnDemo.Caption == u"停止" && !g.DemoOn) fail("BtnDemo reads 停止 with no demonstration");
+  if (f.BtnDemo.Caption == u"停止" && !f.Timer1.Enabled)
+    fail("a running demonstration with Timer1 off");
+  if (g.Playing && (g.DemoOn || g.Paused || g.NewGame))
+    fail("Playing together with DemoOn/Paused/NewGame");
+
+  // The idiom tables.
+  if (static_cast<int>(g.TuikaJukugo.size()) != g.TuikaCount ||
+      static_cast<int>(g.TuikaImi.size()) != g.TuikaCount ||
+      static_cast<int>(g.TuikaYomi.size()) != g.TuikaCount ||
+      static_cast<int>(g.TuikaUsed.size()) != g.TuikaCount)
+    fail("added-idiom arrays do not have TuikaCount entries");
+  const int usedBuiltIn =
+      static_cast<int>(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true));
+  if (usedBuiltIn != g.JukugoUsedCount)
+    fail("JukugoUsedCount " + std::to_string(g.JukugoUsedCount) + " but " +
+         std::to_string(usedBuiltIn) + " flags are set");
+  const int usedAdded = static_cast<int>(std::count(g.TuikaUsed.begin(), g.TuikaUsed.end(), true));
+  if (usedAdded != g.TuikaUsedCount)
+    fail("TuikaUsedCount " + std::to_string(g.TuikaUsedCount) + " but " +
+         std::to_string(usedAdded) + " flags are set");
+
+  bool mondaiOk = true;
+  if (m.dealt) {
+    for (int s = 0; s < 6; ++s) {
+      if (!g.IsIdiomIndex(g.MondaiIndex[s])) {
+        fail("MondaiIndex[" + std::to_string(s) + "] = " + std::to_string(g.MondaiIndex[s]));
+        mondaiOk = false;
+      } else if (g.Mondai[s] != g.IdiomText(g.MondaiIndex[s])) {
+        fail("Mondai[" + std::to_string(s) + "] " + U8(g.Mondai[s]) + " is not the text of index " +
+             std::to_string(g.MondaiIndex[s]));
+      }
+      if (g.Mondai[s].size() != 4) mondaiOk = false;
+    }
+  }
+
+  // The board.
+  int onBoard = 0;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const TMap& leaf = g.Map[r][c];
+      const std::string at = "leaf (" + std::to_string(r) + "," + std::to_string(c) + ")";
+      if (!leaf.Moji.empty()) ++onBoard;
+      if (leaf.Moji.empty() && leaf.JukugoNo != -1)
+        fail(at + " is empty but has JukugoNo " + std::to_string(leaf.JukugoNo));
+      if (!demoLike && !leaf.Moji.empty() && leaf.JukugoNo == -1)
+        fail(at + " holds " + U8(leaf.Moji) + " but has JukugoNo -1 outside a demonstration");
+      if (f.LblMoji[r * 5 + c].Caption != leaf.Moji)
+        fail(at + " label shows " + U8(f.LblMoji[r * 5 + c].Caption) + " but the leaf holds " +
+             U8(leaf.Moji));
+      if (leaf.JukugoNo != -1 &&
+          (leaf.JukugoNo != leaf.OrgJukugoNo || leaf.MojiNo != leaf.OrgMojiNo))
+        fail(at + " JukugoNo/MojiNo differ from the deal");
+      // Whatever lies on a leaf is the character dealt there.
+      if (!leaf.Moji.empty() && mondaiOk && m.dealt) {
+        if (leaf.OrgJukugoNo < 0 || leaf.OrgJukugoNo > 5 || leaf.OrgMojiNo < 1 ||
+            leaf.OrgMojiNo > 4)
+          fail(at + " holds a character but its dealt slot/position is out of range");
+        else if (leaf.Moji != g.Mondai[leaf.OrgJukugoNo].substr(leaf.OrgMojiNo - 1, 1))
+          fail(at + " holds " + U8(leaf.Moji) + ", not the character dealt there");
+      }
+    }
+  if (onBoard > 24) fail(std::to_string(onBoard) + " characters on the board");
+  // Space is the only way a character leaves the board in play, and every eaten character
+  // went into the answer row.
+  if (m.dealt && !demoLike && !m.kaitoClamped && onBoard + 4 * g.KaitoCount + g.KaitoPos != 24)
+    fail("characters on board " + std::to_string(onBoard) + " + 4 x KaitoCount " +
+         std::to_string(g.KaitoCount) + " + KaitoPos " + std::to_string(g.KaitoPos) + " != 24");
+  // Resuming after the sixth answer reads KaitoCount 5, one short.
+  if (!demoLike && g.SeikaiCount > g.KaitoCount + (m.kaitoClamped ? 1 : 0))
+    fail("SeikaiCount " + std::to_string(g.SeikaiCount) + " > KaitoCount " +
+         std::to_string(g.KaitoCount));
+
+  if (posOk) {
+    const TMap& cur = g.Map[g.CurRow][g.CurCol];
+    if (f.ImgNyoro.Left != cur.Left - 10 || f.ImgNyoro.Top != cur.Top + 5)
+      fail("ImgNyoro at (" + std::to_string(f.ImgNyoro.Left) + "," +
+           std::to_string(f.ImgNyoro.Top) + ") but the crawler's leaf wants (" +
+           std::to_string(cur.Left - 10) + "," + std::to_string(cur.Top + 5) + ")");
+  }
+
+  // The answer row: fixed slots before KaitoPos, at most the slot KaitoPos tentative.
+  if (kaitoPosOk) {
+    for (int i = 0; i < 4; ++i) {
+      const Label& slot = f.LblKaito[i];
+      if (i != g.KaitoPos && slot.BackColor != clFuchsia)
+        fail("slot " + std::to_string(i) + " is grey but KaitoPos is " +
+             std::to_string(g.KaitoPos));
+      if (i < g.KaitoPos && slot.Caption.size() != 1)
+        fail("fixed slot " + std::to_string(i) + " holds '" + U8(slot.Caption) + "'");
+      if (g.KaitoPos >= 1 && i > g.KaitoPos && !slot.Caption.empty())
+        fail("slot " + std::to_string(i) + " after KaitoPos holds '" + U8(slot.Caption) + "'");
+    }
+    const Label& tentative = f.LblKaito[g.KaitoPos];
+    if (posOk && tentative.BackColor == clMedGray &&
+        tentative.Caption != g.Map[g.CurRow][g.CurCol].Moji)
+      fail("tentative slot shows '" + U8(tentative.Caption) + "' but the crawler stands on '" +
+           U8(g.Map[g.CurRow][g.CurCol].Moji) + "'");
+  }
+  if (f.LblSeikaiCount.Caption != u"正解:" + ToU16(g.SeikaiCount))
+    fail("LblSeikaiCount reads " + U8(f.LblSeikaiCount.Caption));
+  return bad;
+}
+
+// Every board must be solvable by eating slot 5 first, slot 0 last, characters 1 to 4: walk
+// through empty leaves to each next character in turn and eat it.
+inline bool SolvableInReverseDealOrder(const Game& g) {
+  std::array<bool, 25> empty{};
+  for (int i = 0; i < 25; ++i) empty[i] = g.Map[i / 5][i % 5].Moji.empty();
+  int at = g.CurRow * 5 + g.CurCol;
+  for (int s = 5; s >= 0; --s)
+    for (int p = 1; p <= 4; ++p) {
+      int target = -1;
+      for (int i = 0; i < 25; ++i)
+        if (g.Map[i / 5][i % 5].OrgJukugoNo == s && g.Map[i / 5][i % 5].OrgMojiNo == p) target = i;
+      if (target < 0) return false;
+      std::array<bool, 25> seen{};
+      std::deque<int> queue{at};
+      seen[at] = true;
+      bool found = false;
+      while (!queue.empty() && !found) {
+        const int x = queue.front();
+        queue.pop_front();
+        const int r = x / 5, c = x % 5;
+        const int next[4][2] = {{r - 1, c}, {r + 1, c}, {r, c - 1}, {r, c + 1}};
+        for (const auto& n : next) {
+          if (n[0] < 0 || n[0] > 4 || n[1] < 0 || n[1] > 4) continue;
+          const int y = n[0] * 5 + n[1];
+          if (y == target) found = true;
+          if (seen[y] || !empty[y]) continue;
+          seen[y] = true;
+          queue.push_back(y);
+        }
+      }
+      if (!found) return false;
+      at = target;
+      empty[target] = true;
+    }
+  return true;
+}
+
+// Right after a deal: 24 characters, one per (slot, position), the crawler on the empty leaf.
+inline std::vector<std::string> CheckFreshDeal(const Game& g) {
+  std::vector<std::string> bad;
+  int dealt[6][5] = {};
+  int empty = 0;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const TMap& leaf = g.Map[r][c];
+      if (leaf.Moji.empty()) {
+        ++empty;
+        if (r != g.StartRow || c != g.StartCol)
+          bad.push_back("empty leaf other than the start leaf");
+        if (leaf.OrgJukugoNo != -1) bad.push_back("start leaf has OrgJukugoNo != -1");
+      } else if (leaf.JukugoNo >= 0 && leaf.JukugoNo <= 5 && leaf.MojiNo >= 1 && leaf.MojiNo <= 4) {
+        ++dealt[leaf.JukugoNo][leaf.MojiNo];
+      } else {
+        bad.push_back("dealt leaf with JukugoNo/MojiNo out of range");
+      }
+    }
+  if (empty != 1) bad.push_back(std::to_string(empty) + " empty leaves after a deal");
+  for (int s = 0; s < 6; ++s)
+    for (int p = 1; p <= 4; ++p)
+      if (dealt[s][p] != 1)
+        bad.push_back("slot/position dealt " + std::to_string(dealt[s][p]) + " times");
+  if (g.CurRow != g.StartRow || g.CurCol != g.StartCol)
+    bad.push_back("crawler not on the start leaf");
+  for (int s = 0; s < 6; ++s)
+    for (int t = 0; t < s; ++t)
+      if (g.MondaiIndex[s] == g.MondaiIndex[t])
+        bad.push_back("an idiom index dealt twice in a round");
+  if (bad.empty() && !SolvableInReverseDealOrder(g))
+    bad.push_back("the board cannot be eaten in the reverse of the deal order");
+  return bad;
+}
+
+// What a saved game carries into the next run of the program.
+struct Snapshot {
+  std::array<int, 25> jukugoNo{}, mojiNo{}, orgJukugoNo{}, orgMojiNo{};
+  std::array<std::u16string, 25> moji;         // as on show
+  std::array<std::u16string, 25> rebuiltMoji;  // as resuming rebuilds it from JukugoNo/MojiNo
+  std::array<std::u16string, 6> mondai, meaning, reading;
+  std::array<int, 6> mondaiIndex{};
+  int curRow = 0, curCol = 0, startRow = 0, startCol = 0, facing = 0;
+  int kaitoPos = 0, kaitoCount = 0, seikaiCount = 0, curJukugo = 0;
+  int score = 0, stageStartScore = 0, stage = 0, life = 0, timeLeft = 0, retryCount = 0,
+      highScore = 0;
+  bool playing = false, stageClear = false, stageFailed = false, t1Checked = false;
+  bool demoOn = false, paused = false, timeLimitOn = false;
+  std::array<bool, 170> jukugoUsed{};
+  int jukugoUsedCount = 0;
+  std::array<std::u16string, 4> kaitoCaption;
+  std::array<bool, 4> kaitoGray{};
+  std::u16string imi, seikai, yomi;
+  PlayModel model;
+};
+
+inline Snapshot Capture(const Game& g, const PlayModel& m) {
+  Snapshot s;
+  for (int i = 0; i < 25; ++i) {
+    const TMap& leaf = g.Map[i / 5][i % 5];
+    s.jukugoNo[i] = leaf.JukugoNo;
+    s.mojiNo[i] = leaf.MojiNo;
+    s.orgJukugoNo[i] = leaf.OrgJukugoNo;
+    s.orgMojiNo[i] = leaf.OrgMojiNo;
+    s.moji[i] = leaf.Moji;
+    if (leaf.JukugoNo >= 0 && leaf.JukugoNo <= 5 && leaf.MojiNo >= 1 && leaf.MojiNo <= 4)
+      s.rebuiltMoji[i] = g.Mondai[leaf.JukugoNo].substr(leaf.MojiNo - 1, 1);
+  }
+  s.mondai = g.Mondai;
+  s.mondaiIndex = g.MondaiIndex;
+  for (int k = 0; k < 6; ++k)
+    if (g.IsIdiomIndex(g.MondaiIndex[k])) {
+      s.meaning[k] = g.IdiomMeaning(g.MondaiIndex[k]);
+      s.reading[k] = g.IdiomReading(g.MondaiIndex[k]);
+    }
+  s.curRow = g.CurRow;
+  s.curCol = g.CurCol;
+  s.startRow = g.StartRow;
+  s.startCol = g.StartCol;
+  s.facing = g.Facing;
+  s.kaitoPos = g.KaitoPos;
+  s.kaitoCount = g.KaitoCount;
+  s.seikaiCount = g.SeikaiCount;
+  s.curJukugo = g.CurJukugo;
+  s.score = g.Score;
+  s.stageStartScore = g.StageStartScore;
+  s.stage = g.Stage;
+  s.life = g.Life;
+  s.timeLeft = g.TimeLeft;
+  s.retryCount = g.RetryCount;
+  s.highScore = g.HighScore;
+  s.playing = g.Playing;
+  s.stageClear = g.StageClear;
+  s.stageFailed = g.StageFailed;
+  s.t1Checked = g.form.T1.Checked;
+  s.demoOn = g.DemoOn;
+  s.paused = g.Paused;
+  s.timeLimitOn = g.TimeLimitOn;
+  s.jukugoUsed = g.JukugoUsed;
+  s.jukugoUsedCount = g.JukugoUsedCount;
+  for (int i = 0; i < 4; ++i) {
+    s.kaitoCaption[i] = g.form.LblKaito[i].Caption;
+    s.kaitoGray[i] = g.form.LblKaito[i].BackColor == clMedGray;
+  }
+  s.imi = g.form.LblImi.Caption;
+  s.seikai = g.form.LblSeikai.Caption;
+  s.yomi = g.form.LblYomi.Caption;
+  s.model = m;
+  return s;
+}
+
+class Diff {
+ public:
+  template <typename T>
+  void Eq(const std::string& what, const T& expected, const T& actual) {
+    if (expected == actual) return;
+    std::ostringstream out;
+    out << what << ": expected " << Show(expected) << ", got " << Show(actual);
+    lines_.push_back(out.str());
+  }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  static std::string Show(const std::u16string& s) { return "'" + U8(s) + "'"; }
+  static std::string Show(int v) { return std::to_string(v); }
+  static std::string Show(bool v) { return v ? "true" : "false"; }
+  std::vector<std::string> lines_;
+};
+
+// A save and nothing else: the game state is exactly as before.
+inline std::vector<std::string> CompareUnchanged(const Snapshot& a, const Snapshot& b) {
+  Diff d;
+  for (int i = 0; i < 25; ++i) {
+    const std::string at = "leaf " + std::to_string(i) + " ";
+    d.Eq(at + "JukugoNo", a.jukugoNo[i], b.jukugoNo[i]);
+    d.Eq(at + "MojiNo", a.mojiNo[i], b.mojiNo[i]);
+    d.Eq(at + "Moji", a.moji[i], b.moji[i]);
+  }
+  d.Eq("CurRow", a.curRow, b.curRow);
+  d.Eq("CurCol", a.curCol, b.curCol);
+  d.Eq("KaitoPos", a.kaitoPos, b.kaitoPos);
+  d.Eq("KaitoCount", a.kaitoCount, b.kaitoCount);
+  d.Eq("SeikaiCount", a.seikaiCount, b.seikaiCount);
+  d.Eq("Score", a.score, b.score);
+  d.Eq("Stage", a.stage, b.stage);
+  d.Eq("Life", a.life, b.life);
+  d.Eq("TimeLeft", a.timeLeft, b.timeLeft);
+  d.Eq("RetryCount", a.retryCount, b.retryCount);
+  d.Eq("Playing", a.playing, b.playing);
+  d.Eq("DemoOn", a.demoOn, b.demoOn);
+  d.Eq("Paused", a.paused, b.paused);
+  for (int i = 0; i < 4; ++i)
+    d.Eq("slot caption " + std::to_string(i), a.kaitoCaption[i], b.kaitoCaption[i]);
+  return d.lines();
+}
+
+// The game resumed from `saved` in a new run. `tuikaKept`: the added-idiom file is the one
+// the game was saved with, so added idioms get their old indices back. `countdownRan`: the
+// tick that accepted the offer went on to count down once.
+inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g, bool tuikaKept,
+                                               bool countdownRan) {
+  Diff d;
+  const MainForm& f = g.form;
+  for (int i = 0; i < 25; ++i) {
+    const TMap& leaf = g.Map[i / 5][i % 5];
+    const std::string at = "leaf " + std::to_string(i) + " ";
+    d.Eq(at + "JukugoNo", s.jukugoNo[i], leaf.JukugoNo);
+    d.Eq(at + "MojiNo", s.mojiNo[i], leaf.MojiNo);
+    d.Eq(at + "OrgJukugoNo", s.orgJukugoNo[i], leaf.OrgJukugoNo);
+    d.Eq(at + "OrgMojiNo", s.orgMojiNo[i], leaf.OrgMojiNo);
+    d.Eq(at + "Moji", s.rebuiltMoji[i], leaf.Moji);
+    // Outside a demonstration nothing is lost: what was on show is back.
+    if (!s.demoOn && !s.model.demoResidue) d.Eq(at + "Moji as on show", s.moji[i], leaf.Moji);
+    d.Eq(at + "label visible", true, f.LblMoji[i].Visible);
+  }
+  for (int k = 0; k < 6; ++k) {
+    const std::string at = "slot " + std::to_string(k) + " ";
+    d.Eq(at + "Mondai", s.mondai[k], g.Mondai[k]);
+    if (tuikaKept || s.mondaiIndex[k] < 170)
+      d.Eq(at + "MondaiIndex", s.mondaiIndex[k], g.MondaiIndex[k]);
+    else
+      d.Eq(at + "MondaiIndex is an added idiom", true, g.MondaiIndex[k] >= 170);
+    if (g.IsIdiomIndex(g.MondaiIndex[k])) {
+      d.Eq(at + "meaning", s.meaning[k], g.IdiomMeaning(g.MondaiIndex[k]));
+      d.Eq(at + "reading", s.reading[k], g.IdiomReading(g.MondaiIndex[k]));
+    }
+  }
+  for (int k = 0; k < g.TuikaCount && k < static_cast<int>(g.TuikaUsed.size()); ++k) {
+    const bool inRound =
+        std::find(g.MondaiIndex.begin(), g.MondaiIndex.end(), 170 + k) != g.MondaiIndex.end();
+    d.Eq("TuikaUsed[" + std::to_string(k) + "] marks exactly the round's added idioms", inRound,
+         static_cast<bool>(g.TuikaUsed[k]));
+  }
+  for (int i = 0; i < 170; ++i)
+    d.Eq("JukugoUsed[" + std::to_string(i) + "]", s.jukugoUsed[i], g.JukugoUsed[i]);
+  d.Eq("JukugoUsedCount", s.jukugoUsedCount, g.JukugoUsedCount);
+
+  d.Eq("CurRow", s.curRow, g.CurRow);
+  d.Eq("CurCol", s.curCol, g.CurCol);
+  d.Eq("StartRow", s.startRow, g.StartRow);
+  d.Eq("StartCol", s.startCol, g.StartCol);
+  d.Eq("Facing", s.facing, g.Facing);
+  d.Eq("KaitoPos", s.kaitoPos, g.KaitoPos);
+  d.Eq("KaitoCount", s.kaitoCount == 6 ? 5 : s.kaitoCount, g.KaitoCount);
+  d.Eq("SeikaiCount", s.seikaiCount, g.SeikaiCount);
+  d.Eq("CurJukugo", s.curJukugo >= 170 ? -1 : s.curJukugo, g.CurJukugo);
+  d.Eq("Score", s.score, g.Score);
+  d.Eq("StageStartScore", s.stageStartScore, g.StageStartScore);
+  d.Eq("Stage", s.stage, g.Stage);
+  d.Eq("Life", s.life, g.Life);
+  d.Eq("RetryCount", s.retryCount, g.RetryCount);
+  d.Eq("StageClear", s.stageClear, g.StageClear);
+  d.Eq("StageFailed", s.stageFailed, g.StageFailed);
+  d.Eq("HighScore", s.highScore, g.HighScore);
+  const bool ended = s.stageClear || s.stageFailed;
+  const bool playing = s.playing || (s.t1Checked && !ended);
+  d.Eq("Playing", playing, g.Playing);
+  d.Eq("TimeLimitOn", s.t1Checked, g.TimeLimitOn);
+  d.Eq("T1 checked", s.t1Checked, f.T1.Checked);
+  d.Eq("T2 checked", !s.t1Checked, f.T2.Checked);
+  d.Eq("TimeLeft", s.timeLeft - (countdownRan ? 1 : 0), g.TimeLeft);
+  d.Eq("NewGame", false, g.NewGame);
+  d.Eq("DemoOn", false, g.DemoOn);
+  d.Eq("Paused", false, g.Paused);
+  for (int i = 0; i < 4; ++i) {
+    d.Eq("answer slot " + std::to_string(i) + " caption", s.kaitoCaption[i], f.LblKaito[i].Caption);
+    d.Eq("answer slot " + std::to_string(i) + " grey", s.kaitoGray[i],
+         f.LblKaito[i].BackColor == clMedGray);
+    d.Eq("answer slot " + std::to_string(i) + " visible", true, f.LblKaito[i].Visible);
+  }
+  d.Eq("LblImi", s.imi, f.LblImi.Caption);
+  d.Eq("LblImi visible", !s.imi.empty(), f.LblImi.Visible);
+  d.Eq("LblSeikai", s.seikai, f.LblSeikai.Caption);
+  d.Eq("LblYomi", s.yomi, f.LblYomi.Caption);
+
+  d.Eq("LblScore", ToU16(g.Score) + u" ", f.LblScore.Caption);
+  d.Eq("LblStage", ToU16(g.Stage) + u"回目", f.LblStage.Caption);
+  d.Eq("LblKaitoJukugoNo", ToU16(g.KaitoCount + 1), f.LblKaitoJukugoNo.Caption);
+  d.Eq("LblMissCount", std::u16string(u"やり直し") + kCR + u"　" + ToU16(g.RetryCount) + u"回目",
+       f.LblMissCount.Caption);
+  d.Eq("LblTimeLimit", TimeText(g.TimeLeft), f.LblTimeLimit.Caption);
+  d.Eq("LblTimeLimit visible", s.t1Checked, f.LblTimeLimit.Visible);
+  d.Eq("BtnCancel enabled", !ended, f.BtnCancel.Enabled);
+  d.Eq("BtnDemo enabled", !ended, f.BtnDemo.Enabled);
+  d.Eq("banner visible", ended, f.ImgBanner.Visible);
+  if (ended) {
+    std::string picture = "Perfect.bmp";
+    std::u16string message = u"Shiftキーを押してください。";
+    if (s.stageClear && s.life < g.CurLifeMax()) picture = "StageClear.bmp";
+    if (s.stageFailed) {
+      picture = "GameOver.bmp";
+      message = s.retryCount <= g.CurLifeMax() ? u"Shiftキーを押すとゲームを再開します。"
+                                               : u"Shiftキーを押すと最初からゲームを始めます。";
+    }
+    const std::string& shown = f.ImgBanner.Picture;
+    d.Eq("banner picture " + shown, true,
+         shown.size() >= picture.size() &&
+             shown.compare(shown.size() - picture.size(), picture.size(), picture) == 0);
+    d.Eq("bubble", message, f.LblMsg.Caption);
+  }
+  return d.lines();
+}
+
+// One arrow key towards (row, col) through empty leaves, or nothing when no walk exists.
+// The crawler must stand on an empty leaf.
+inline std::optional<int> StepToward(const Game& g, int row, int col) {
+  static constexpr int dr[4] = {0, 0, 1, -1};
+  static constexpr int dc[4] = {1, -1, 0, 0};
+  static constexpr int key[4] = {kVkRight, kVkLeft, kVkDown, kVkUp};
+  std::array<int, 25> firstKey;
+  firstKey.fill(-1);
+  std::deque<int> queue{g.CurRow * 5 + g.CurCol};
+  firstKey[queue.front()] = 0;  // any non-negative value marks "seen"
+  bool start = true;
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    for (int d = 0; d < 4; ++d) {
+      const int r = at / 5 + dr[d], c = at % 5 + dc[d];
+      if (r < 0 || r > 4 || c < 0 || c > 4 || firstKey[r * 5 + c] != -1) continue;
+      const int k = start ? key[d] : firstKey[at];
+      if (r == row && c == col) return k;
+      if (!g.Map[r][c].Moji.empty()) continue;
+      firstKey[r * 5 + c] = k;
+      queue.push_back(r * 5 + c);
+    }
+    start = false;
+  }
+  return std::nullopt;
+}
+
+}  // namespace mojimori::testing

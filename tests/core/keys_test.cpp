@@ -1,0 +1,334 @@
+// Moving the crawler, eating with Space, and Shift.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameFixture.h"
+#include "PlayHelpers.h"
+
+namespace mojimori::testing {
+namespace {
+
+constexpr int kUnsetFacing = 7;  // a value no key sets, to see whether Facing was touched
+
+class KeysTest : public GameTest {
+ protected:
+  void SetUp() override {
+    Game& g = Start();
+    std::array<int, 6> idx{};
+    idx[0] = AddIdiom(g, u"天下一品", u"意味A", u"てんかいっぴん");
+    idx[1] = AddIdiom(g, u"天下泰平", u"意味B", u"てんかたいへい");
+    idx[2] = AddIdiom(g, u"一日千秋", u"意味C", u"いちじつせんしゅう");
+    idx[3] = AddIdiom(g, u"品行方正", u"意味D", u"ひんこうほうせい");
+    idx[4] = AddIdiom(g, u"平身低頭", u"意味E", u"へいしんていとう");
+    idx[5] = AddIdiom(g, u"秋風落莫", u"意味F", u"しゅうふうらくばく");
+    DealByHand(g, idx);
+  }
+  Game& g() { return *game; }
+  // The crawler's leaf holds a character the crawler stepped onto: shown tentatively.
+  void StandOnCharacter(int slot, int pos) {
+    PutChar(g(), g().CurRow, g().CurCol, slot, pos);
+    g().UpdateKaito();
+  }
+  int Count(const std::string& sound) const {
+    return static_cast<int>(std::count(platform.sounds.begin(), platform.sounds.end(), sound));
+  }
+};
+
+struct MoveCase {
+  const char* name;
+  bool onCharacter;  // the crawler stands on an unfixed character
+  int key;
+  bool moves;
+  int dRow, dCol;
+  int facing;  // Facing afterwards
+  bool losesLife;
+};
+
+// Board around the crawler at (2, 2): characters right (2,3), left (2,1) and below (3,2);
+// the leaf above (1,2) is empty.
+TEST_F(KeysTest, ArrowKeysFollowTheMoveRules) {
+  const MoveCase cases[] = {
+      {"empty leaf, right onto a character", false, kVkRight, true, 0, 1, 0, false},
+      {"empty leaf, left onto a character", false, kVkLeft, true, 0, -1, 1, false},
+      {"empty leaf, down onto a character", false, kVkDown, true, 1, 0, kUnsetFacing, false},
+      {"empty leaf, up onto an empty leaf", false, kVkUp, true, -1, 0, kUnsetFacing, false},
+      {"character, right towards a character: refused", true, kVkRight, false, 0, 0, 0, false},
+      {"character, left towards a character: refused", true, kVkLeft, false, 0, 0, 1, false},
+      {"character, down towards a character: refused", true, kVkDown, false, 0, 0, kUnsetFacing, false},
+      {"character, up to an empty leaf: a life lost", true, kVkUp, true, -1, 0, kUnsetFacing, true},
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::array<int, 6> idx = g().MondaiIndex;
+    DealByHand(g(), idx);
+    platform.sounds.clear();
+    PutChar(g(), 2, 3, 0, 1);  // 天
+    PutChar(g(), 2, 1, 2, 1);  // 一
+    PutChar(g(), 3, 2, 3, 1);  // 品
+    if (c.onCharacter) StandOnCharacter(5, 2);  // 風: opens nothing
+    g().Facing = kUnsetFacing;
+    g().KaitoCount = 2;
+    g().form.LblKaitoJukugoNo.Caption = u"x";
+    g().Score = 50;
+    const int life = g().Life;
+    const Image sprite = g().form.ImgNyoro;
+
+    g().FormKeyDown(c.key);
+
+    const int row = 2 + c.dRow, col = 2 + c.dCol;
+    EXPECT_EQ(g().CurRow, row);
+    EXPECT_EQ(g().CurCol, col);
+    EXPECT_EQ(g().Facing, c.facing);
+    EXPECT_EQ(g().form.LblKaitoJukugoNo.Caption, u"3");
+    // Only the coordinate along the move follows the target leaf.
+    if (c.dCol != 0) {
+      EXPECT_EQ(g().form.ImgNyoro.Left, g().Map[row][col].Left - 10);
+    } else {
+      EXPECT_EQ(g().form.ImgNyoro.Left, sprite.Left);
+    }
+    if (c.dRow != 0) {
+      EXPECT_EQ(g().form.ImgNyoro.Top, g().Map[row][col].Top + 5);
+    } else {
+      EXPECT_EQ(g().form.ImgNyoro.Top, sprite.Top);
+    }
+    // The tentative slot shows what is under the crawler now.
+    EXPECT_EQ(g().form.LblKaito[0].Caption, g().Map[row][col].Moji);
+    EXPECT_EQ(g().form.LblKaito[0].BackColor, clMedGray);
+    // A left character stays where it was.
+    if (c.onCharacter) {
+      EXPECT_EQ(g().Map[2][2].Moji, u"風");
+    }
+    EXPECT_EQ(g().Life, c.losesLife ? life - 1 : life);
+    EXPECT_EQ(g().Score, c.losesLife ? 40 : 50);
+  }
+}
+
+TEST_F(KeysTest, AKeyAtTheEdgeDoesNothingAtAll) {
+  struct EdgeCase {
+    const char* name;
+    int row, col, key;
+  };
+  const EdgeCase cases[] = {
+      {"right at column 4", 1, 4, kVkRight},
+      {"left at column 0", 3, 0, kVkLeft},
+      {"down at row 4", 4, 1, kVkDown},
+      {"up at row 0", 0, 3, kVkUp},
+  };
+  for (const EdgeCase& c : cases) {
+    for (const bool onCharacter : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (onCharacter ? ", on a character" : ", on an empty leaf"));
+      const std::array<int, 6> idx = g().MondaiIndex;
+      DealByHand(g(), idx, c.row, c.col);
+      if (onCharacter) StandOnCharacter(0, 1);
+      g().Facing = kUnsetFacing;
+      g().form.LblKaitoJukugoNo.Caption = u"x";
+      const Image sprite = g().form.ImgNyoro;
+      const std::u16string slot = g().form.LblKaito[0].Caption;
+      const int life = g().Life;
+
+      g().FormKeyDown(c.key);
+
+      EXPECT_EQ(g().CurRow, c.row);
+      EXPECT_EQ(g().CurCol, c.col);
+      EXPECT_EQ(g().Facing, kUnsetFacing);
+      EXPECT_EQ(g().form.LblKaitoJukugoNo.Caption, u"x");
+      EXPECT_EQ(g().form.ImgNyoro.Left, sprite.Left);
+      EXPECT_EQ(g().form.ImgNyoro.Top, sprite.Top);
+      EXPECT_EQ(g().form.LblKaito[0].Caption, slot);
+      EXPECT_EQ(g().Life, life);
+    }
+  }
+}
+
+TEST_F(KeysTest, ArrowKeysAreIgnoredWhilePlayIsNotLive) {
+  g().Playing = false;
+  PutChar(g(), 2, 3, 0, 1);
+  g().Facing = 1;
+  g().form.LblKaitoJukugoNo.Caption = u"x";
+  for (int key : {kVkRight, kVkLeft, kVkDown, kVkUp}) g().FormKeyDown(key);
+  EXPECT_EQ(g().CurRow, 2);
+  EXPECT_EQ(g().CurCol, 2);
+  EXPECT_EQ(g().Facing, 1);
+  EXPECT_EQ(g().form.LblKaitoJukugoNo.Caption, u"x");
+  EXPECT_EQ(g().form.LblKaito[0].Caption, u"");
+}
+
+TEST_F(KeysTest, LeavingACharacterUpdatesTheRowBeforeTheLifeIsTaken) {
+  // The last life: leaving the character fails the attempt. The failure's bubble is placed
+  // from the crawler's new leaf, which shows the move and the row update came first.
+  g().Stage = 5;
+  g().Life = 0;
+  StandOnCharacter(0, 1);  // 天: the hint of slot 1 is on show
+  ASSERT_TRUE(g().form.LblImi.Visible);
+
+  g().FormKeyDown(kVkRight);  // to the empty leaf (2, 3)
+
+  EXPECT_EQ(g().CurCol, 3);
+  EXPECT_EQ(g().Life, -1);
+  EXPECT_FALSE(g().Playing);
+  EXPECT_EQ(g().form.LblKaito[0].Caption, u"");
+  EXPECT_FALSE(g().form.LblImi.Visible);
+  EXPECT_TRUE(g().form.ImgFukidashi.Visible);
+  EXPECT_NE(g().form.ImgFukidashi.Picture.find("FukidashiL.bmp"), std::string::npos);
+  EXPECT_EQ(Count("ending1.wav"), 1);
+}
+
+TEST_F(KeysTest, SpaceEatsOnlyTheTentativeCharacter) {
+  PutChar(g(), 2, 3, 2, 1);  // 一
+  // On an empty leaf the slot is grey but empty: nothing to eat.
+  g().UpdateKaito();
+  g().FormKeyDown(kVkSpace);
+  EXPECT_EQ(g().KaitoPos, 0);
+  EXPECT_EQ(g().form.LblKaito[0].BackColor, clMedGray);
+
+  g().FormKeyDown(kVkRight);
+  g().FormKeyDown(kVkSpace);
+  const TMap& leaf = g().Map[2][3];
+  EXPECT_EQ(leaf.Moji, u"");
+  EXPECT_EQ(leaf.JukugoNo, -1);
+  EXPECT_EQ(leaf.OrgJukugoNo, 2);  // the deal is remembered for the demonstration
+  EXPECT_EQ(leaf.OrgMojiNo, 1);
+  EXPECT_EQ(g().form.LblMoji[2 * 5 + 3].Caption, u"");
+  EXPECT_EQ(g().form.LblKaito[0].Caption, u"一");
+  EXPECT_EQ(g().form.LblKaito[0].BackColor, clFuchsia);
+  EXPECT_EQ(g().KaitoPos, 1);
+  EXPECT_EQ(g().CurCol, 3);
+  // The next slot waits for the next move.
+  EXPECT_EQ(g().form.LblKaito[1].Caption, u"");
+  EXPECT_EQ(g().form.LblKaito[1].BackColor, clFuchsia);
+
+  // Space again: the slot under KaitoPos is not tentative, nothing happens.
+  g().FormKeyDown(kVkSpace);
+  EXPECT_EQ(g().KaitoPos, 1);
+  EXPECT_EQ(g().form.LblKaito[1].BackColor, clFuchsia);
+  EXPECT_TRUE(platform.sounds.empty());
+}
+
+TEST_F(KeysTest, SpaceOnTheFourthCharacterJudgesAtOnceEvenWhenPlayIsNotLive) {
+  for (const bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "playing" : "not playing");
+    const std::array<int, 6> idx = g().MondaiIndex;
+    DealByHand(g(), idx);
+    platform.sounds.clear();
+    FixSlots(g(), u"一日千");
+    StandOnCharacter(2, 4);  // 秋 spells 一日千秋
+    g().Playing = playing;
+
+    g().FormKeyDown(kVkSpace);
+
+    EXPECT_EQ(g().KaitoPos, 0);
+    EXPECT_EQ(g().KaitoCount, 1);
+    EXPECT_EQ(g().SeikaiCount, 1);
+    EXPECT_EQ(g().Map[2][2].Moji, u"");
+    EXPECT_EQ(g().form.LblKaito[3].Caption, u"秋");
+    EXPECT_EQ(g().form.LblKaito[3].BackColor, clFuchsia);
+    EXPECT_EQ(Count("seikai.wav"), 1);
+  }
+}
+
+TEST_F(KeysTest, ShiftWhilePlayingDoesNothing) {
+  g().form.ImgBanner.Visible = true;
+  g().form.ImgFukidashi.Visible = true;
+  g().Blinking = true;
+  g().form.BtnDemo.Enabled = false;
+  g().FormKeyDown(kVkShift);
+  EXPECT_TRUE(g().form.ImgBanner.Visible);
+  EXPECT_TRUE(g().form.ImgFukidashi.Visible);
+  EXPECT_TRUE(g().Blinking);
+  EXPECT_FALSE(g().form.BtnDemo.Enabled);
+  EXPECT_EQ(g().Stage, 1);
+}
+
+TEST_F(KeysTest, ShiftAtTheTitleStartsTheGame) {
+  Game& fresh = Start();
+  ASSERT_TRUE(fresh.form.ImgBanner.Visible);
+  fresh.Blinking = true;
+  fresh.form.BtnCancel.Enabled = false;
+  fresh.form.BtnDemo.Enabled = false;
+  fresh.form.ImgFukidashi.Visible = fresh.form.LblMsg.Visible = true;
+  fresh.form.LblSetumei.Visible = fresh.form.LblScore.Visible = false;
+
+  fresh.FormKeyDown(kVkShift);
+
+  EXPECT_TRUE(fresh.Playing);
+  EXPECT_FALSE(fresh.Blinking);
+  EXPECT_TRUE(fresh.form.BtnCancel.Enabled);
+  EXPECT_TRUE(fresh.form.BtnDemo.Enabled);
+  EXPECT_FALSE(fresh.form.ImgBanner.Visible);
+  EXPECT_FALSE(fresh.form.ImgRogo.Visible);
+  EXPECT_FALSE(fresh.form.ImgFukidashi.Visible);
+  EXPECT_FALSE(fresh.form.LblMsg.Visible);
+  EXPECT_TRUE(fresh.form.LblSetumei.Visible);
+  EXPECT_TRUE(fresh.form.LblScore.Visible);
+  // StartRound and MakeBoard(6) ran: stage 1 on a dealt board.
+  EXPECT_EQ(fresh.Stage, 1);
+  EXPECT_FALSE(fresh.NewGame);
+  int characters = 0;
+  for (const auto& row : fresh.Map)
+    for (const TMap& m : row) characters += !m.Moji.empty();
+  EXPECT_EQ(characters, 24);
+  EXPECT_EQ(fresh.Map[fresh.CurRow][fresh.CurCol].Moji, u"");
+}
+
+TEST_F(KeysTest, ShiftEndsAPauseOnTheSameBoard) {
+  PutChar(g(), 2, 3, 0, 1);
+  g().FormKeyDown(kVkRight);  // 天 tentative, hint B on show
+  const auto board = g().Map;
+  const auto mondai = g().Mondai;
+  // A pause hides the board and the row (the menus do this in time-limit mode).
+  g().Playing = false;
+  g().Paused = true;
+  g().Stage = 3;
+  for (Label& l : g().form.LblMoji) l.Visible = false;
+  for (Label& l : g().form.LblKaito) l.Visible = false;
+  g().form.LblImi.Visible = false;
+
+  g().FormKeyDown(kVkShift);
+
+  EXPECT_TRUE(g().Playing);
+  EXPECT_FALSE(g().Paused);
+  for (const Label& l : g().form.LblMoji) EXPECT_TRUE(l.Visible);
+  for (const Label& l : g().form.LblKaito) EXPECT_TRUE(l.Visible);
+  EXPECT_TRUE(g().form.LblImi.Visible);
+  EXPECT_EQ(g().Stage, 3);
+  EXPECT_EQ(g().Mondai, mondai);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(g().Map[r][c].Moji, board[r][c].Moji);
+  EXPECT_EQ(g().form.LblKaito[0].Caption, u"天");
+  EXPECT_EQ(g().form.LblKaito[0].BackColor, clMedGray);
+
+  // Without a hint text the hint line stays hidden after the pause.
+  g().Playing = false;
+  g().Paused = true;
+  g().form.LblImi.Caption.clear();
+  g().form.LblImi.Visible = false;
+  g().FormKeyDown(kVkShift);
+  EXPECT_FALSE(g().form.LblImi.Visible);
+}
+
+TEST_F(KeysTest, ShiftDuringADemonstrationEndsItFirst) {
+  // A demonstration of a failed stage 2 attempt: the demonstration has already counted it.
+  g().Stage = 2;
+  g().Playing = false;
+  g().DemoOn = true;
+  g().StageFailed = true;
+  g().RetryCount = 1;
+  g().StageStartScore = 100;
+  g().Score = 300;
+  g().form.BtnDemo.Caption = u"停止";
+
+  g().FormKeyDown(kVkShift);
+
+  EXPECT_FALSE(g().DemoOn);
+  EXPECT_EQ(g().form.BtnDemo.Caption, u"正解例");
+  EXPECT_TRUE(g().Playing);
+  // The demonstration was over before the round started, so the retry rule applied.
+  EXPECT_FALSE(g().StageFailed);
+  EXPECT_EQ(g().Stage, 2);
+  EXPECT_EQ(g().Score, 100);
+  EXPECT_EQ(g().RetryCount, 1);
+}
+
+}  // namespace
+}  // namespace mojimori::testing
