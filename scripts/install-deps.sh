@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xdotool x11-utils xauth
+  xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time
   clang libclang-rt-14-dev
 )
 

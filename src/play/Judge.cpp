@@ -6,20 +6,11 @@
 #include <system_error>
 
 #include "model/Game.h"
+#include "persist/RecordCodec.h"
 #include "platform/SafeFile.h"
 
 namespace mojimori {
 namespace {
-
-// Where the record keeps the two fields the game clear rewrites.
-constexpr std::size_t kRecordStageOffset = 472;
-constexpr std::size_t kRecordHighScoreOffset = 480;
-
-// The record stores 32-bit integers little-endian, whatever the machine.
-void PutInt32(std::array<std::uint8_t, kRecordSize>& record, std::size_t offset, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (std::size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
 
 void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
 
@@ -27,13 +18,13 @@ void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
 
 bool Game::WriteRecordFile() {
   // A finished game leaves nothing to resume, only the high score.
-  PutInt32(SaveRecord, kRecordStageOffset, 0);
-  PutInt32(SaveRecord, kRecordHighScoreOffset, HighScore);
+  PutRecordInt(SaveRecord, rec::kStage, 0);
+  PutRecordInt(SaveRecord, rec::kHighScore, HighScore);
 
   const std::string bytes(SaveRecord.begin(), SaveRecord.end());
   std::error_code ec;
   std::filesystem::create_directories(Paths().DataDir, ec);  // a failure shows up in the write
-  if (WriteFileAtomically(Paths().DataDir / "record2.dat", bytes)) return true;
+  if (WriteFileAtomically(RecordFile(Paths().DataDir), bytes)) return true;
   // The game goes on; only the player's record is lost, and the player should know that.
   platform().ShowMessage(u"記録ファイルを保存できませんでした。");
   return false;

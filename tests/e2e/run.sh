@@ -103,31 +103,42 @@ kill -0 "$game" || fail "the game died with a damaged record"
 kill "$game"; game=""
 echo "ok: damaged record"
 
-# ---- 3. a data folder the player cannot write ----
+# ---- 3. installed system-wide: the program folder cannot be written ----
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+desktop-file-validate "$prefix"/share/applications/*.desktop || fail "desktop entry"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null || fail "metainfo"
+exec_line=$(sed -n 's/^Exec=//p' "$prefix"/share/applications/*.desktop)
+[ -x "$prefix/bin/$exec_line" ] || fail "the desktop entry's Exec line ($exec_line) is not installed in bin"
 if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
-  ro=$work/readonly
-  make_folder "$ro"
   chmod -R a+rX,go-w "$work"
   home=$work/nobody-home
   mkdir -p "$home" && chown nobody "$home"
-  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$home" XDG_DATA_HOME="$home/.local/share" DISPLAY="$DISPLAY")
-  start_game "$ro/mojimori" "${as_nobody[@]}"
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+             env HOME="$home" XDG_DATA_HOME="$home/.local/share" DISPLAY="$DISPLAY" PATH="$prefix/bin:$PATH")
+  start_game "$exec_line" "${as_nobody[@]}"
   sleep 1.5
   key shift; key Right
   key alt+g; key e
   sleep 0.5
   key Return; sleep 0.5; key Return
   wait_exit
-  [ ! -e "$ro/data/record2.dat" ] || fail "wrote into the read-only folder"
-  [ -f "$home/.local/share/mojimori/record2.dat" ] || fail "no record in the per-user folder"
-  start_game "$ro/mojimori" "${as_nobody[@]}"
+  [ ! -e "$prefix/lib/mojimori/data/record2.dat" ] && [ ! -e "$(dirname "$(readlink -f "$prefix/bin/mojimori")")/data/record2.dat" ] \
+    || fail "wrote into the installed folder"
+  saved=$home/.local/share/mojimori/record2.dat
+  [ -f "$saved" ] || fail "no record in the per-user folder"
+  [ "$(int32_at "$saved" 472)" -eq 1 ] || fail "the per-user record holds no game"
+  start_game "$exec_line" "${as_nobody[@]}"
   sleep 2
   [ "$(dialogs)" -ge 2 ] || fail "no offer to resume from the per-user folder"
   key Return                    # Yes: resume
   sleep 0.5
+  kill -0 "$game" || fail "the resumed game died"
   kill "$game"; game=""
-  echo "ok: read-only data folder"
+  echo "ok: installed game, read-only program folder, per-user save and resume"
+  passed=3
 else
-  echo "skip: read-only data folder (needs root and the user nobody)"
+  echo "skip: the read-only run needs root and the user nobody"
+  passed=2
 fi
-echo "e2e: 3 passed, 0 failed"
+echo "e2e: $passed passed, 0 failed"

@@ -1,0 +1,162 @@
+// Dealing six idioms and scattering their characters so that the board stays solvable.
+//
+// Every character goes onto a leaf only if the empty leaves still form one region
+// afterwards. Undoing the placements backwards then always works: eating the characters in
+// the reverse of their placement order spells every idiom, and the demonstration plays
+// exactly that order.
+#include <string>
+
+#include "model/Game.h"
+
+namespace mojimori {
+namespace {
+
+constexpr int kBuiltIn = 170;
+constexpr int kSize = 5;
+
+bool OnBoard(int row, int col) { return row >= 0 && row < kSize && col >= 0 && col < kSize; }
+
+// The p-th character (1..4) of an idiom. Every idiom of the pool has four characters; one
+// brought in by a damaged saved game may not, and must not make us read past its end.
+std::u16string MojiOf(const std::u16string& idiom, int pos) {
+  const std::size_t at = static_cast<std::size_t>(pos - 1);
+  return at < idiom.size() ? std::u16string(1, idiom[at]) : std::u16string(u"？");
+}
+
+// Step 1: when fewer idioms are left than a round needs, the whole pool comes back.
+void RefreshPool(Game& g, int n) {
+  // A resumed game may have appended added idioms; their used flags start out false.
+  g.TuikaUsed.resize(static_cast<std::size_t>(g.TuikaCount), false);
+  const int undealt = g.TuikaCount + kBuiltIn - g.JukugoUsedCount - g.TuikaUsedCount;
+  if (undealt >= n) return;
+  g.JukugoUsed.fill(false);
+  g.JukugoUsedCount = 0;
+  g.TuikaUsed.assign(g.TuikaUsed.size(), false);
+  g.TuikaUsedCount = 0;
+}
+
+// Step 2: one draw over built-in and added idioms alike, redrawn until an undealt one comes.
+void DealMondai(Game& g, int slot) {
+  for (;;) {
+    const int r = g.Random(g.TuikaCount + kBuiltIn);
+    if (r < kBuiltIn) {
+      if (g.JukugoUsed[r]) continue;
+      g.JukugoUsed[r] = true;
+      ++g.JukugoUsedCount;
+    } else {
+      const auto k = static_cast<std::size_t>(r - kBuiltIn);
+      if (g.TuikaUsed[k]) continue;
+      g.TuikaUsed[k] = true;
+      ++g.TuikaUsedCount;
+    }
+    g.Mondai[slot] = g.IdiomText(r);
+    g.MondaiIndex[slot] = r;
+    return;
+  }
+}
+
+struct Leaf {
+  int row, col;
+};
+
+// The first empty neighbour in the order up, down, left, right; the leaf itself if none.
+Leaf FirstEmptyNeighbour(const Game& g, int row, int col) {
+  static constexpr Leaf kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const Leaf& step : kSteps) {
+    const int r = row + step.row, c = col + step.col;
+    if (OnBoard(r, c) && g.Map[r][c].Moji.empty()) return {r, c};
+  }
+  return {row, col};
+}
+
+// Step 3: attempts on random leaves, row drawn before column, until one keeps the empty
+// leaves in one piece.
+void PlaceMoji(Game& g, int slot, int pos) {
+  const std::u16string moji = MojiOf(g.Mondai[slot], pos);
+  for (;;) {
+    const int row = g.Random(kSize);
+    const int col = g.Random(kSize);
+    TMap& leaf = g.Map[row][col];
+    if (!leaf.Moji.empty()) continue;
+    leaf.Moji = moji;
+    const Leaf next = FirstEmptyNeighbour(g, row, col);
+    const bool hasEmptyNeighbour = next.row != row || next.col != col;
+    if (hasEmptyNeighbour && g.AllEmptyReachable(next.row, next.col)) {
+      leaf.JukugoNo = leaf.OrgJukugoNo = slot;
+      leaf.MojiNo = leaf.OrgMojiNo = pos;
+      g.form.LblMoji[row * kSize + col].Caption = moji;
+      return;
+    }
+    leaf.Moji.clear();
+  }
+}
+
+// Step 4: the crawler starts on the leaf left empty.
+void PlaceStartLeaf(Game& g) {
+  for (int row = 0; row < kSize; ++row)
+    for (int col = 0; col < kSize; ++col) {
+      TMap& leaf = g.Map[row][col];
+      if (!leaf.Moji.empty()) continue;
+      g.CurRow = g.StartRow = row;
+      g.CurCol = g.StartCol = col;
+      // -1 keeps this leaf empty when a demonstration rebuilds the board.
+      leaf.OrgJukugoNo = -1;
+      g.form.ImgNyoro.Left = leaf.Left - 10;
+      g.form.ImgNyoro.Top = leaf.Top + 5;
+      return;
+    }
+}
+
+// A fresh flood from (row, col): that leaf counts as reached whatever it holds.
+void Flood(Game& g, int row, int col) {
+  for (auto& line : g.Map)
+    for (TMap& leaf : line) leaf.Mark = -1;
+  g.Map[row][col].Mark = 1;
+  g.FloodFrom(row, col);
+}
+
+}  // namespace
+
+void Game::MakeBoard(int n) {
+  RefreshPool(*this, n);
+  for (int slot = 0; slot < n; ++slot) DealMondai(*this, slot);
+  // The last character of each idiom goes down first, so it comes up last when eaten.
+  for (int slot = 0; slot < n; ++slot)
+    for (int pos = 4; pos >= 1; --pos) PlaceMoji(*this, slot, pos);
+  PlaceStartLeaf(*this);
+}
+
+bool Game::IsReachable(int fromRow, int fromCol, int toRow, int toCol) {
+  Flood(*this, fromRow, fromCol);
+  return Map[toRow][toCol].Mark == 1;
+}
+
+void Game::FloodFrom(int row, int col) {
+  FloodStep(row - 1, col);
+  FloodStep(row + 1, col);
+  FloodStep(row, col - 1);
+  FloodStep(row, col + 1);
+}
+
+void Game::FloodStep(int row, int col) {
+  if (!OnBoard(row, col) || Map[row][col].Mark != -1) return;
+  TMap& leaf = Map[row][col];
+  if (leaf.Moji.empty()) {
+    leaf.Mark = 1;
+    FloodFrom(row, col);
+  } else {
+    leaf.Mark = 0;  // a character is a wall: the flood stops here
+  }
+}
+
+bool Game::AllEmptyReachable(int row, int col) {
+  // Every IsReachable from the same leaf would run the same flood, so one flood answers for
+  // all the empty leaves at once.
+  Flood(*this, row, col);
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j)
+      if (Map[i][j].Moji.empty() && Map[i][j].Mark != 1) return false;
+  return true;
+}
+
+}  // namespace mojimori

@@ -1,0 +1,152 @@
+// The bookkeeping around a round: a new attempt, a lost life, a failed attempt and the
+// reset button.
+#include <algorithm>
+#include <string>
+
+#include "model/Game.h"
+
+namespace mojimori {
+namespace {
+
+const std::u16string kResumeMessage = u"Shiftキーを押すとゲームを再開します。";
+const std::u16string kRestartMessage = u"Shiftキーを押すと最初からゲームを始めます。";
+// A life lost on the last life words the same restart differently.
+const std::u16string kRestartAfterLifeMessage = u"Shiftキーを押すと最初からゲームが始まります。";
+
+void ClearBoard(Game& g) {
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) {
+      // An empty leaf never keeps a slot: a resumed game rebuilds the characters from it.
+      g.Map[row][col].Moji.clear();
+      g.Map[row][col].JukugoNo = -1;
+      g.form.LblMoji[row * 5 + col].Caption.clear();
+    }
+}
+
+void ClearAnswerRow(Game& g) {
+  MainForm& f = g.form;
+  g.KaitoCount = 0;
+  g.KaitoPos = 0;
+  g.CurJukugo = -1;
+  f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
+  g.SeikaiCount = 0;
+  f.LblSeikaiCount.Caption = u"正解:" + ToU16(g.SeikaiCount);
+  for (Label& slot : f.LblKaito) {
+    slot.Caption.clear();
+    slot.BackColor = clFuchsia;
+  }
+  f.LblSeikaiHantei.Visible = false;
+  for (Label* hint : {&f.LblImi, &f.LblYomi, &f.LblSeikai}) {
+    hint->Caption.clear();
+    hint->Visible = false;
+  }
+}
+
+void StartGameOver(Game& g) {
+  g.Stage = 1;
+  g.Score = 0;
+  g.StageStartScore = 0;
+}
+
+// After a cleared stage, or when a new game is pending.
+void AdvanceStage(Game& g) {
+  g.StageClear = false;
+  g.NewGame = false;
+  g.RetryCount = 0;
+  g.ResetMissCount();
+  if (g.Stage >= 5) {
+    StartGameOver(g);
+    g.form.LblHighScore.Caption = ToU16(g.HighScore) + u" ";
+  } else {
+    ++g.Stage;
+    g.StageStartScore = g.Score;
+  }
+}
+
+// After a failed attempt: the same stage again while retries are left, else a new game.
+void ApplyRetryRule(Game& g) {
+  g.StageFailed = false;
+  if (g.RetryCount <= g.CurLifeMax()) {
+    g.Score = g.StageStartScore;  // what the failed attempt won or lost does not count
+    g.ShowMissCount();
+  } else {
+    StartGameOver(g);
+    g.RetryCount = 0;
+    g.ResetMissCount();
+  }
+}
+
+void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
+
+}  // namespace
+
+void Game::StartRound() {
+  ClearBoard(*this);
+  form.ImgNyoro.Visible = true;
+  ClearAnswerRow(*this);
+  // A demonstration replays the attempt; the stage and the score are not its business.
+  if (!DemoOn && (StageClear || NewGame)) AdvanceStage(*this);
+  if (!DemoOn && StageFailed) ApplyRetryRule(*this);
+  form.LblStage.Caption = ToU16(Stage) + u"回目";
+  Life = CurLifeMax();
+  form.ProgressBar1.Max = Life;
+  ShowLife();
+  ShowScore(*this);
+  if (form.T1.Checked) TimeLimitOn = true;
+  if (TimeLimitOn) {
+    TimeLeft = CurTimeLimit();
+    form.LblTimeLimit.Caption = TimeText(TimeLeft);
+  }
+  form.Timer1.Enabled = true;
+}
+
+void Game::LoseLife() {
+  --Life;
+  if (Life >= 0) {
+    ShowLife();
+  } else {
+    // The label keeps its "0"; only the bar follows.
+    form.ProgressBar1.Position = Life;
+    FailStage(true);
+  }
+  // The penalty is taken even when this life was the last one.
+  Score = std::max(Score - 10, 0);
+  ShowScore(*this);
+}
+
+void Game::FailStage(bool lifeLoss) {
+  PlayWave("ending1.wav");
+  Playing = false;
+  StageFailed = true;
+  if (lifeLoss) form.ImgNyoro.Visible = false;
+  form.BtnCancel.Enabled = false;
+  ++RetryCount;
+  if (RetryCount <= CurLifeMax())
+    ShowFukidashi(kResumeMessage);
+  else
+    ShowFukidashi(lifeLoss ? kRestartAfterLifeMessage : kRestartMessage);
+  ShowBanner(MediaPath("GameOver.bmp"));
+}
+
+void Game::BtnCancelClick() {
+  Playing = false;
+  StageFailed = true;
+  // A demonstration counted its own failed attempt when it started.
+  if (!DemoOn) ++RetryCount;
+  DemoOn = false;
+  form.BtnDemo.Caption = u"正解例";
+  form.BtnDemo.Enabled = true;
+  form.ImgFukidashi.Visible = false;
+  form.LblMsg.Visible = false;
+  if (RetryCount <= CurLifeMax()) {
+    StartRound();
+    MakeBoard(6);
+    Playing = true;  // the next attempt starts at once, without Shift
+    Paused = false;
+  } else {
+    form.BtnCancel.Enabled = false;
+    ShowFukidashi(kRestartMessage);
+  }
+}
+
+}  // namespace mojimori

@@ -1,0 +1,31 @@
+// The 100 ms tick: the game's only loop. Each duty tests its own condition, so one tick may
+// run several of them.
+#include "model/Game.h"
+
+namespace mojimori {
+namespace {
+
+// One tick is one tenth of a second of the limit; a late tick does not catch up.
+void CountDown(Game& g) {
+  --g.TimeLeft;
+  g.form.LblTimeLimit.Caption = TimeText(g.TimeLeft);
+  if (g.TimeLeft <= 0) g.FailStage();  // Playing goes false, so the clock stops at zero
+}
+
+// After a new record the score and its message blink together, one tick on, one tick off.
+void Blink(Game& g) {
+  g.form.LblScore.Visible = !g.form.LblScore.Visible;
+  g.form.LblSeikai.Visible = !g.form.LblSeikai.Visible;
+}
+
+}  // namespace
+
+void Game::Timer1Timer() {
+  if (NewGame) TitleDuty();
+  SpriteStep();
+  if (Playing && TimeLimitOn) CountDown(*this);
+  if (Blinking) Blink(*this);
+  if (DemoOn) DemoStep();
+}
+
+}  // namespace mojimori

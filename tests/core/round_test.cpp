@@ -1,0 +1,463 @@
+// Rounds, stages, lives and retries: StartRound, LoseLife, FailStage and the reset button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "RoundHelpers.h"
+
+namespace mojimori::testing {
+namespace {
+
+const std::u16string kResume = u"Shiftキーを押すとゲームを再開します。";
+const std::u16string kRestart = u"Shiftキーを押すと最初からゲームを始めます。";
+const std::u16string kRestartAfterLife = u"Shiftキーを押すと最初からゲームが始まります。";
+
+std::u16string MissText(int retries) {
+  return std::u16string(u"やり直し") + kCR + u"　" + ToU16(retries) + u"回目";
+}
+
+class RoundTest : public GameTest {
+ protected:
+  // The life label's left edge for a number of lives on a bar of `max`.
+  int LifeLabelLeft(int life, int max) const {
+    const ProgressBar& bar = game->form.ProgressBar1;
+    return bar.Left + bar.Width * life / max;
+  }
+  void ExpectLives(int life, int max) {
+    const MainForm& f = game->form;
+    EXPECT_EQ(game->Life, life);
+    EXPECT_EQ(f.ProgressBar1.Max, max);
+    EXPECT_EQ(f.ProgressBar1.Position, life);
+    EXPECT_EQ(f.LblLife.Caption, ToU16(life));
+    EXPECT_EQ(f.LblLife.Left, LifeLabelLeft(life, max));
+    EXPECT_EQ(f.LblLifeMax.Caption, ToU16(max));
+  }
+};
+
+TEST_F(RoundTest, FirstRoundOfANewGame) {
+  Game& g = Start();
+  // Left-overs of an earlier round that StartRound must clear.
+  g.KaitoCount = 3;
+  g.KaitoPos = 2;
+  g.SeikaiCount = 2;
+  g.CurJukugo = 17;
+  g.form.ImgNyoro.Visible = false;
+  g.form.LblKaito[1].Caption = u"字";
+  g.form.LblKaito[1].BackColor = clMedGray;
+  for (Label* l : {&g.form.LblImi, &g.form.LblYomi, &g.form.LblSeikai, &g.form.LblSeikaiHantei}) {
+    l->Caption = u"何か";
+    l->Visible = true;
+  }
+  g.Map[1][1].Moji = u"字";
+  g.Map[1][1].JukugoNo = 4;
+  g.form.LblMoji[6].Caption = u"字";
+  g.form.Timer1.Enabled = false;
+
+  g.StartRound();
+
+  EXPECT_EQ(g.Stage, 1);
+  EXPECT_FALSE(g.NewGame);
+  EXPECT_EQ(g.RetryCount, 0);
+  EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
+  EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
+  ExpectLives(5, 5);
+  EXPECT_EQ(g.form.LblLife.Left, g.form.ProgressBar1.Left + g.form.ProgressBar1.Width);
+  EXPECT_EQ(g.form.LblScore.Caption, u"0 ");
+  EXPECT_EQ(CountMoji(g), 0);
+  EXPECT_EQ(g.Map[1][1].JukugoNo, -1);
+  EXPECT_TRUE(g.form.LblMoji[6].Caption.empty());
+  EXPECT_TRUE(g.form.ImgNyoro.Visible);
+  EXPECT_EQ(g.KaitoCount, 0);
+  EXPECT_EQ(g.KaitoPos, 0);
+  EXPECT_EQ(g.SeikaiCount, 0);
+  EXPECT_EQ(g.CurJukugo, -1);
+  EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"1");
+  EXPECT_EQ(g.form.LblSeikaiCount.Caption, u"正解:0");
+  for (const Label& slot : g.form.LblKaito) {
+    EXPECT_TRUE(slot.Caption.empty());
+    EXPECT_EQ(slot.BackColor, clFuchsia);
+  }
+  EXPECT_FALSE(g.form.LblSeikaiHantei.Visible);
+  for (const Label* l : {&g.form.LblImi, &g.form.LblYomi, &g.form.LblSeikai}) {
+    EXPECT_TRUE(l->Caption.empty());
+    EXPECT_FALSE(l->Visible);
+  }
+  EXPECT_TRUE(g.form.Timer1.Enabled);
+  EXPECT_FALSE(g.TimeLimitOn);
+}
+
+TEST_F(RoundTest, StageAdvance) {
+  struct Case {
+    const char* name;
+    int stage;
+    bool clear, newGame, failed;
+    int score, retries, highScore;
+    // after
+    int stageAfter, scoreAfter, stageStartAfter, lives;
+    std::u16string missText;
+  };
+  const Case cases[] = {
+      {"new game", 0, false, true, false, 0, 0, 8100, 1, 0, 0, 5, MissText(0)},
+      {"stage 3 cleared", 3, true, false, false, 1234, 2, 8100, 4, 1234, 1234, 2, MissText(0)},
+      {"stage 1 cleared", 1, true, false, false, 400, 5, 8100, 2, 400, 400, 4, MissText(0)},
+      {"game cleared", 5, true, false, false, 9050, 0, 9050, 1, 0, 0, 5, MissText(0)},
+      // A new game pending right after a failed attempt: the stage advance runs first, the
+      // retry rule then finds no retry used.
+      {"new game after a failure", 0, false, true, true, 0, 3, 8100, 1, 0, 0, 5, MissText(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& g = Start();
+    g.Stage = c.stage;
+    g.StageClear = c.clear;
+    g.NewGame = c.newGame;
+    g.StageFailed = c.failed;
+    g.Score = c.score;
+    g.StageStartScore = 77;
+    g.RetryCount = c.retries;
+    g.HighScore = c.highScore;
+    g.form.LblHighScore.Caption.clear();
+    g.StartRound();
+    EXPECT_EQ(g.Stage, c.stageAfter);
+    EXPECT_EQ(g.Score, c.scoreAfter);
+    EXPECT_EQ(g.StageStartScore, c.stageStartAfter);
+    EXPECT_EQ(g.RetryCount, 0);
+    EXPECT_FALSE(g.StageClear);
+    EXPECT_FALSE(g.NewGame);
+    EXPECT_FALSE(g.StageFailed);
+    EXPECT_EQ(g.form.LblStage.Caption, ToU16(c.stageAfter) + u"回目");
+    EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
+    EXPECT_EQ(g.form.LblMissCount.Caption, c.missText);
+    ExpectLives(c.lives, c.lives);
+    if (c.stage == 5) {
+      EXPECT_EQ(g.form.LblHighScore.Caption, ToU16(c.highScore) + u" ");
+    } else {
+      EXPECT_TRUE(g.form.LblHighScore.Caption.empty());
+    }
+  }
+}
+
+TEST_F(RoundTest, EachStageAllowsAsManyRetriesAsLives) {
+  for (int stage = 1; stage <= 5; ++stage) {
+    SCOPED_TRACE(::testing::Message() << "stage " << stage);
+    Game& g = Start(stage);
+    EnterStage(g, stage, 300);
+    const int entered = g.StageStartScore;
+    ASSERT_EQ(entered, 300 * (stage - 1));
+    const int retries = 6 - stage;
+    for (int failure = 1; failure <= retries + 1; ++failure) {
+      SCOPED_TRACE(::testing::Message() << "failure " << failure);
+      g.Score = entered + 150;  // won in the failed attempt, and lost again by the retry
+      g.FailStage();
+      EXPECT_EQ(g.RetryCount, failure);
+      EXPECT_TRUE(g.form.LblMsg.Visible);
+      EXPECT_EQ(g.form.LblMsg.Caption, failure <= retries ? kResume : kRestart);
+      BeginAttempt(g);
+      if (failure <= retries) {
+        EXPECT_EQ(g.Stage, stage);
+        EXPECT_EQ(g.Score, entered);
+        EXPECT_EQ(g.StageStartScore, entered);
+        EXPECT_EQ(g.form.LblMissCount.Caption, MissText(failure));
+      } else {
+        EXPECT_EQ(g.Stage, 1);
+        EXPECT_EQ(g.Score, 0);
+        EXPECT_EQ(g.StageStartScore, 0);
+        EXPECT_EQ(g.RetryCount, 0);
+        EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
+        EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
+      }
+      EXPECT_FALSE(g.StageFailed);
+      ExpectLives(g.LifeMax[g.Stage], g.LifeMax[g.Stage]);
+    }
+  }
+}
+
+TEST_F(RoundTest, FailStageAnnouncesTheFailure) {
+  struct Case {
+    const char* name;
+    bool lifeLoss;
+    int retriesBefore;
+    std::u16string message;
+    bool crawlerVisible;
+  };
+  // Stage 2 allows four retries.
+  const Case cases[] = {
+      {"plain, retry left", false, 0, kResume, true},
+      {"plain, last retry", false, 3, kResume, true},
+      {"plain, retries used up", false, 4, kRestart, true},
+      {"life lost, retry left", true, 3, kResume, false},
+      {"life lost, retries used up", true, 4, kRestartAfterLife, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& g = Start();
+    EnterStage(g, 2);
+    g.RetryCount = c.retriesBefore;
+    platform.sounds.clear();
+    const int row = g.CurRow, col = g.CurCol;
+    const int characters = CountMoji(g);
+    g.FailStage(c.lifeLoss);
+    EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
+    EXPECT_FALSE(g.Playing);
+    EXPECT_TRUE(g.StageFailed);
+    EXPECT_EQ(g.form.ImgNyoro.Visible, c.crawlerVisible);
+    EXPECT_FALSE(g.form.BtnCancel.Enabled);
+    EXPECT_EQ(g.RetryCount, c.retriesBefore + 1);
+    EXPECT_TRUE(g.form.ImgFukidashi.Visible);
+    EXPECT_EQ(g.form.LblMsg.Caption, c.message);
+    EXPECT_TRUE(g.form.ImgBanner.Visible);
+    EXPECT_EQ(FileName(g.form.ImgBanner.Picture), "GameOver.bmp");
+    // The board and the crawler's place stay as they were.
+    EXPECT_EQ(CountMoji(g), characters);
+    EXPECT_EQ(g.CurRow, row);
+    EXPECT_EQ(g.CurCol, col);
+  }
+}
+
+TEST_F(RoundTest, LosingLives) {
+  struct Case {
+    const char* name;
+    int stage;
+    int livesLost;  // before the one under test
+    int score;
+    int lifeAfter;
+    int scoreAfter;
+    bool failed;
+  };
+  const Case cases[] = {
+      {"first life of stage 1", 1, 0, 100, 4, 90, false},
+      {"score floored at zero", 1, 0, 7, 4, 0, false},
+      {"score already zero", 3, 1, 0, 1, 0, false},
+      {"stage 5 survives one loss", 5, 0, 50, 0, 40, false},
+      {"stage 5 fails on the second", 5, 1, 50, -1, 40, true},
+      {"last life, score 7", 2, 4, 7, -1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game& g = Start();
+    EnterStage(g, c.stage);
+    for (int i = 0; i < c.livesLost; ++i) g.LoseLife();
+    g.Score = c.score;
+    platform.sounds.clear();
+    const int max = g.LifeMax[c.stage];
+    g.LoseLife();
+    EXPECT_EQ(g.Life, c.lifeAfter);
+    EXPECT_EQ(g.form.ProgressBar1.Position, c.lifeAfter);
+    EXPECT_EQ(g.Score, c.scoreAfter);
+    EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
+    EXPECT_EQ(g.StageFailed, c.failed);
+    EXPECT_EQ(g.Playing, !c.failed);
+    EXPECT_EQ(g.form.ImgNyoro.Visible, !c.failed);
+    if (c.failed) {
+      // The label stays at the last life it showed.
+      EXPECT_EQ(g.form.LblLife.Caption, u"0");
+      EXPECT_EQ(g.form.LblLife.Left, LifeLabelLeft(0, max));
+      EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
+      EXPECT_EQ(g.RetryCount, 1);
+      EXPECT_EQ(g.form.LblMsg.Caption, kResume);
+    } else {
+      ExpectLives(c.lifeAfter, max);
+      EXPECT_TRUE(platform.sounds.empty());
+      EXPECT_FALSE(g.form.LblMsg.Visible);
+    }
+  }
+}
+
+TEST_F(RoundTest, LastLifeWithoutRetriesUsesTheLifeLossWording) {
+  Game& g = Start();
+  EnterStage(g, 5);
+  g.RetryCount = 1;  // the one retry of stage 5 is used
+  g.Score = 5;
+  g.LoseLife();
+  g.LoseLife();
+  EXPECT_EQ(g.Life, -1);
+  EXPECT_EQ(g.form.LblLife.Caption, u"0");
+  EXPECT_FALSE(g.form.ImgNyoro.Visible);
+  EXPECT_EQ(g.form.LblMsg.Caption, kRestartAfterLife);
+  EXPECT_EQ(g.Score, 0);
+  BeginAttempt(g);
+  EXPECT_EQ(g.Stage, 1);
+  EXPECT_TRUE(g.form.ImgNyoro.Visible);
+}
+
+TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
+  for (bool failed : {false, true}) {
+    SCOPED_TRACE(failed ? "after a failure" : "after a clear");
+    Game& g = Start();
+    EnterStage(g, 3, 200);
+    g.Score = 555;
+    g.RetryCount = 2;
+    g.StageClear = !failed;
+    g.StageFailed = failed;
+    g.DemoOn = true;
+    g.LoseLife();
+    g.StartRound();
+    g.MakeBoard(6);
+    EXPECT_EQ(g.Stage, 3);
+    EXPECT_EQ(g.Score, 545);
+    EXPECT_EQ(g.StageStartScore, 400);
+    EXPECT_EQ(g.RetryCount, 2);
+    EXPECT_EQ(g.StageClear, !failed);
+    EXPECT_EQ(g.StageFailed, failed);
+    EXPECT_FALSE(g.NewGame);
+    ExpectLives(3, 3);
+    EXPECT_EQ(CountMoji(g), 24);
+  }
+}
+
+TEST_F(RoundTest, TimeLimitIsSetFromTheMenuAndNeverClearedByARound) {
+  Game& g = Start();
+  g.form.T1.Checked = true;
+  EnterStage(g, 2);
+  EXPECT_TRUE(g.TimeLimitOn);
+  EXPECT_EQ(g.TimeLeft, 2100);
+  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"3\"30 ");
+  g.form.T1.Checked = false;
+  g.TimeLeft = 5;
+  BeginAttempt(g);
+  EXPECT_TRUE(g.TimeLimitOn);
+  EXPECT_EQ(g.TimeLeft, 2100);
+  // Without the mode the clock is left alone.
+  Game& h = Start();
+  h.TimeLeft = 33;
+  BeginAttempt(h);
+  EXPECT_FALSE(h.TimeLimitOn);
+  EXPECT_EQ(h.TimeLeft, 33);
+}
+
+TEST_F(RoundTest, ResetButtonWithARetryLeftStartsTheNextAttemptAtOnce) {
+  Game& g = Start();
+  EnterStage(g, 2, 300);
+  g.RetryCount = 1;
+  g.Score = 450;
+  g.Paused = true;
+  g.form.BtnDemo.Enabled = false;
+  g.form.ImgFukidashi.Visible = g.form.LblMsg.Visible = true;
+  const auto board = g.MondaiIndex;
+  platform.sounds.clear();
+  g.BtnCancelClick();
+  EXPECT_EQ(g.RetryCount, 2);
+  EXPECT_TRUE(g.Playing);
+  EXPECT_FALSE(g.Paused);
+  EXPECT_FALSE(g.StageFailed);
+  EXPECT_EQ(g.Stage, 2);
+  EXPECT_EQ(g.Score, 300);
+  EXPECT_EQ(g.form.LblMissCount.Caption, MissText(2));
+  EXPECT_EQ(CountMoji(g), 24);
+  EXPECT_NE(g.MondaiIndex, board);
+  EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
+  EXPECT_TRUE(g.form.BtnDemo.Enabled);
+  EXPECT_FALSE(g.form.ImgFukidashi.Visible);
+  EXPECT_FALSE(g.form.LblMsg.Visible);
+  EXPECT_TRUE(platform.sounds.empty());
+}
+
+TEST_F(RoundTest, ResetButtonWithTheRetriesUsedUpWaitsForShift) {
+  Game& g = Start();
+  EnterStage(g, 2, 300);
+  g.RetryCount = 4;
+  g.Score = 450;
+  const auto board = g.MondaiIndex;
+  platform.sounds.clear();
+  g.BtnCancelClick();
+  EXPECT_EQ(g.RetryCount, 5);
+  EXPECT_FALSE(g.Playing);
+  EXPECT_TRUE(g.StageFailed);
+  EXPECT_FALSE(g.form.BtnCancel.Enabled);
+  EXPECT_TRUE(g.form.LblMsg.Visible);
+  EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+  EXPECT_TRUE(platform.sounds.empty());
+  EXPECT_FALSE(g.form.ImgBanner.Visible);
+  EXPECT_EQ(g.MondaiIndex, board);
+  EXPECT_EQ(CountMoji(g), 24);
+  BeginAttempt(g);
+  EXPECT_EQ(g.Stage, 1);
+  EXPECT_EQ(g.Score, 0);
+}
+
+TEST_F(RoundTest, ResetButtonDuringADemonstration) {
+  struct Case {
+    int retries;
+    bool newAttempt;
+  };
+  // The demonstration counted its own failed attempt when it started.
+  for (const Case c : {Case{1, true}, Case{4, true}, Case{5, false}}) {
+    SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
+    Game& g = Start();
+    EnterStage(g, 2);
+    g.Playing = false;
+    g.StageFailed = true;
+    g.DemoOn = true;
+    g.RetryCount = c.retries;
+    g.form.BtnDemo.Caption = u"停止";
+    g.BtnCancelClick();
+    EXPECT_FALSE(g.DemoOn);
+    EXPECT_EQ(g.RetryCount, c.retries);
+    EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
+    EXPECT_TRUE(g.form.BtnDemo.Enabled);
+    EXPECT_EQ(g.Playing, c.newAttempt);
+    EXPECT_EQ(g.Stage, 2);
+    if (c.newAttempt) {
+      EXPECT_EQ(g.form.LblMissCount.Caption, MissText(c.retries));
+    } else {
+      EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+    }
+  }
+}
+
+// The time limit switched on during play makes a new game pending and sets Stage 0 while
+// the reset button stays enabled; stage 1's lives and clock stand in for the missing stage 0.
+TEST_F(RoundTest, ResetButtonWhileStageZeroUsesStageOnesValues) {
+  struct Case {
+    int retries;
+    bool newAttempt;
+  };
+  for (const Case c : {Case{0, true}, Case{4, true}, Case{5, false}}) {
+    SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
+    Game& g = Start();
+    EnterStage(g, 3);
+    g.form.T1.Checked = true;
+    g.TimeLimitOn = true;
+    g.Stage = 0;
+    g.NewGame = true;
+    g.RetryCount = c.retries;
+    g.BtnCancelClick();
+    EXPECT_EQ(g.Playing, c.newAttempt);
+    if (c.newAttempt) {
+      EXPECT_EQ(g.Stage, 1);
+      EXPECT_EQ(g.RetryCount, 0);
+      ExpectLives(5, 5);
+      EXPECT_EQ(g.TimeLeft, 2400);
+      EXPECT_EQ(CountMoji(g), 24);
+    } else {
+      EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+      EXPECT_FALSE(g.form.BtnCancel.Enabled);
+    }
+  }
+}
+
+TEST_F(RoundTest, RoundOfADemonstrationWhileStageZeroUsesStageOnesValues) {
+  Game& g = Start();
+  EnterStage(g, 4);
+  g.Stage = 0;
+  g.NewGame = true;
+  g.TimeLimitOn = true;
+  g.DemoOn = true;
+  g.StartRound();
+  EXPECT_EQ(g.Stage, 0);
+  ExpectLives(5, 5);
+  EXPECT_EQ(g.TimeLeft, 2400);
+  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"4\"00 ");
+  // A failure in that state compares with stage 1's five retries.
+  g.RetryCount = 3;
+  g.FailStage();
+  EXPECT_EQ(g.form.LblMsg.Caption, kResume);
+  g.FailStage();
+  EXPECT_EQ(g.form.LblMsg.Caption, kResume);
+  g.FailStage();
+  EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+}
+
+}  // namespace
+}  // namespace mojimori::testing
