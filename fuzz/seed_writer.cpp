@@ -6,27 +6,7 @@
 #include <fstream>
 
 #include "model/Game.h"
-
-namespace {
-
-// Everything the game asks of the desktop, answered quietly.
-class QuietPlatform : public mojimori::Platform {
- public:
-  std::optional<mojimori::PictureSize> LoadPicture(const std::filesystem::path&) override {
-    return mojimori::PictureSize{40, 30};
-  }
-  void PlaySound(const std::filesystem::path&) override {}
-  bool AskYesNo(const std::u16string&) override { return true; }
-  void ShowMessage(const std::u16string&) override {}
-  void ReportProblem(const std::u16string&) override {}
-  std::optional<mojimori::Font> ChooseFont(const mojimori::Font&) override { return std::nullopt; }
-  std::vector<std::u16string> ScreenFonts() override { return {}; }
-  void OpenDocument(const std::filesystem::path&) override {}
-  void OpenUrl(const std::string&) override {}
-  void ShowAboutBox() override {}
-};
-
-}  // namespace
+#include "platform/NullPlatform.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -37,7 +17,7 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   const fs::path program = fs::temp_directory_path() / "mojimori-seeds";
   fs::create_directories(program / "data");
-  QuietPlatform platform;
+  mojimori::NullPlatform platform(true);
   mojimori::Game game(platform, mojimori::AppPaths::Beside(program));
   game.FormCreate();
   game.Seed(1);

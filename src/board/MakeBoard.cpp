@@ -101,8 +101,7 @@ void PlaceStartLeaf(Game& g) {
       g.CurCol = g.StartCol = col;
       // -1 keeps this leaf empty when a demonstration rebuilds the board.
       leaf.OrgJukugoNo = -1;
-      g.form.ImgNyoro.Left = leaf.Left - 10;
-      g.form.ImgNyoro.Top = leaf.Top + 5;
+      g.PlaceNyoro();
       return;
     }
 }

@@ -10,12 +10,6 @@ const std::u16string kDemoCaption = u"正解例";
 const std::u16string kStopCaption = u"停止";
 const std::u16string kDemoOverMessage = u"Shiftキーを押すと再開します。";
 
-void PlaceNyoro(Game& g) {
-  const TMap& leaf = g.Map[g.CurRow][g.CurCol];
-  g.form.ImgNyoro.Left = leaf.Left - 10;
-  g.form.ImgNyoro.Top = leaf.Top + 5;
-}
-
 // The state a finished demonstration leaves: the next round needs Shift. A demonstration
 // that cannot go on (a damaged board) ends the same way rather than standing still.
 void FinishDemo(Game& g) {
@@ -108,7 +102,7 @@ void Game::BtnDemoClick() {
   }
   CurRow = StartRow;
   CurCol = StartCol;
-  PlaceNyoro(*this);
+  PlaceNyoro();
 
   if (!SearchTarget(*this, 5, 1)) FinishDemo(*this);
 }
@@ -135,7 +129,7 @@ void Game::DemoStep() {
   if (c < CurCol) Facing = 1;
   CurRow = r;
   CurCol = c;
-  PlaceNyoro(*this);
+  PlaceNyoro();
   form.LblKaitoJukugoNo.Caption = ToU16(SeikaiCount + 1);
   UpdateKaito();
 

@@ -49,6 +49,12 @@ void Game::ShowBanner(const std::filesystem::path& file) {
   banner.Visible = true;
 }
 
+void Game::PlaceNyoro() {
+  const TMap& leaf = Map[CurRow][CurCol];
+  form.ImgNyoro.Left = leaf.Left - 10;
+  form.ImgNyoro.Top = leaf.Top + 5;
+}
+
 void Game::PlayWave(const std::string& name) { platform_.PlaySound(MediaPath(name)); }
 
 void Game::SpriteStep() {

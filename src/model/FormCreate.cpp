@@ -111,11 +111,10 @@ void Game::FormCreate() {
   f.Create(f.ImgNyoro, "ImgNyoro");
   f.ImgNyoro.AutoSize = true;
   f.ImgNyoro.Transparent = true;
-  f.ImgNyoro.Left = Map[2][2].Left - 10;
-  f.ImgNyoro.Top = Map[2][2].Top + 5;
-  // 8.
+  // 8. (The crawler's leaf is set first so that the sprite can be placed on it.)
   CurRow = 2;
   CurCol = 2;
+  PlaceNyoro();
   Life = 5;
   Facing = 0;
   // 9. Life display.

@@ -147,6 +147,8 @@ class Game {
   void ShowBanner(const std::filesystem::path& file);
   void PlayWave(const std::string& name);  // a file name in the media folder, "seikai.wav"
   void SpriteStep();
+  // The crawler's sprite stands at (Left - 10, Top + 5) of the leaf Map[CurRow][CurCol].
+  void PlaceNyoro();
   std::filesystem::path MediaPath(const std::string& name) const { return paths_.MediaDir / name; }
   // Loads a picture into an image control (once per file); a failure is reported once and
   // leaves the control's size as it was.

@@ -131,8 +131,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.Facing = r.Facing;
   g.StartRow = r.StartRow;
   g.StartCol = r.StartCol;
-  f.ImgNyoro.Left = g.Map[g.CurRow][g.CurCol].Left - 10;
-  f.ImgNyoro.Top = g.Map[g.CurRow][g.CurCol].Top + 5;
+  g.PlaceNyoro();
   // 6.
   f.ProgressBar1.Max = g.LifeMax[g.Stage];
   g.ShowLife();

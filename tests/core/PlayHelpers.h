@@ -67,6 +67,19 @@ inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, 
 }
 
 // Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt.
+// Six added idioms, dealt by hand with the crawler on the centre leaf: slots 0 and 1 open
+// alike ("天下"), and slot 3 opens with the last character of slot 0 ("品").
+inline void DealSampleRound(Game& g) {
+  std::array<int, 6> idx{};
+  idx[0] = AddIdiom(g, u"天下一品", u"意味A", u"てんかいっぴん");
+  idx[1] = AddIdiom(g, u"天下泰平", u"意味B", u"てんかたいへい");
+  idx[2] = AddIdiom(g, u"一日千秋", u"意味C", u"いちじつせんしゅう");
+  idx[3] = AddIdiom(g, u"品行方正", u"意味D", u"ひんこうほうせい");
+  idx[4] = AddIdiom(g, u"平身低頭", u"意味E", u"へいしんていとう");
+  idx[5] = AddIdiom(g, u"秋風落莫", u"意味F", u"しゅうふうらくばく");
+  DealByHand(g, idx);
+}
+
 inline void PutChar(Game& g, int row, int col, int slot, int pos) {
   TMap& m = g.Map[row][col];
   m.Moji = g.Mondai[slot].substr(pos - 1, 1);

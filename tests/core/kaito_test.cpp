@@ -10,17 +10,7 @@ namespace {
 class KaitoTest : public GameTest {
  protected:
   void SetUp() override {
-    Game& g = Start();
-    // Slots 0 and 1 open alike for two characters; the others open with a character that is
-    // elsewhere not first.
-    std::array<int, 6> idx{};
-    idx[0] = AddIdiom(g, u"天下一品", u"意味A", u"てんかいっぴん");
-    idx[1] = AddIdiom(g, u"天下泰平", u"意味B", u"てんかたいへい");
-    idx[2] = AddIdiom(g, u"一日千秋", u"意味C", u"いちじつせんしゅう");
-    idx[3] = AddIdiom(g, u"品行方正", u"意味D", u"ひんこうほうせい");
-    idx[4] = AddIdiom(g, u"平身低頭", u"意味E", u"へいしんていとう");
-    idx[5] = AddIdiom(g, u"秋風落莫", u"意味F", u"しゅうふうらくばく");
-    DealByHand(g, idx);
+    DealSampleRound(Start());
   }
   Game& g() { return *game; }
 };
