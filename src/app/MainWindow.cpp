@@ -117,7 +117,9 @@ void TForm1::SyncButton(QToolButton* widget, const Button& button) {
 
 void TForm1::BuildMenus() {
   MainForm& f = game_.form;
-  using Handler = void (Game::*)();
+  // A plain function per item: calling through a pointer to member from inside a queued Qt
+  // functor trips AddressSanitizer's stack checks with GCC 12.
+  using Handler = void (*)(Game&);
   struct Entry {
     MenuItem* item;
     Handler handler;
@@ -127,10 +129,11 @@ void TForm1::BuildMenus() {
     std::vector<Entry> entries;
   };
   const std::vector<TopLevel> menus = {
-      {&f.G1, {{&f.T1, &Game::T1Click}, {&f.T2, &Game::T2Click}, {&f.N1, nullptr},
-               {&f.Exit1, &Game::Exit1Click}}},
-      {&f.S1, {{&f.A1, &Game::A1Click}, {&f.F1, &Game::F1Click}}},
-      {&f.Help1, {{&f.Help2, &Game::Help2Click}, {&f.N2, nullptr}, {&f.About1, &Game::About1Click}}},
+      {&f.G1, {{&f.T1, [](Game& g) { g.T1Click(); }}, {&f.T2, [](Game& g) { g.T2Click(); }},
+               {&f.N1, nullptr}, {&f.Exit1, [](Game& g) { g.Exit1Click(); }}}},
+      {&f.S1, {{&f.A1, [](Game& g) { g.A1Click(); }}, {&f.F1, [](Game& g) { g.F1Click(); }}}},
+      {&f.Help1, {{&f.Help2, [](Game& g) { g.Help2Click(); }}, {&f.N2, nullptr},
+                  {&f.About1, [](Game& g) { g.About1Click(); }}}},
   };
   timeLimitGroup_ = new QActionGroup(this);
   // The core sets the check marks; the group only gives them the look of radio items.
@@ -159,7 +162,7 @@ void TForm1::BuildMenus() {
       const Handler handler = e.handler;
       connect(action, &QAction::triggered, this, [this, handler] {
         Refresh();  // undo the check mark Qt set on its own; the handler decides
-        (game_.*handler)();
+        handler(game_);
         Refresh();
         if (game_.CloseRequested) close();
       });
