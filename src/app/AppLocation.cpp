@@ -52,11 +52,13 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder) {
   return paths;
 }
 
+QStringList GothicFamilies() {
+  return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+}
+
 void InstallFontSubstitutions() {
-  QFont::insertSubstitutions(
-      QString::fromStdU16String(kGothic),
-      {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-       QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
+  QFont::insertSubstitutions(QString::fromStdU16String(kGothic), GothicFamilies());
   QFont::insertSubstitutions(
       QString::fromStdU16String(kMincho),
       {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),

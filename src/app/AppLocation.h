@@ -1,5 +1,6 @@
 #pragma once
 // Where the game keeps its files, and the fonts it asks for under their designed names.
+#include <QStringList>
 #include <filesystem>
 
 #include "model/Game.h"
@@ -19,6 +20,9 @@ std::filesystem::path UserDataFolder();
 // player's template. Pictures and sounds are always read from the installed data folder.
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder);
+
+// The installed fonts the designed Gothic name maps to, best first.
+QStringList GothicFamilies();
 
 // Maps the designed Japanese fonts to fonts found on this desktop.
 void InstallFontSubstitutions();

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "app/PictureCache.h"
 
@@ -13,13 +15,24 @@ std::u16string FromQString(const QString& text) { return text.toStdU16String(); 
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
 QFont ToQFont(const Font& font) {
-  QFont f(ToQString(font.Name));
-  f.setPixelSize(font.Height > 0 ? font.Height : 12);
+  // One font per (name, size, style), resolved once: a label's font is asked for on every
+  // change, and working a designed name out through the substitutions each time is slow.
+  using Key = std::tuple<std::u16string, int, std::uint8_t>;
+  static std::map<Key, QFont> cache;
+  const int pixels = font.Height > 0 ? font.Height : 12;
+  const Key key{font.Name, pixels, font.Style};
+  if (const auto it = cache.find(key); it != cache.end()) return it->second;
+  const QString name = ToQString(font.Name);
+  QFont f(name);
+  // A designed name goes straight to the installed fonts it stands for.
+  const QStringList installed = QFont::substitutes(name);
+  if (!installed.isEmpty()) f.setFamilies(installed);
+  f.setPixelSize(pixels);
   f.setBold(font.Style & fsBold);
   f.setItalic(font.Style & fsItalic);
   f.setUnderline(font.Style & fsUnderline);
   f.setStrikeOut(font.Style & fsStrikeOut);
-  return f;
+  return cache.emplace(key, f).first->second;
 }
 
 std::uint8_t StyleBits(const QFont& font) {

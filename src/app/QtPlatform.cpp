@@ -1,19 +1,19 @@
 #include "app/QtPlatform.h"
 
-#include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QMediaDevices>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include "app/AboutBox.h"
 #include "app/ControlPainting.h"
+#include "app/sound/SoundPlayer.h"
 #include "model/Game.h"
 
 namespace mojimori {
@@ -53,24 +53,32 @@ std::optional<PictureSize> QtPlatform::LoadPicture(const std::filesystem::path& 
   return PictureSize{size->width(), size->height()};
 }
 
+SoundPlayer* QtPlatform::Player() {
+  // Opened on the first sound, from beside the executable; without it the game is silent.
+  if (playerLoaded_) return player_.get();
+  playerLoaded_ = true;
+  QLibrary module(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                  QStringLiteral(MOJIMORI_SOUND_MODULE));
+  // The library stays loaded after QLibrary goes: the player's code lives in it.
+  const auto create = reinterpret_cast<decltype(&mojimori_create_sound_player)>(
+      module.resolve(MOJIMORI_SOUND_FACTORY));
+  if (create) player_.reset(create());
+  return player_.get();
+}
+
 bool QtPlatform::SoundAvailable() {
-  if (!soundAvailable_) soundAvailable_ = !QMediaDevices::defaultAudioOutput().isNull();
-  return *soundAvailable_;
+  SoundPlayer* player = Player();
+  return player && player->Available();
 }
 
 void QtPlatform::PlaySound(const std::filesystem::path& file) {
   // A new sound cuts off the one playing, even when the new one cannot be played.
-  if (playing_) playing_->stop();
-  playing_ = nullptr;
+  SoundPlayer* player = Player();
+  if (!player) return;
+  player->Stop();
   const QString path = LocalPath(file);
-  if (!QFileInfo(path).isFile() || !SoundAvailable()) return;  // silent, as a missing file is
-  auto& effect = sounds_[file.string()];
-  if (!effect) {
-    effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(path));  // loads in the background
-  }
-  effect->play();  // returns at once; plays as soon as it is loaded
-  playing_ = effect.get();
+  if (!QFileInfo(path).isFile() || !player->Available()) return;  // silent, as a missing file is
+  player->Play(path);
 }
 
 bool QtPlatform::AskYesNo(const std::u16string& question) {

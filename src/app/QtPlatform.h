@@ -11,12 +11,12 @@
 #include "platform/Platform.h"
 
 class QMessageBox;
-class QSoundEffect;
 class QWidget;
 
 namespace mojimori {
 
 class Game;
+class SoundPlayer;
 
 class QtPlatform : public Platform {
  public:
@@ -49,9 +49,10 @@ class QtPlatform : public Platform {
   PictureCache pictures_;
   Game* game_ = nullptr;
   QPointer<QWidget> window_;
-  std::map<std::string, std::unique_ptr<QSoundEffect>> sounds_;
-  QSoundEffect* playing_ = nullptr;
-  std::optional<bool> soundAvailable_;
+  // The sound player, from a module loaded on the first sound; null when it is missing.
+  SoundPlayer* Player();
+  std::unique_ptr<SoundPlayer> player_;
+  bool playerLoaded_ = false;
   QPointer<QMessageBox> problemBox_;
   QStringList problems_;
   QStringList boxLines_;  // the problems listed in the open box

@@ -27,6 +27,7 @@ make_folder() {
   local dir=$1
   mkdir -p "$dir/data"
   cp "$build/mojimori" "$dir/"
+  cp "$build"/*mojimori_sound* "$dir/" 2>/dev/null || true
   cp "$build"/data/*.bmp "$build"/data/*.jpg "$build"/data/*.wav "$dir/data/"
   cp "$build"/*.txt "$dir/" 2>/dev/null || true
 }
