@@ -157,8 +157,8 @@ void Game::DemoEat() {
   if (KaitoPos >= 4) {
     PlayWave("seikai.wav");
     ++SeikaiCount;
-    form.LblSeikaiCount.Caption = u"正解:" + ToU16(SeikaiCount);
-    form.LblSeikaiHantei.Caption = u"○";
+    ShowSeikaiCount();
+    form.LblSeikaiHantei.Caption = std::u16string(u"○");  // a plain literal trips a false GCC 12 -Wrestrict
     form.LblSeikaiHantei.Visible = true;
     form.LblYomi.Caption = IsIdiomIndex(CurJukugo) ? IdiomReading(CurJukugo) : std::u16string();
     form.LblYomi.Visible = true;

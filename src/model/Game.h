@@ -170,6 +170,8 @@ class Game {
   int CurLifeMax() const;
   int CurTimeLimit() const;
   void ShowLife();  // the life bar and the two numbers beside it
+  void ShowScore();
+  void ShowSeikaiCount();
   void ResetMissCount();
   void ShowMissCount();
 

@@ -145,13 +145,13 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.CurJukugo = r.CurJukugo >= 170 ? -1 : r.CurJukugo;
   // 11 - 14.
   g.Score = r.Score;
-  f.LblScore.Caption = ToU16(g.Score) + u" ";
+  g.ShowScore();
   g.StageStartScore = r.StageStartScore;
   g.Playing = r.Playing != 0;
   g.TimeLeft = r.TimeLeft;
   f.LblTimeLimit.Caption = TimeText(g.TimeLeft);
   g.SeikaiCount = r.SeikaiCount;
-  f.LblSeikaiCount.Caption = u"正解:" + ToU16(g.SeikaiCount);
+  g.ShowSeikaiCount();
   // 15.
   g.StageClear = r.StageClear != 0;
   if (g.StageClear) {

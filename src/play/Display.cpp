@@ -14,6 +14,10 @@ void Game::ShowLife() {
   form.LblLifeMax.Caption = ToU16(CurLifeMax());
 }
 
+void Game::ShowScore() { form.LblScore.Caption = ToU16(Score) + u" "; }
+
+void Game::ShowSeikaiCount() { form.LblSeikaiCount.Caption = u"正解:" + ToU16(SeikaiCount); }
+
 void Game::ResetMissCount() {
   form.LblMissCount.Caption = std::u16string(u"やり直し") + kCR + u"　0回目";
 }

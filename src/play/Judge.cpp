@@ -10,11 +10,6 @@
 #include "platform/SafeFile.h"
 
 namespace mojimori {
-namespace {
-
-void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
-
-}  // namespace
 
 bool Game::WriteRecordFile() {
   // A finished game leaves nothing to resume, only the high score.
@@ -39,7 +34,7 @@ void Game::JudgeAnswer() {
   if (correct) {
     PlayWave("seikai.wav");
     ++SeikaiCount;
-    form.LblSeikaiCount.Caption = u"正解:" + ToU16(SeikaiCount);
+    ShowSeikaiCount();
     form.LblSeikaiHantei.Caption = u"○";
     // The hint followed the row up to its fourth character, so CurJukugo is the idiom spelled.
     if (IsIdiomIndex(CurJukugo)) {
@@ -60,7 +55,7 @@ void Game::JudgeAnswer() {
     if (KaitoCount < 5 && KaitoCount - SeikaiCount >= 2) FailStage();
   }
   form.LblSeikaiHantei.Visible = true;
-  ShowScore(*this);
+  ShowScore();
 
   ++KaitoCount;
   if (KaitoCount == 6) {
@@ -73,11 +68,11 @@ void Game::JudgeAnswer() {
       const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
       if (perfect) {
         Score += 1000;
-        ShowScore(*this);
+        ShowScore();
       }
       if (TimeLimitOn) {
         Score += TimeLeft / 10;
-        ShowScore(*this);
+        ShowScore();
       }
       if (Stage < 5) {
         ShowFukidashi(u"Shiftキーを押してください。");

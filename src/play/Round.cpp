@@ -30,7 +30,7 @@ void ClearAnswerRow(Game& g) {
   g.CurJukugo = -1;
   f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
   g.SeikaiCount = 0;
-  f.LblSeikaiCount.Caption = u"正解:" + ToU16(g.SeikaiCount);
+  g.ShowSeikaiCount();
   for (Label& slot : f.LblKaito) {
     slot.Caption.clear();
     slot.BackColor = clFuchsia;
@@ -76,7 +76,6 @@ void ApplyRetryRule(Game& g) {
   }
 }
 
-void ShowScore(Game& g) { g.form.LblScore.Caption = ToU16(g.Score) + u" "; }
 
 }  // namespace
 
@@ -91,7 +90,7 @@ void Game::StartRound() {
   Life = CurLifeMax();
   form.ProgressBar1.Max = Life;
   ShowLife();
-  ShowScore(*this);
+  ShowScore();
   if (form.T1.Checked) TimeLimitOn = true;
   if (TimeLimitOn) {
     TimeLeft = CurTimeLimit();
@@ -111,7 +110,7 @@ void Game::LoseLife() {
   }
   // The penalty is taken even when this life was the last one.
   Score = std::max(Score - 10, 0);
-  ShowScore(*this);
+  ShowScore();
 }
 
 void Game::FailStage(bool lifeLoss) {
