@@ -16,8 +16,11 @@
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPainting.h"
+#include "app/NotebookWindow.h"
 #include "app/QtPlatform.h"
 #include "model/Game.h"
+#include "notebook/Notebook.h"
+#include "settings/SoundSwitch.h"
 
 namespace mojimori {
 
@@ -118,11 +121,14 @@ void TForm1::SyncButton(QToolButton* widget, const Button& button) {
 void TForm1::BuildMenus() {
   MainForm& f = game_.form;
   // A plain function per item: calling through a pointer to member from inside a queued Qt
-  // functor trips AddressSanitizer's stack checks with GCC 12.
+  // functor trips AddressSanitizer's stack checks with GCC 12. Items beyond the designed
+  // menu act on the window's side features instead of the game.
   using Handler = void (*)(Game&);
+  using SideHandler = void (*)(TForm1&);
   struct Entry {
     MenuItem* item;
     Handler handler;
+    SideHandler side = nullptr;
   };
   struct TopLevel {
     MenuItem* item;
@@ -130,8 +136,10 @@ void TForm1::BuildMenus() {
   };
   const std::vector<TopLevel> menus = {
       {&f.G1, {{&f.T1, [](Game& g) { g.T1Click(); }}, {&f.T2, [](Game& g) { g.T2Click(); }},
+               {&f.Notebook1, nullptr, [](TForm1& w) { w.ShowNotebook(); }},
                {&f.N1, nullptr}, {&f.Exit1, [](Game& g) { g.Exit1Click(); }}}},
-      {&f.S1, {{&f.A1, [](Game& g) { g.A1Click(); }}, {&f.F1, [](Game& g) { g.F1Click(); }}}},
+      {&f.S1, {{&f.A1, [](Game& g) { g.A1Click(); }}, {&f.F1, [](Game& g) { g.F1Click(); }},
+               {&f.Sound1, nullptr, [](TForm1& w) { w.ToggleSound(); }}}},
       {&f.Help1, {{&f.Help2, [](Game& g) { g.Help2Click(); }}, {&f.N2, nullptr},
                   {&f.About1, [](Game& g) { g.About1Click(); }}}},
   };
@@ -158,11 +166,15 @@ void TForm1::BuildMenus() {
       if (e.item->RadioItem) {
         action->setCheckable(true);
         action->setActionGroup(timeLimitGroup_);
+      } else if (e.item->CheckItem) {
+        action->setCheckable(true);
       }
       const Handler handler = e.handler;
-      connect(action, &QAction::triggered, this, [this, handler] {
+      const SideHandler side = e.side;
+      connect(action, &QAction::triggered, this, [this, handler, side] {
         Refresh();  // undo the check mark Qt set on its own; the handler decides
-        handler(game_);
+        if (handler) handler(game_);
+        if (side) side(*this);
         Refresh();
         if (game_.CloseRequested) close();
       });
@@ -178,6 +190,28 @@ QAction* TForm1::Action(const std::string& name) const {
 QMenu* TForm1::Menu(const std::string& name) const {
   auto it = menus_.find(name);
   return it == menus_.end() ? nullptr : it->second;
+}
+
+void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
+  sound_ = sound;
+  if (sound_) sound_->Restore(game_.form.Sound1);
+  Refresh();
+}
+
+void TForm1::ShowNotebook() {
+  if (!notebook_) return;
+  // Opening the menu has already paused time-limit play and a demonstration; the window
+  // leaves the game exactly as the menu left it.
+  const QPixmap& background =
+      platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
+  NotebookWindow window(*notebook_, GameIdioms(game_), &background, this);
+  window.exec();
+  if (!notebook_->Save())
+    platform_.ShowMessage(u"熟語帳を保存できませんでした。");
+}
+
+void TForm1::ToggleSound() {
+  if (sound_) sound_->Toggle(game_.form.Sound1);
 }
 
 void TForm1::FitToScreen() {
@@ -269,6 +303,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
   inCloseQuery_ = true;
   game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
   inCloseQuery_ = false;
+  // The notebook keeps the attempt still open, so that a resumed game counts on.
+  if (notebook_ && !notebook_->Save())
+    platform_.ShowMessage(u"熟語帳を保存できませんでした。");
   closing_ = true;
   timer_.stop();
   if (QWidget* box = platform_.ProblemBox()) box->close();

@@ -18,6 +18,8 @@ namespace mojimori {
 
 class ControlCanvas;
 class Game;
+class Notebook;
+class SoundSwitch;
 class QtPlatform;
 struct Button;
 struct MenuItem;
@@ -49,6 +51,14 @@ class TForm1 : public QMainWindow {
   QAction* Action(const std::string& name) const;
   QMenu* Menu(const std::string& name) const;
 
+  // The features beside the game: the idiom notebook (熟語帳) and the sound switch (効果音).
+  // Without them their menu items do nothing.
+  void AttachNotebook(Notebook* notebook) { notebook_ = notebook; }
+  void AttachSoundSwitch(SoundSwitch* sound);
+  // The menu items' actions: the notebook window, modal; the sound switch flipped.
+  void ShowNotebook();
+  void ToggleSound();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +75,8 @@ class TForm1 : public QMainWindow {
 
   Game& game_;
   QtPlatform& platform_;
+  Notebook* notebook_ = nullptr;
+  SoundSwitch* sound_ = nullptr;
   QScrollArea* scroller_ = nullptr;
   ControlCanvas* area_ = nullptr;
   QToolButton* btnCancel_ = nullptr;

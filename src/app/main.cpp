@@ -8,6 +8,8 @@
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
 #include "model/Game.h"
+#include "notebook/Notebook.h"
+#include "settings/SoundSwitch.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,10 +24,23 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path appDir(QCoreApplication::applicationDirPath().toStdU16String());
+  const mojimori::AppPaths paths = mojimori::ChooseAppPaths(appDir, mojimori::UserDataFolder());
   mojimori::QtPlatform platform;
-  mojimori::Game game(platform, mojimori::ChooseAppPaths(appDir, mojimori::UserDataFolder()));
+  // The game plays its sounds through the sound switch, which passes the rest on.
+  mojimori::SoundSwitch sound(platform, paths.DataDir / "Settei2.ini");
+  mojimori::Game game(sound, paths);
   mojimori::TForm1 window(game, platform);
   game.FormCreate();
+  // The notebook watches the game from beside it.
+  mojimori::Notebook notebook(paths.DataDir / mojimori::Notebook::kFileName,
+                              mojimori::LocalDate,
+                              [&platform](const std::u16string& text) {
+                                platform.ReportProblem(text);
+                              });
+  notebook.Load();
+  game.OnPlay = [&notebook](const mojimori::PlayEvent& event) { notebook.Take(event); };
+  window.AttachNotebook(&notebook);
+  window.AttachSoundSwitch(&sound);
   window.Refresh();
   window.show();
   return app.exec();

@@ -123,6 +123,7 @@ void Game::MakeBoard(int n) {
   for (int slot = 0; slot < n; ++slot)
     for (int pos = 4; pos >= 1; --pos) PlaceMoji(*this, slot, pos);
   PlaceStartLeaf(*this);
+  Tell(PlayEventKind::Dealt, {Mondai.begin(), Mondai.begin() + n});
 }
 
 bool Game::IsReachable(int fromRow, int fromCol, int toRow, int toCol) {

@@ -101,6 +101,7 @@ struct MenuItem {
   bool Checked = false;
   bool Enabled = true;
   bool RadioItem = false;
+  bool CheckItem = false;  // a check mark of its own, outside any radio group
 };
 
 struct Timer {

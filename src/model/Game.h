@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/MainForm.h"
+#include "model/PlayEvents.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 
@@ -123,6 +124,13 @@ class Game {
 
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
+
+  // A watcher beside the game (the idiom notebook), told what happened in play. Empty when
+  // nobody watches; never consulted by a rule.
+  PlayHook OnPlay;
+  void Tell(PlayEventKind kind, std::vector<std::u16string> idioms = {}) {
+    if (OnPlay) OnPlay(PlayEvent{kind, std::move(idioms)});
+  }
 
   const AppPaths& Paths() const { return paths_; }
   Platform& platform() { return platform_; }

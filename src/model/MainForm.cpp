@@ -129,6 +129,10 @@ MainForm::MainForm() {
   item(About1, "About1", u"バージョン情報(&V)");
   T1.RadioItem = T2.RadioItem = true;
   T2.Checked = true;
+  item(Notebook1, "Notebook1", u"熟語帳(&J)");
+  item(Sound1, "Sound1", u"効果音(&M)");
+  Sound1.CheckItem = true;
+  Sound1.Checked = true;  // sounds are on until the player switches them off
 }
 
 void MainForm::Create(Control& control, std::string name) {

@@ -56,6 +56,9 @@ struct MainForm {
 
   MenuItem G1, T1, T2, N1, Exit1;
   MenuItem S1, A1, F1;
+  // Beyond the designed menu: the idiom notebook (in G1, above N1) and the sound switch
+  // (in S1, after F1). Their handlers belong to the notebook and the sound switch.
+  MenuItem Notebook1, Sound1;
   MenuItem Help1, Help2, N2, About1;
 
   // Stacking order, bottom first: the designed controls, then each run-time control as it

@@ -189,6 +189,9 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   if (!plan.LblImi.empty()) f.LblImi.Visible = true;
   f.LblSeikai.Caption = plan.LblSeikai;
   f.LblYomi.Caption = plan.LblYomi;
+  // A watcher may pick up the attempt where it stopped; a decided stage has none open.
+  if (!g.StageClear && !g.StageFailed)
+    g.Tell(PlayEventKind::Resumed, {g.Mondai.begin(), g.Mondai.end()});
 }
 
 RecordFields FieldsFromState(const Game& g) {

@@ -42,6 +42,7 @@ void Game::JudgeAnswer() {
       form.LblYomi.Visible = true;
     }
     Score += 100;
+    Tell(PlayEventKind::Answered, {answer});
   } else {
     PlayWave("buzz02.wav");
     form.LblSeikaiHantei.Caption = u"×";
@@ -64,6 +65,7 @@ void Game::JudgeAnswer() {
       FailStage();
     } else {
       StageClear = true;
+      Tell(PlayEventKind::AttemptEnded);
       form.BtnCancel.Enabled = false;
       const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
       if (perfect) {

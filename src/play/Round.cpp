@@ -117,6 +117,7 @@ void Game::FailStage(bool lifeLoss) {
   PlayWave("ending1.wav");
   Playing = false;
   StageFailed = true;
+  Tell(PlayEventKind::AttemptEnded);
   if (lifeLoss) form.ImgNyoro.Visible = false;
   form.BtnCancel.Enabled = false;
   ++RetryCount;
@@ -130,6 +131,7 @@ void Game::FailStage(bool lifeLoss) {
 void Game::BtnCancelClick() {
   Playing = false;
   StageFailed = true;
+  Tell(PlayEventKind::AttemptEnded);
   // A demonstration counted its own failed attempt when it started.
   if (!DemoOn) ++RetryCount;
   DemoOn = false;

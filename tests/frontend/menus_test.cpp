@@ -29,9 +29,14 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
     for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return t;
   };
+  // The notebook and the sound switch join the designed items.
   EXPECT_EQ(texts(window->Menu("G1")),
-            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "-", "終了(&E)"}));
-  EXPECT_EQ(texts(window->Menu("S1")), (QStringList{"問題の追加(&A)", "書体の変更(&F)"}));
+            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "-", "終了(&E)"}));
+  EXPECT_EQ(texts(window->Menu("S1")),
+            (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)"}));
+  EXPECT_TRUE(window->Action("Sound1")->isCheckable());
+  EXPECT_TRUE(window->Action("Sound1")->isChecked());
+  EXPECT_FALSE(window->Action("Notebook1")->isCheckable());
   EXPECT_EQ(texts(window->Menu("Help1")),
             (QStringList{"ヘルプ(&H)", "-", "バージョン情報(&V)"}));
   // The time-limit items are radio items, off at start.

@@ -1,0 +1,57 @@
+#pragma once
+// What the notebook window shows: every idiom of the game with its counts, picked by a view
+// and a search and put in order. The window only draws these rows.
+#include <string>
+#include <vector>
+
+#include "notebook/Notebook.h"
+
+namespace mojimori {
+
+class Game;
+
+// An idiom of the game as the tables hold it.
+struct IdiomEntry {
+  std::u16string Jukugo;
+  std::u16string Yomi;
+  std::u16string Imi;
+};
+
+// The 170 built-in idioms in table order, then the added ones; an idiom whose text comes
+// again (an added idiom that repeats a built-in one) is listed once, where it came first.
+std::vector<IdiomEntry> GameIdioms(const Game& game);
+
+enum class NotebookFilter {
+  All,     // すべて
+  Met,     // 出会った: dealt at least once
+  Weak,    // 苦手: missed more often than answered, or missed the last time
+  NotYet,  // まだ: never dealt
+};
+enum class NotebookOrder {
+  Table,    // the order of the tables
+  Reading,  // あいうえお順 of the readings
+};
+
+struct NotebookRow {
+  IdiomEntry Entry;
+  IdiomRecord Record;  // all zero for an idiom never met
+};
+
+bool IsWeak(const IdiomRecord& r);
+bool Matches(NotebookFilter filter, const IdiomRecord& r);
+
+// Hiragana for katakana, so that a search in either finds the reading.
+std::u16string FoldKana(std::u16string_view text);
+// A search finds an idiom when its text or its reading contains the words searched for
+// (spaces around them ignored; hiragana and katakana alike). An empty search finds all.
+bool SearchFinds(const IdiomEntry& e, std::u16string_view search);
+
+std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
+                                      const std::vector<IdiomEntry>& idioms,
+                                      NotebookFilter filter, std::u16string_view search,
+                                      NotebookOrder order);
+
+// "2026/12/16" for a stored "2026-12-16"; empty for none.
+std::u16string ShownDate(const std::string& date);
+
+}  // namespace mojimori

@@ -1,0 +1,50 @@
+#pragma once
+// The sound switch (設定 > 効果音): a desktop port that passes everything on to the real one
+// but drops the sounds while the switch is off. The game keeps calling PlayWave as it always
+// did; the choice is kept in Settei2.ini in a section of its own.
+#include <filesystem>
+
+#include "model/Controls.h"
+#include "platform/Platform.h"
+
+namespace mojimori {
+
+class SoundSwitch : public Platform {
+ public:
+  static constexpr const char* kSection = "Sound";
+  static constexpr const char* kKey = "Effects";
+
+  // settings: the Settei2.ini file that keeps the choice.
+  SoundSwitch(Platform& inner, std::filesystem::path settings);
+
+  bool On() const { return on_; }
+  // Reads the choice (on unless the file says "0") and shows it on the menu item.
+  void Restore(MenuItem& item);
+  // The menu item was chosen: flips the switch, shows it, keeps it. Switching off also cuts
+  // off a sound that is playing. A choice that cannot be kept is reported.
+  void Toggle(MenuItem& item);
+
+  std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override {
+    return inner_.LoadPicture(file);
+  }
+  void PlaySound(const std::filesystem::path& file) override {
+    if (on_) inner_.PlaySound(file);
+  }
+  bool AskYesNo(const std::u16string& question) override { return inner_.AskYesNo(question); }
+  void ShowMessage(const std::u16string& text) override { inner_.ShowMessage(text); }
+  void ReportProblem(const std::u16string& text) override { inner_.ReportProblem(text); }
+  std::optional<Font> ChooseFont(const Font& initial) override {
+    return inner_.ChooseFont(initial);
+  }
+  std::vector<std::u16string> ScreenFonts() override { return inner_.ScreenFonts(); }
+  void OpenDocument(const std::filesystem::path& file) override { inner_.OpenDocument(file); }
+  void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
+  void ShowAboutBox() override { inner_.ShowAboutBox(); }
+
+ private:
+  Platform& inner_;
+  std::filesystem::path settings_;
+  bool on_ = true;
+};
+
+}  // namespace mojimori

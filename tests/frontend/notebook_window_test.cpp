@@ -1,0 +1,155 @@
+// The 熟語帳 window and the 効果音 item on the real main window.
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "FrontendFixture.h"
+#include "app/ControlPainting.h"
+#include "app/NotebookWindow.h"
+#include "notebook/Notebook.h"
+#include "platform/SafeFile.h"
+#include "settings/SoundSwitch.h"
+
+namespace mojimori::testing {
+namespace {
+
+class NotebookWindowTest : public FrontendTest {
+ public:
+  std::unique_ptr<Notebook> notebook;
+
+  void Attach() {
+    notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt",
+                                          [] { return std::string("2026-12-16"); });
+    notebook->Load();
+    game->OnPlay = [this](const PlayEvent& e) { notebook->Take(e); };
+    window->AttachNotebook(notebook.get());
+  }
+
+  // Chooses 熟語帳 and runs `look` on the open window, then closes it.
+  bool WithNotebookOpen(const std::function<void(NotebookWindow&)>& look) {
+    bool found = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* w = qobject_cast<NotebookWindow*>(QApplication::activeModalWidget());
+      if (!w || !w->isVisible()) return;
+      poll.stop();
+      found = true;
+      look(*w);
+      w->close();
+    });
+    poll.start();
+    window->Action("Notebook1")->trigger();  // returns once the window is closed
+    return found;
+  }
+};
+
+TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
+  Start();
+  Attach();
+  StartPlay();
+  const std::vector<std::u16string> dealt(game->Mondai.begin(), game->Mondai.end());
+  notebook->Take({PlayEventKind::Answered, {dealt[0]}});  // as the judge tells it
+  window->CancelButton()->click();  // given up: five missed, and six more dealt at once
+
+  struct Seen {
+    QString title;
+    int all = 0, met = 0, weak = 0, notYet = 0, found = 0;
+    QStringList firstRow;
+    QString summary, firstByReading, searchedKatakana;
+  } seen;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    seen.title = w.windowTitle();
+    QTableWidget& t = *w.Table();
+    seen.all = t.rowCount();
+    for (int c = 0; c < t.columnCount(); ++c) seen.firstRow << t.item(0, c)->text();
+    w.SetFilter(NotebookFilter::Met);
+    seen.met = t.rowCount();
+    w.SetFilter(NotebookFilter::Weak);
+    seen.weak = t.rowCount();
+    w.SetFilter(NotebookFilter::NotYet);
+    seen.notYet = t.rowCount();
+    w.SetFilter(NotebookFilter::Met);
+    seen.summary = w.Summary()->text();
+    // The view buttons follow what is shown.
+    EXPECT_EQ(w.Views()->checkedId(), static_cast<int>(NotebookFilter::Met));
+    w.SetFilter(NotebookFilter::All);
+    w.SetOrder(NotebookOrder::Reading);
+    seen.firstByReading = t.item(0, 1)->text();
+    w.SetOrder(NotebookOrder::Table);
+    // Keys typed into the window stay there: the crawler does not move.
+    const int col = game->CurCol, row = game->CurRow;
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
+      QTest::keyClick(w.SearchBox(), key);
+    w.SearchBox()->setText(QString::fromUtf16(u"イッセキニチョウ"));
+    seen.found = t.rowCount();
+    if (t.rowCount() == 1) seen.searchedKatakana = t.item(0, 0)->text();
+    EXPECT_EQ(game->CurCol, col);
+    EXPECT_EQ(game->CurRow, row);
+  }));
+  EXPECT_EQ(seen.title, QStringLiteral("熟語帳"));
+  EXPECT_EQ(seen.all, 170);
+  EXPECT_EQ(seen.met, 12);
+  EXPECT_EQ(seen.weak, 5);
+  EXPECT_EQ(seen.notYet, 158);
+  EXPECT_EQ(seen.summary, QStringLiteral("170語のうち 12語を表示"));
+  ASSERT_EQ(seen.firstRow.size(), 7);
+  EXPECT_EQ(seen.firstRow[0], ToQString(game->Jukugo[0]));
+  EXPECT_EQ(seen.firstRow[1], ToQString(game->Yomi[0]));
+  EXPECT_EQ(seen.firstRow[2], ToQString(game->Imi[0]));
+  EXPECT_EQ(seen.firstByReading.left(1), QStringLiteral("あ"));
+  EXPECT_EQ(seen.found, 1);
+  EXPECT_EQ(seen.searchedKatakana, QStringLiteral("一石二鳥"));
+}
+
+TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile) {
+  Start();
+  Attach();
+  platform.answers = {true};
+  window->Action("T1")->trigger();
+  StartPlay();
+  QMenu* menu = window->Menu("G1");
+  menu->popup(window->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  menu->close();
+  ASSERT_TRUE(game->Paused);
+  const int timeLeft = game->TimeLeft;
+  const std::u16string bubble = game->form.LblMsg.Caption;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow&) { QTest::qWait(300); }));
+  EXPECT_TRUE(game->Paused);
+  EXPECT_FALSE(game->Playing);
+  EXPECT_EQ(game->TimeLeft, timeLeft);  // the clock stood still while it was open
+  EXPECT_EQ(game->form.LblMsg.Caption, bubble);
+  EXPECT_TRUE(Drawn(game->form.LblMoji[0]).isNull());  // the board stays hidden until Shift
+  // The deal is in the notebook's file once the window has closed.
+  const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt");
+  ASSERT_TRUE(text);
+  const auto contents = Notebook::Parse(*text);
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->open.size(), 6u);
+  Press(Qt::Key_Shift);
+  EXPECT_TRUE(game->Playing);
+}
+
+TEST_F(NotebookWindowTest, TheSoundItemFlipsTheSwitchAndShowsIt) {
+  Start();
+  SoundSwitch sound(platform, dir.path() / "data" / "Settei2.ini");
+  window->AttachSoundSwitch(&sound);
+  QAction* item = window->Action("Sound1");
+  EXPECT_TRUE(item->isChecked());
+  item->trigger();
+  EXPECT_FALSE(sound.On());
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(sound.On());
+  EXPECT_TRUE(item->isChecked());
+}
+
+}  // namespace
+}  // namespace mojimori::testing
