@@ -363,7 +363,7 @@ class RandomPlayer {
       if (insideQuestion_) return;
       insideQuestion_ = true;
       for (int i = 0; i < ticks; ++i)
-        if (game_->form.Timer1.Enabled) game_->Timer1Timer();
+        game_->Timer1Timer();
       insideQuestion_ = false;
     };
   }
@@ -654,7 +654,7 @@ class RandomPlayer {
     const Before b = Mark();
     Record(name);
     ++tally_["ticks"];
-    if (G().form.Timer1.Enabled) G().Timer1Timer();
+    G().Timer1Timer();
     After(b, name, false);
   }
 

@@ -56,8 +56,7 @@ class SaveBytes : public ::testing::Test {
     game->Seed(4242);
   }
   void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i)
-      if (game->form.Timer1.Enabled) game->Timer1Timer();
+    for (int i = 0; i < n; ++i) game->Timer1Timer();
   }
   void Press(int key) {
     game->FormKeyDown(key);
