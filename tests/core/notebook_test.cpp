@@ -129,9 +129,7 @@ TEST_F(NotebookTest, EveryWayAnAttemptEndsCountsItsUnansweredIdiomsMissed) {
       {"three wrong answers",
        [](Game& g) {
          for (int i = 0; i < 3; ++i) {
-           FixSlots(g, u"");
-           for (int k = 0; k < 4; ++k) g.form.LblKaito[k].Caption = u"誤";
-           g.KaitoPos = 4;
+           FixSlots(g, u"誤誤誤誤");
            g.JudgeAnswer();
          }
        }},
