@@ -6,8 +6,9 @@
 #
 # Each case puts its files where the game reads them (追加問題.txt beside the executable,
 # data/Settei2.ini) and then runs the game RUNS times through perf/first_frame_probe (time to
-# the first drawn frame) and RUNS times under /usr/bin/time -v for 3 s ("Maximum resident set
-# size"); medians are printed. The files that were there before are put back at the end.
+# the first drawn frame: wall time, and the CPU time the game used until then, which a busy
+# machine sways much less) and RUNS times under /usr/bin/time -v for 3 s ("Maximum resident
+# set size"); medians are printed. The files that were there before are put back at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 BUILD=$(cd "${1:-$(dirname "$0")/../build-perf}" && pwd)
@@ -35,7 +36,7 @@ tuika() {
   { cat "$HEADER"
     awk -v n="$1" -v len="$2" 'BEGIN {
       m = ""; for (i = 0; i < len; i++) m = m "意"
-      for (k = 0; k < n; k++) printf "問%03d題\n%s%d\nよみ\n", k % 1000, m, k }'
+      for (k = 0; k < n; k++) printf "問%03d\n%s%d\nよみ\n", k % 1000, m, k }'
   } >"$TUIKA"
 }
 # An INI file of about BYTES bytes: the font choice, then one section of filler keys.
@@ -57,12 +58,12 @@ run_case() {  # name
   local tsize=0 isize=0
   [[ -e $TUIKA ]] && tsize=$(stat -c %s "$TUIKA")
   [[ -e $INI ]] && isize=$(stat -c %s "$INI")
-  printf '%-34s %10d %10d %12s %12s\n' "$1" "$tsize" "$isize" \
-    "$(cut -d' ' -f1 "$out/frame" | median)" "$(median <"$out/rss")"
+  printf '%-34s %10d %10d %10s %10s %12s\n' "$1" "$tsize" "$isize" \
+    "$(cut -d' ' -f1 "$out/frame" | median)" "$(cut -d' ' -f2 "$out/frame" | median)" "$(median <"$out/rss")"
   rm -rf "$out"
 }
 
-printf '%-34s %10s %10s %12s %12s\n' case "追加問題 B" "INI B" "frame ms" "max RSS KiB"
+printf '%-34s %10s %10s %10s %10s %12s\n' case "追加問題 B" "INI B" "wall ms" "CPU ms" "max RSS KiB"
 rm -f "$TUIKA" "$INI"
 run_case "no added idioms, no INI"
 tuika 10000 120;   run_case "10,000 added idioms (the limit)"
