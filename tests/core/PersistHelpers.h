@@ -228,13 +228,13 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.KaitoPos = s.kaitoPos;
   const SavedTexts texts = TextsOf(s, g.Mondai);
   for (int i = 0; i < 4; ++i) {
-    g.form.LblKaito[i].BackColor = s.kaitoFixed[i] ? clFuchsia : clMedGray;
-    g.form.LblKaito[i].Caption = texts.kaitoran[i];
+    g.KaitoFixed[i] = s.kaitoFixed[i] != 0;
+    g.Kaitoran[i] = texts.kaitoran[i];
   }
-  g.form.LblImi.Caption = texts.imi;
-  g.form.LblImi.Visible = !texts.imi.empty();
-  g.form.LblSeikai.Caption = texts.seikai;
-  g.form.LblYomi.Caption = texts.yomi;
+  g.ImiText = texts.imi;
+  g.ImiShown = !texts.imi.empty();
+  g.SeikaiText = texts.seikai;
+  g.YomiText = texts.yomi;
   g.KaitoCount = s.kaitoCount;
   g.CurJukugo = s.curJukugo;
   g.Score = s.score;
@@ -246,11 +246,11 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.StageClear = s.stageClear;
   g.StageFailed = s.stageFailed;
   g.TimeLimitOn = s.timeLimitOn;
-  g.form.T1.Checked = s.timeLimitOn;
-  g.form.T2.Checked = !s.timeLimitOn;
+  g.TimeLimitMode = s.timeLimitOn;
   g.HighScore = s.highScore;
   g.RetryCount = s.retryCount;
   g.NewGame = false;
+  g.DrawFacts();
 }
 
 // What must hold after any resume, whatever the record held: every number the game uses as
@@ -299,7 +299,7 @@ inline void ExpectConsistentGame(const Game& g) {
 class PersistTest : public GameTest {
  protected:
   void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i) game->Timer1Timer();
+    for (int i = 0; i < n; ++i) game->Timer1Timer();  // as the window's timer calls it
   }
   // The next run of the program with these files, answering the offer to resume with
   // `answer`; returns whether the offer was made.

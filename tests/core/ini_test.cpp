@@ -179,10 +179,10 @@ TEST_F(PersistTest, TheLargestSavedSettingsFileIsReadWhole) {
   SavedGame s;
   s.mondai = {170, 171, 172, 173, 174, 175};
   PutIntoGame(*game, s);
-  game->form.LblImi.Caption = longest;
-  game->form.LblYomi.Caption = entries[0][2];
-  game->form.LblSeikai.Caption = entries[0][0] + u"(" + entries[0][2] + u")";
-  game->form.LblKaito[0].Caption = std::u16string(u"長");
+  game->ImiText = longest;
+  game->YomiText = entries[0][2];
+  game->SeikaiText = entries[0][0] + u"(" + entries[0][2] + u")";
+  game->Kaitoran[0] = std::u16string(u"長");
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
@@ -200,7 +200,7 @@ TEST_F(PersistTest, SavingTheGameKeepsTheFontSection) {
                      u"[RecordData]\nKaitoran0=古\n"));
   Start();
   PutIntoGame(*game, SavedGame{});
-  game->form.LblKaito[0].Caption = std::u16string(u"表");
+  game->Kaitoran[0] = std::u16string(u"表");
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
