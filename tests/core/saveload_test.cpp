@@ -770,7 +770,7 @@ TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
     const std::u16string kaitoran =
         IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u"");
     // Only a restore that worked brings the old texts back.
-    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : u"温");
+    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : TextsOf(SavedGame{}, BuiltInMondai(SavedGame{})).kaitoran[0]);
     EXPECT_EQ(iniWrites, 2);
   }
 }

@@ -155,12 +155,15 @@ TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
   for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(g.TuikaJukugo[k].size(), 4u);
 }
 
-// Peak resident memory of this process so far, in bytes.
+#if !defined(__SANITIZE_ADDRESS__)
+// Peak resident memory of this process so far, in bytes (not under AddressSanitizer, whose
+// shadow memory and quarantine would be counted too).
 long PeakMemory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss * 1024L;
 }
+#endif
 
 // Entry k of a generated file, with a meaning of `length` characters (and k).
 std::string GeneratedEntry(int k, int length) {
@@ -201,7 +204,9 @@ TEST_F(TuikaFileTest, LoadingStopsAtTheLimitsAndReadsNoFurther) {
     if (c.hole) std::filesystem::resize_file(dir.path() / "追加問題.txt", c.hole);
     bytes.clear();
     bytes.shrink_to_fit();
+#if !defined(__SANITIZE_ADDRESS__)
     const long peakBefore = PeakMemory();
+#endif
     const auto start = std::chrono::steady_clock::now();
     Game& g = Restart();
     const auto elapsed = std::chrono::steady_clock::now() - start;
