@@ -7,11 +7,13 @@
 #include "app/AppLocation.h"
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
+#include "app/Toolkit.h"
 #include "model/Game.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("モジモリ"));
+  mojimori::InstallToolkitTranslations(app);
   mojimori::InstallFontSubstitutions();
   {
     // Menus and buttons in the game's own Gothic: otherwise the default font falls back to
