@@ -65,6 +65,11 @@ QStringList MinchoFamilies() {
           QStringLiteral("IPAMincho")};
 }
 
+QStringList MenuFamilies() {
+  return {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+          QStringLiteral("IPAGothic"), QStringLiteral("VL PGothic")};
+}
+
 void InstallFontSubstitutions() {
   QFont::insertSubstitutions(QString::fromStdU16String(kGothic), GothicFamilies());
   QFont::insertSubstitutions(QString::fromStdU16String(kMincho), MinchoFamilies());

@@ -24,6 +24,8 @@ AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
 // The installed fonts the designed Gothic and Mincho names map to, best first.
 QStringList GothicFamilies();
 QStringList MinchoFamilies();
+// The regular face for menus and dialogs, best first.
+QStringList MenuFamilies();
 
 // Maps the designed Japanese fonts to fonts found on this desktop.
 void InstallFontSubstitutions();

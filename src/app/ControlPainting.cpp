@@ -31,6 +31,9 @@ QFont ToQFont(const Font& font) {
   const QStringList installed = QFont::substitutes(name);
   if (!installed.isEmpty()) f.setFamilies(installed);
   f.setPixelSize(pixels);
+  // Kana and kanji need no shaping; skipping it spares loading the CJK fonts' large
+  // substitution tables at start-up.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setBold(font.Style & fsBold);
   f.setItalic(font.Style & fsItalic);
   f.setUnderline(font.Style & fsUnderline);
