@@ -37,8 +37,8 @@ class FuzzPlatform : public mojimori::Platform {
   void ReportProblem(const std::u16string&) override {}
   std::optional<mojimori::Font> ChooseFont(const mojimori::Font&) override { return std::nullopt; }
   std::vector<std::u16string> ScreenFonts() override { return {}; }
-  void OpenDocument(const fs::path&) override {}
-  void OpenUrl(const std::string&) override {}
+  bool OpenDocument(const fs::path&) override { return true; }
+  bool OpenUrl(const std::string&) override { return true; }
   void ShowAboutBox() override {}
 };
 
