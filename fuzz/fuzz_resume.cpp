@@ -46,7 +46,10 @@ class FuzzPlatform : public mojimori::Platform {
 // settings file's added idioms are matched against real entries as well as appended.
 const fs::path& ProgramFolder() {
   static const fs::path folder = [] {
-    const fs::path p = fs::temp_directory_path() / ("mojimori-fuzz-resume-" + std::to_string(getpid()));
+    // In memory where the system offers it: every save flushes its files to the disk.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path p = base / ("mojimori-fuzz-resume-" + std::to_string(getpid()));
     fs::create_directories(p / "data");
     std::string tuika;
     for (int i = 0; i < 15; ++i) tuika += "header\n";
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rest.remove_prefix(record.size());
   const std::string_view ini = rest.substr(0, std::min(rest.size(), iniLength));
   rest.remove_prefix(ini.size());
-  const std::string_view events = rest.substr(0, 400);
+  const std::string_view events = rest.substr(0, 64);
 
   const fs::path& folder = ProgramFolder();
   WriteFile(folder / "data" / "record2.dat", record);

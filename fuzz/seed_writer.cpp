@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
   // Events of fuzz_resume, one byte each: 0-3 arrows, 4 Space, 5 Shift, 6 a tick, 7 ticks
   // of a demonstration step, 8 the demonstration button, 9 reset, 10 a menu, 11/12 time
   // limit on/off (0x80: Yes), 13 save, 14 the next run of the program, 15 a clock running out.
-  const std::string events = {0, 3, 1, 2, 4, 6, 6, 8, 7, 7, 0x17, 8, 6, 8, 0x77, 10, 5, 0, 4, 13,
-                              14, 9, 0x8B, 5, 0x8C, 15, 5, 3, 4, 13, 14, 6};
+  const unsigned char eventBytes[] = {0, 3, 1, 2,    4, 6,    6, 8, 7, 7, 0x17, 8, 6, 8, 0x77, 10,
+                                     5, 0, 4, 13,   14, 9,   0x8B, 5, 0x8C, 15, 5, 3, 4, 13, 14, 6};
+  const std::string events(reinterpret_cast<const char*>(eventBytes), sizeof eventBytes);
   struct Scene {
     const char* name;
     std::function<void(Game&)> play;

@@ -54,6 +54,7 @@ class ScriptedPlatform : public QtPlatform {
   std::vector<std::u16string> questions;
   std::vector<std::u16string> messages;
   std::optional<Font> fontChoice;
+  bool realFontChooser = false;  // the game's own chooser instead of fontChoice
   int fontDialogs = 0;
   std::vector<std::filesystem::path> documents;
   std::vector<std::string> urls;
@@ -76,7 +77,7 @@ class ScriptedPlatform : public QtPlatform {
   }
   std::optional<Font> ChooseFont(const Font& initial) override {
     ++fontDialogs;
-    if (realBoxes) return QtPlatform::ChooseFont(initial);
+    if (realBoxes || realFontChooser) return QtPlatform::ChooseFont(initial);
     return fontChoice;
   }
   bool OpenDocument(const std::filesystem::path& file) override {

@@ -73,7 +73,7 @@ const BoxCase kBoxCases[] = {
        t.window->Action("Help2")->trigger();
        EXPECT_EQ(t.platform.messages.size(), 1u);
      }},
-    {"FontChooser", "QFontDialog",
+    {"FontChooser", "mojimori::FontChooser",
      [](BoxesTest& t) {
        t.Start();
        t.window->Action("F1")->trigger();
