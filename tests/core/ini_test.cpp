@@ -150,8 +150,11 @@ TEST(IniFile, ALongFileIsReadUpToTheLimitAndNeverWrittenBack) {
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
     IniFile ini(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    [[maybe_unused]] const auto elapsed = std::chrono::steady_clock::now() - start;
 #if !defined(__SANITIZE_ADDRESS__)
+    // Timed and weighed in the optimised build only (the sanitizers slow down and count their
+    // own memory).
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * 1024L, static_cast<long>(16 * IniFile::kMaxBytes));

@@ -209,12 +209,14 @@ TEST_F(TuikaFileTest, LoadingStopsAtTheLimitsAndReadsNoFurther) {
 #endif
     const auto start = std::chrono::steady_clock::now();
     Game& g = Restart();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
+    [[maybe_unused]] const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(g.TuikaCount, c.loaded);
     EXPECT_EQ(g.TuikaImi.back(),
               std::u16string(static_cast<std::size_t>(c.length), u'意') + ToU16(c.loaded - 1));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
 #if !defined(__SANITIZE_ADDRESS__)
+    // Timed and weighed in the optimised build only: the sanitizers slow everything down
+    // several times and count their own memory.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
     // A small multiple of the most that is read.
     EXPECT_LT(PeakMemory() - peakBefore, static_cast<long>(8 * kMaxTuikaBytes));
 #endif
