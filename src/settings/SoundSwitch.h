@@ -37,8 +37,10 @@ class SoundSwitch : public Platform {
     return inner_.ChooseFont(initial);
   }
   std::vector<std::u16string> ScreenFonts() override { return inner_.ScreenFonts(); }
-  void OpenDocument(const std::filesystem::path& file) override { inner_.OpenDocument(file); }
-  void OpenUrl(const std::string& url) override { inner_.OpenUrl(url); }
+  bool OpenDocument(const std::filesystem::path& file) override {
+    return inner_.OpenDocument(file);
+  }
+  bool OpenUrl(const std::string& url) override { return inner_.OpenUrl(url); }
   void ShowAboutBox() override { inner_.ShowAboutBox(); }
 
  private:
