@@ -16,6 +16,7 @@
 #include "model/Game.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
+#include "platform/Characters.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
@@ -58,17 +59,30 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
     } else {
       const std::string section = TuikaSection(n);
       const std::u16string text = ini.ReadString(section, "Jukugo", u"モジモリ");
+      const std::u16string meaning = ini.ReadString(section, "Imi", u"このゲーム");
+      const std::u16string reading = ini.ReadString(section, "Yomi", u"もじもり");
       plan.Mondai[n] = text;
-      bool found = false;
+      // Every entry with the idiom's text is marked and counted. With duplicates the last
+      // one gives the index, except that an entry whose meaning and reading are the saved
+      // ones is preferred, and of those the one saved: two entries that share an idiom but
+      // not a meaning come back as they were dealt.
+      const auto sameTexts = [&](std::size_t k) {
+        return k < g.TuikaImi.size() && g.TuikaImi[k] == meaning && g.TuikaYomi[k] == reading;
+      };
+      const std::size_t savedEntry = static_cast<std::size_t>(saved - 170);
+      int last = -1, lastSame = -1;
+      bool savedSame = false;
       for (std::size_t k = 0; k < tuika.size(); ++k)
-        if (tuika[k] == text) {  // with duplicates the last one gives the index
-          plan.MondaiIndex[n] = 170 + static_cast<int>(k);
-          plan.marked.push_back(static_cast<int>(k));
-          found = true;
+        if (tuika[k] == text) {
+          last = static_cast<int>(k);
+          if (sameTexts(k)) lastSame = last;
+          if (sameTexts(k) && k == savedEntry) savedSame = true;
+          plan.marked.push_back(last);
         }
-      if (!found) {
-        plan.appended.push_back({text, ini.ReadString(section, "Imi", u"このゲーム"),
-                                 ini.ReadString(section, "Yomi", u"もじもり")});
+      if (last >= 0) {
+        plan.MondaiIndex[n] = 170 + (savedSame ? saved - 170 : lastSame >= 0 ? lastSame : last);
+      } else {
+        plan.appended.push_back({text, meaning, reading});
         tuika.push_back(text);
         plan.MondaiIndex[n] = 169 + static_cast<int>(tuika.size());
         plan.marked.push_back(static_cast<int>(tuika.size()) - 1);
@@ -76,7 +90,7 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
     }
     // Board characters are taken from the idiom by position: anything but four characters
     // cannot be what was dealt.
-    if (plan.Mondai[n].size() != 4) return std::nullopt;
+    if (CharacterCount(plan.Mondai[n], 5) != 4) return std::nullopt;
   }
   for (int i = 0; i < 4; ++i) plan.Kaitoran[i] = ini.ReadString(kRecordData, KaitoranKey(i), u"");
   plan.LblImi = ini.ReadString(kRecordData, "LblImi", u"");
@@ -96,13 +110,13 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
     g.TuikaUsed.push_back(false);
   }
   g.TuikaCount = static_cast<int>(g.TuikaJukugo.size());
-  // Counted once per entry newly marked, so that TuikaUsedCount stays the number of marks
-  // even when the entry was marked already.
-  for (int k : plan.marked)
-    if (!g.TuikaUsed[k]) {
-      g.TuikaUsed[k] = true;
-      ++g.TuikaUsedCount;
-    }
+  // Each equal entry counts, also one marked already (the same idiom dealt in two slots).
+  // The count can then run ahead of the marks; that only brings the pool's refresh forward,
+  // never lets a deal look for an undealt idiom that is not there.
+  for (int k : plan.marked) {
+    g.TuikaUsed[k] = true;
+    ++g.TuikaUsedCount;
+  }
   g.Mondai = plan.Mondai;
   g.MondaiIndex = plan.MondaiIndex;
   // 2. The board.
@@ -112,8 +126,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
       TMap& m = g.Map[row][col];
       m.JukugoNo = r.JukugoNo[i];
       m.MojiNo = r.MojiNo[i];
-      m.Moji = m.JukugoNo == -1 ? std::u16string()
-                                : g.Mondai[m.JukugoNo].substr(static_cast<std::size_t>(m.MojiNo - 1), 1);
+      m.Moji = m.JukugoNo == -1 ? std::u16string() : CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo);
       f.LblMoji[i].Caption = m.Moji;
       m.OrgJukugoNo = r.OrgJukugoNo[i];
       m.OrgMojiNo = r.OrgMojiNo[i];

@@ -11,6 +11,7 @@
 
 #include "GameFixture.h"
 #include "model/Game.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -166,7 +167,7 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
     m.MojiNo = s.Pos(i);
     m.OrgJukugoNo = s.OrgSlot(i);
     m.OrgMojiNo = s.OrgPos(i);
-    m.Moji = m.JukugoNo < 0 ? u"" : g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1);
+    m.Moji = m.JukugoNo < 0 ? u"" : CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo);
     g.form.LblMoji[i].Caption = m.Moji;
   }
   g.StartRow = s.startRow;
@@ -224,7 +225,7 @@ inline void ExpectConsistentGame(const Game& g) {
       ++empty;
       EXPECT_TRUE(m.Moji.empty());
     } else {
-      EXPECT_EQ(m.Moji, g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1));
+      EXPECT_EQ(m.Moji, CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo));
     }
     EXPECT_EQ(g.form.LblMoji[i].Caption, m.Moji);
   }
