@@ -216,7 +216,7 @@ inline void ExpectConsistentGame(const Game& g) {
   for (int n = 0; n < 6; ++n) {
     ASSERT_TRUE(g.IsIdiomIndex(g.MondaiIndex[n]));
     EXPECT_EQ(g.Mondai[n], g.IdiomText(g.MondaiIndex[n]));
-    EXPECT_EQ(g.Mondai[n].size(), 4u);
+    EXPECT_EQ(CharacterCount(g.Mondai[n]), 4);
   }
   int empty = 0;
   for (int i = 0; i < 25; ++i) {
