@@ -11,12 +11,12 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 echo "== 1. build and test"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOJIMORI_WERROR=ON
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --timeout 900 -j "$jobs"
 
 echo "== 2. sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOJIMORI_SANITIZE=ON -DMOJIMORI_BUILD_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOJIMORI_WERROR=ON -DMOJIMORI_SANITIZE=ON -DMOJIMORI_BUILD_BENCH=OFF
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \

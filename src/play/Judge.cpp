@@ -35,7 +35,9 @@ void Game::JudgeAnswer() {
     PlayWave("seikai.wav");
     ++SeikaiCount;
     ShowSeikaiCount();
-    form.LblSeikaiHantei.Caption = u"○";
+    // Assigned from a temporary: GCC 12 at -O3 reports a false -Wrestrict on assigning the
+    // literal itself (here and below).
+    form.LblSeikaiHantei.Caption = std::u16string(u"○");
     // The hint followed the row up to its fourth character, so CurJukugo is the idiom spelled.
     if (IsIdiomIndex(CurJukugo)) {
       form.LblYomi.Caption = IdiomReading(CurJukugo);
@@ -44,7 +46,7 @@ void Game::JudgeAnswer() {
     Score += 100;
   } else {
     PlayWave("buzz02.wav");
-    form.LblSeikaiHantei.Caption = u"×";
+    form.LblSeikaiHantei.Caption = std::u16string(u"×");
     // Only an idiom the player was shown a hint for is revealed.
     if (form.LblImi.Visible && IsIdiomIndex(CurJukugo)) {
       form.LblSeikai.Caption = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/JukugoTable.h"
@@ -67,11 +68,121 @@ constexpr char16_t kIterationMark = u'々';
 // Readable row label for failure messages.
 std::string Row(int i) { return "row " + std::to_string(i); }
 
+std::string Utf8(std::u16string_view text) {
+  return Iconv("UTF-8", "UTF-16LE", ToUtf16LeBytes(text)).value_or("(not convertible)");
+}
+
+// What a meaning gives away of its idiom while the player is still spelling it; empty when
+// it gives away nothing. A hint may use at most two of the idiom's characters in all
+// (counted with repeats, "々" included) and never two of them side by side, in any order:
+// "理論" tells a player most of "空理空論" even though the idiom never has them adjacent.
+std::string Giveaway(std::u16string_view idiom, std::u16string_view meaning) {
+  const auto inIdiom = [&](char16_t c) { return idiom.find(c) != std::u16string_view::npos; };
+  int count = 0;
+  std::string found;
+  for (size_t k = 0; k < meaning.size(); ++k) {
+    if (!inIdiom(meaning[k])) continue;
+    ++count;
+    if (k + 1 < meaning.size() && inIdiom(meaning[k + 1])) {
+      found += " side by side: " + Utf8(meaning.substr(k, 2)) + ";";
+    }
+  }
+  if (count > 2) found += " " + std::to_string(count) + " of its characters;";
+  return found;
+}
+
 TEST(JukugoTableTest, HelperRejectsTextOutsideCp932) {
   // Guards the round-trip test below: a helper that passed everything would prove nothing.
   EXPECT_EQ(ThroughCp932(u"虚々実々"), std::u16string(u"虚々実々"));
   EXPECT_EQ(ThroughCp932(u"\u00E9"), std::nullopt);      // é has no code page 932 mapping
   EXPECT_EQ(ThroughCp932(u"\U0002000B"), std::nullopt);  // a CJK character outside the BMP
+}
+
+TEST(JukugoTableTest, GiveawayCatchesHintsThatSpellTheIdiom) {
+  // Guards the hint test below: a checker that passed everything would prove nothing.
+  struct Case {
+    std::u16string_view idiom;
+    std::u16string_view meaning;
+    bool givesAway;
+  };
+  const Case cases[] = {
+      {u"時代錯誤", u"時代の流れに合わない考え", true},        // a pair in the idiom's order
+      {u"空理空論", u"役に立たない理論や考え", true},          // a pair the idiom never has
+      {u"針小棒大", u"針ほどの小さなことを、棒ほどに言う", true},  // three apart, none adjacent
+      {u"半死半生", u"半ば、半分、半端", true},                // one character three times
+      {u"興味津々", u"次々とわいて尽きない", false},           // "次々": only "々" is the idiom's
+      {u"興味津々", u"興じて次々と", false},                   // two, apart: allowed
+      {u"虚々実々", u"虚しさが次々と実る", true},              // "々" counts like any character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!Giveaway(c.idiom, c.meaning).empty(), c.givesAway)
+        << Utf8(c.idiom) << " / " << Utf8(c.meaning);
+  }
+}
+
+TEST(JukugoTableTest, NoMeaningGivesItsIdiomAway) {
+  // The meaning is on show while the player is still spelling the idiom, so it must teach
+  // the sense without handing over the remaining characters. The six meanings kept word for
+  // word from the original table obey this too, so every row is held to it.
+  for (int i = 0; i < kBuiltInCount; ++i) {
+    const BuiltInIdiom& row = kBuiltInIdioms[i];
+    const std::string found = Giveaway(row.Jukugo, row.Imi);
+    EXPECT_TRUE(found.empty()) << Row(i) << " " << Utf8(row.Jukugo) << ":" << found;
+  }
+}
+
+TEST(JukugoTableTest, HintsOfIdiomsWithLikeSensesPointAwayFromEachOther) {
+  // Each pair shares much of its sense (often its first character too, so both hints can be
+  // on show for the same first leaf). A hint that borrows a character only the other idiom
+  // has would steer the player towards the wrong one.
+  const std::pair<std::u16string_view, std::u16string_view> pairs[] = {
+      {u"一挙両得", u"一石二鳥"}, {u"半死半生", u"気息奄々"}, {u"人跡未踏", u"前人未踏"},
+      {u"前人未踏", u"前代未聞"}, {u"博覧強記", u"博学多才"}, {u"千紫万紅", u"百花繚乱"},
+      {u"百花繚乱", u"百家争鳴"}, {u"千変万化", u"変幻自在"}, {u"千変万化", u"千差万別"},
+      {u"有為転変", u"栄枯盛衰"}, {u"五里霧中", u"暗中模索"}, {u"暗中模索", u"試行錯誤"},
+      {u"天下泰平", u"平穏無事"}, {u"平穏無事", u"無病息災"}, {u"一刀両断", u"快刀乱麻"},
+      {u"一刀両断", u"即決即断"}, {u"同床異夢", u"呉越同舟"}, {u"同床異夢", u"面従腹背"},
+      {u"海千山千", u"百戦錬磨"}, {u"一騎当千", u"百戦錬磨"}, {u"三拝九拝", u"平身低頭"},
+      {u"偕老同穴", u"夫唱婦随"}, {u"喜色満面", u"破顔一笑"}, {u"喜色満面", u"欣喜雀躍"},
+      {u"一期一会", u"千載一遇"}, {u"一期一会", u"一世一代"}, {u"危機一髪", u"絶体絶命"},
+      {u"危機一髪", u"一触即発"}, {u"天涯孤独", u"孤立無援"}, {u"孤立無援", u"孤軍奮闘"},
+      {u"悪戦苦闘", u"苦心惨憺"}, {u"悪戦苦闘", u"艱難辛苦"}, {u"艱難辛苦", u"臥薪嘗胆"},
+      {u"大言壮語", u"針小棒大"}, {u"大言壮語", u"誇大妄想"}, {u"一蓮托生", u"一心同体"},
+      {u"円満具足", u"完全無欠"}, {u"百鬼夜行", u"魑魅魍魎"}, {u"清廉潔白", u"公平無私"},
+      {u"疑心暗鬼", u"戦々恐々"}, {u"厚顔無恥", u"傍若無人"}, {u"虚々実々", u"権謀術数"},
+      {u"一気呵成", u"電光石火"}, {u"旧態依然", u"時代錯誤"}, {u"旧態依然", u"古色蒼然"},
+      {u"自画自賛", u"我田引水"}, {u"異口同音", u"付和雷同"}, {u"付和雷同", u"二股膏薬"},
+      {u"才色兼備", u"眉目秀麗"}, {u"旭日昇天", u"前途洋々"}, {u"行雲流水", u"晴耕雨読"},
+  };
+  const auto meaningOf = [](std::u16string_view idiom) -> std::optional<std::u16string_view> {
+    for (const BuiltInIdiom& row : kBuiltInIdioms) {
+      if (row.Jukugo == idiom) return row.Imi;
+    }
+    return std::nullopt;
+  };
+  // The characters of `meaning` that belong to `other` but not to `own`.
+  const auto borrowed = [](std::u16string_view own, std::u16string_view other,
+                           std::u16string_view meaning) {
+    std::u16string taken;
+    for (char16_t c : meaning) {
+      if (other.find(c) != std::u16string_view::npos &&
+          own.find(c) == std::u16string_view::npos) {
+        taken.push_back(c);
+      }
+    }
+    return taken;
+  };
+  for (const auto& [a, b] : pairs) {
+    const auto meaningA = meaningOf(a);
+    const auto meaningB = meaningOf(b);
+    ASSERT_TRUE(meaningA && meaningB) << Utf8(a) << " / " << Utf8(b) << " not in the table";
+    EXPECT_EQ(borrowed(a, b, *meaningA), u"")
+        << "the hint of " << Utf8(a) << " borrows from " << Utf8(b) << ": "
+        << Utf8(borrowed(a, b, *meaningA));
+    EXPECT_EQ(borrowed(b, a, *meaningB), u"")
+        << "the hint of " << Utf8(b) << " borrows from " << Utf8(a) << ": "
+        << Utf8(borrowed(b, a, *meaningB));
+  }
 }
 
 TEST(JukugoTableTest, EveryIdiomIsFourBmpCodeUnits) {

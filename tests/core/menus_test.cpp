@@ -568,8 +568,8 @@ TEST_F(MenuFontTest, AFailedWriteIsToldAndNeverClaimedAsSaved) {
 using MenuFilesTest = MenuTest;
 
 std::filesystem::path ShippedTuikaFile() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-         u8"追加問題.txt";
+  // From the build's definition, not __FILE__: a compiler cache may make __FILE__ relative.
+  return std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" / u8"追加問題.txt";
 }
 
 TEST_F(MenuFilesTest, AMissingAddedIdiomFileIsCreatedWithTheShippedHeader) {
