@@ -1,5 +1,6 @@
 #include "persist/AppFolders.h"
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -8,10 +9,34 @@
 namespace mojimori {
 namespace fs = std::filesystem;
 
+namespace {
+
+// Written into the per-user folder when the game moves there: the program folder it came
+// from. A program folder that could not be written only for a while (a full disk) is not
+// gone back to, as that would hide what the player saved in the per-user folder since.
+const char* const kMovedFrom = ".moved-from";
+
+bool MovedFrom(const fs::path& userFolder, const fs::path& appDir) {
+  const std::optional<std::string> from = ReadFileBytes(userFolder / kMovedFrom, 4096);
+  return from && *from == appDir.string();
+}
+
+AppPaths InUserFolder(AppPaths paths, const fs::path& userFolder) {
+  paths.DataDir = userFolder;
+  paths.TextDir = userFolder;
+  return paths;
+}
+
+}  // namespace
+
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
                         const FolderProbe& canWrite) {
   const AppPaths beside = AppPaths::Beside(appDir);
-  if (userFolder.empty() || canWrite(beside.DataDir)) return beside;
+  if (userFolder.empty()) return beside;
+  if (canWrite(beside.DataDir)) {
+    if (MovedFrom(userFolder, appDir) && canWrite(userFolder)) return InUserFolder(beside, userFolder);
+    return beside;
+  }
   std::error_code made;
   fs::create_directories(userFolder, made);
   if (!canWrite(userFolder)) return beside;
@@ -35,10 +60,10 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     if (!bytes) continue;  // nothing to carry over
     if (!WriteFileAtomically(target, *bytes)) return beside;
   }
-  AppPaths paths = beside;
-  paths.DataDir = userFolder;
-  paths.TextDir = userFolder;
-  return paths;
+  if (!MovedFrom(userFolder, appDir) &&
+      !WriteFileAtomically(userFolder / kMovedFrom, appDir.string()))
+    return beside;
+  return InUserFolder(beside, userFolder);
 }
 
 }  // namespace mojimori

@@ -17,7 +17,10 @@ using FolderProbe = std::function<bool(const std::filesystem::path& folder)>;
 // program folder has and userFolder lacks are copied over, each written atomically and never
 // over a file userFolder already has. When userFolder cannot take them either, the game stays
 // with the program folder, where the saved game can at least be read and offered (a save
-// then reports its failure). Pictures and sounds are always read from the program folder.
+// then reports its failure). Once moved, the game stays in userFolder for that program
+// folder even when the program folder can be written again, so that a program folder that
+// was full for a while does not hide what was saved since. Pictures and sounds are always
+// read from the program folder.
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder, const FolderProbe& canWrite);
 

@@ -72,6 +72,22 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
 }
 
+// A program folder that could not be written for a while (a full disk at start-up): the game
+// moves, and stays moved, so that the game saved meanwhile is the one offered next time.
+TEST_F(AppFoldersTest, AProgramFolderThatWasFullForAWhileDoesNotHideWhatWasSavedSince) {
+  dir.Write("data/record2.dat", "before");
+  const auto writable = [](const fs::path&) { return true; };
+  ASSERT_EQ(ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder()).DataDir,
+            userFolder());
+  user.Write("mojimori/record2.dat", "saved while the disk was full");
+  const AppPaths next = ChooseAppPaths(dir.path(), userFolder(), writable);
+  EXPECT_EQ(next.DataDir, userFolder());
+  EXPECT_EQ(next.TextDir, userFolder());
+  // Another copy of the program, never moved, keeps its own folder.
+  TempDir other;
+  EXPECT_EQ(ChooseAppPaths(other.path(), userFolder(), writable).DataDir, other.path() / "data");
+}
+
 TEST_F(AppFoldersTest, FilesAlreadyInThePerUserFolderAreNeverReplaced) {
   dir.Write("data/record2.dat", "program");
   dir.Write("data/Settei2.ini", "program");
