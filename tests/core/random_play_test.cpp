@@ -898,9 +898,11 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   if (replaySeed >= 0) return;
   // The bytes of every save of the four runs, as the game wrote them before its rules
   // stopped reading the window's controls: the same events must still save the same files.
-  // Regenerate only for an intended change of the file formats or of the rules.
-  const std::uint64_t expected[] = {11107941183715173134ull, 15884380390028299267ull,
-                                    15444082004954074592ull, 7014542748329463726ull};
+  // Regenerate only for an intended change of the file formats or of the rules. The two runs
+  // with added idioms changed when the file gained idioms code page 932 cannot hold; with the
+  // earlier eight idioms they still give 15884380390028299267 and 15444082004954074592.
+  const std::uint64_t expected[] = {11107941183715173134ull, 3761728884455915145ull,
+                                    1258911733535155613ull, 7014542748329463726ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
     EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
 

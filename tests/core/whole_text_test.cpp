@@ -59,11 +59,10 @@ TEST_F(PersistTest, ASettingsFileWhoseTextsFitIsByteForByteWhatTheGameWroteBefor
   SavedGame s;
   s.mondai[4] = 171;
   PutIntoGame(*game, s);
-  game->form.LblKaito[0].Caption = u"表";
-  game->form.LblKaito[1].Caption = u"裏";
-  game->form.LblImi.Caption = u"表と裏が一つ";
-  game->form.LblSeikai.Caption = u"一期一会(いちごいちえ)";
-  game->form.LblYomi.Caption = u"";
+  game->Kaitoran = {u"表", u"裏", u"", u""};
+  game->ImiText = u"表と裏が一つ";
+  game->SeikaiText = u"一期一会(いちごいちえ)";
+  game->YomiText = u"";
   ASSERT_TRUE(game->SaveGame());
   EXPECT_EQ(dir.Read("data/Settei2.ini"), kWrittenBefore);
 }
