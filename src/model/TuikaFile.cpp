@@ -35,11 +35,26 @@ std::u16string Trimmed(const std::u16string& s) {
   return s.substr(first, s.find_last_not_of(kWhite) - first + 1);
 }
 
+// A meaning or reading of nothing but white space tells the player nothing.
+bool IsHintText(const std::u16string& s) { return !s.empty() && s.size() <= kMaxTuikaLineLength; }
+
+// Keeps the part of the file within the limits: whole lines only, up to the last entry.
+void CutToLimits(std::string& bytes) {
+  if (bytes.size() > kMaxTuikaBytes) {
+    // A line cut off by the size limit is incomplete; it goes with the rest.
+    bytes.resize(kMaxTuikaBytes);
+    const std::size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  bytes.resize(LinesPrefixSize(bytes, 15 + 3 * kMaxTuikaEntries));
+}
+
 }  // namespace
 
 std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
   // A NUL ends the text; cut before deciding on the encoding.
   if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  CutToLimits(bytes);
   const Decoder decode = ChooseDecoder(bytes);
   std::vector<std::string> lines = SplitLines(bytes);
   std::vector<TuikaEntry> entries;
@@ -51,7 +66,7 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
                  Trimmed(decode(lines[i + 2]))};
     // Four characters as a reader counts them; a meaning or reading of nothing but white
     // space tells the player nothing.
-    if (CharacterCount(e.Jukugo, 5) == 4 && !e.Imi.empty() && !e.Yomi.empty())
+    if (CharacterCount(e.Jukugo, 5) == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
   }
   return entries;
@@ -59,7 +74,9 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
 
 void Game::LoadTuikaFile() {
   // An unreadable file is treated like a missing one.
-  if (std::optional<std::string> bytes = ReadFileBytes(Paths().TextDir / u8"追加問題.txt")) {
+  // One byte past the limit tells a file that is too long from one that just fits.
+  if (std::optional<std::string> bytes =
+          ReadFileBytes(Paths().TextDir / u8"追加問題.txt", kMaxTuikaBytes + 1)) {
     for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes))) {
       TuikaJukugo.push_back(std::move(e.Jukugo));
       TuikaImi.push_back(std::move(e.Imi));
