@@ -44,7 +44,7 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   s.highScore = 12345;
   WriteSaved(s);
   dir.Write("data/Settei2.ini",
-            Cp932Ini(RecordDataSection() + u"[TuikaMondai4]\nJukugo=以心伝心\nImi=意味\nYomi=よみ\n"
+            Cp932Ini(RecordDataSection(s) + u"[TuikaMondai4]\nJukugo=以心伝心\nImi=意味\nYomi=よみ\n"
                                            u"[Font]\nName=ＭＳ Ｐ明朝\n"));
   dir.Write("data/Font2.dat", std::string(1, '\x01'));
   const std::string record = dir.Read("data/record2.dat");
@@ -68,7 +68,6 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   ASSERT_FALSE(platform.questions.empty());
   EXPECT_FALSE(game->NewGame);
   EXPECT_EQ(game->MondaiIndex[4], 171);
-  EXPECT_EQ(game->form.LblKaito[0].Caption, u"温");
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
 }
 

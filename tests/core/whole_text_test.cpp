@@ -211,18 +211,18 @@ TEST_F(PersistTest, ResumingCountsEveryEqualAddedIdiomForEverySlot) {
             TuikaFile({{u"一期一会", u"意味", u"よみ"}, {u"以心伝心", u"意味", u"よみ"},
                        {u"一期一会", u"意味", u"よみ"}}));
   SavedGame s;
-  s.mondai[1] = 170;
-  s.mondai[3] = 172;
+  s.mondai[4] = 170;
+  s.mondai[5] = 172;
   WriteSaved(s);
   dir.Write("data/Settei2.ini",
-            Cp932Ini(RecordDataSection() + u"[TuikaMondai1]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"
-                                           u"[TuikaMondai3]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"));
+            Cp932Ini(RecordDataSection(s) + u"[TuikaMondai4]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"
+                                           u"[TuikaMondai5]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"));
   ASSERT_TRUE(RunTitle(true));
   EXPECT_EQ(game->TuikaUsedCount, 4);
   EXPECT_EQ(game->TuikaUsed, (std::vector<bool>{true, false, true}));
   // Both entries are the same idiom to the player; each slot keeps the one it was saved with.
-  EXPECT_EQ(game->MondaiIndex[1], 170);
-  EXPECT_EQ(game->MondaiIndex[3], 172);
+  EXPECT_EQ(game->MondaiIndex[4], 170);
+  EXPECT_EQ(game->MondaiIndex[5], 172);
 }
 
 }  // namespace
