@@ -38,7 +38,7 @@ void BM_Timer1TimerInPlay(benchmark::State& state) {
   Game game(platform, NowherePaths());
   game.FormCreate();
   game.Seed(2024);
-  game.form.T1.Checked = true;
+  game.TimeLimitMode = true;
   game.StartRound();
   game.MakeBoard(6);
   game.Playing = true;

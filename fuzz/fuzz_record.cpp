@@ -4,17 +4,32 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/Game.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
+#include "platform/NullPlatform.h"
+
+namespace {
+
+// The game's own stage tables, as the start-up sets them.
+const mojimori::Game& StartedGame() {
+  static mojimori::NullPlatform platform;
+  static mojimori::Game game(platform, mojimori::AppPaths::Beside(
+                                           std::filesystem::temp_directory_path() / "mojimori-fuzz-record-nothing-here"));
+  static const bool started = (game.FormCreate(), true);
+  (void)started;
+  return game;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   mojimori::RecordBytes bytes{};
   // The start-up read takes the first 688 bytes; a shorter file fills only the beginning.
   std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
   const mojimori::RecordFields fields = mojimori::DecodeRecord(bytes);
-  const std::array<int, 6> lifeMax{0, 5, 4, 3, 2, 1};
-  const std::array<int, 6> timeLimit{0, 2400, 2100, 1800, 1500, 1200};
-  if (mojimori::CheckRecordGame(fields, lifeMax, timeLimit).empty()) {
+  const mojimori::Game& game = StartedGame();
+  if (mojimori::CheckRecordGame(fields, game.LifeMax, game.TimeLimit).empty()) {
     mojimori::RecordBytes again = bytes;
     mojimori::EncodeRecord(fields, again);
     if (again != bytes) __builtin_trap();

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 # Without a display the toolkit would abort with a message about platform plugins; say it
 # plainly before spending minutes on a build.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "モジモリ needs a graphical desktop, but no display was found (DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+  echo "モジモリの起動には画面が必要ですが、ディスプレイが見つかりません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。" >&2
   exit 1
 fi
 bash scripts/install-deps.sh

@@ -253,7 +253,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::Tick() {
   if (closing_) return;
-  if (game_.form.Timer1.Enabled) game_.Timer1Timer();
+  game_.Timer1Timer();  // the core knows whether its timer runs
   Refresh();
 }
 

@@ -1,23 +1,21 @@
 // The demonstration: puts the dealt board back, then eats the characters in the reverse of
 // their placement order (slot 5 first, slot 0 last, characters 1 to 4), one leaf per 7 ticks.
 #include "model/Game.h"
+#include "model/Messages.h"
 
 namespace mojimori {
 
 namespace {
 
-const std::u16string kDemoCaption = u"正解例";
-const std::u16string kStopCaption = u"停止";
-const std::u16string kDemoOverMessage = u"Shiftキーを押すと再開します。";
-
 // The state a finished demonstration leaves: the next round needs Shift. A demonstration
 // that cannot go on (a damaged board) ends the same way rather than standing still.
 void FinishDemo(Game& g) {
   g.DemoOn = false;
-  g.form.BtnDemo.Caption = kDemoCaption;
+  g.DemoRunning = false;
   g.form.BtnDemo.Enabled = false;
   g.form.BtnCancel.Enabled = false;
-  g.ShowFukidashi(kDemoOverMessage);
+  g.ShowFukidashi(kGoOnMessage);
+  g.DrawFacts();
 }
 
 // The character dealt onto a leaf; empty for the start leaf and for values that do not name
@@ -54,20 +52,22 @@ void Game::BtnDemoClick() {
   // A disabled button is not clicked: there is no dealt round of this game to show.
   if (!form.BtnDemo.Enabled) return;
 
-  if (form.BtnDemo.Caption != kDemoCaption) {
+  if (DemoRunning) {
     // Pause: the stopped timer halts the steps; everything else stays where it is.
-    form.Timer1.Enabled = false;
-    form.BtnDemo.Caption = kDemoCaption;
+    TimerOn = false;
+    DemoRunning = false;
+    DrawFacts();
     return;
   }
 
-  form.BtnDemo.Caption = kStopCaption;
-  form.Timer1.Enabled = true;
+  DemoRunning = true;
+  TimerOn = true;
   form.ImgFukidashi.Visible = false;
   form.LblMsg.Visible = false;
   form.ImgBanner.Visible = false;
   form.BtnCancel.Enabled = true;
   Paused = false;
+  DrawFacts();
   if (DemoOn) return;  // resumed where it was paused
 
   DemoOn = true;
@@ -94,7 +94,8 @@ void Game::BtnDemoClick() {
     }
   }
   for (Label& slot : form.LblKaito) slot.Visible = true;
-  form.LblImi.Visible = true;
+  ImiShown = true;
+  DrawFacts();
 
   if (StartRow < 0 || StartRow > 4 || StartCol < 0 || StartCol > 4) {
     FinishDemo(*this);
@@ -147,7 +148,7 @@ void Game::DemoEat() {
   leaf.JukugoNo = -1;
   form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
 
-  if (KaitoPos >= 0 && KaitoPos < 4) form.LblKaito[KaitoPos].BackColor = clFuchsia;
+  if (KaitoPos >= 0 && KaitoPos < 4) KaitoFixed[KaitoPos] = true;
   ++KaitoPos;
 
   int s = leaf.OrgJukugoNo;
@@ -160,12 +161,13 @@ void Game::DemoEat() {
     ShowSeikaiCount();
     form.LblSeikaiHantei.Caption = std::u16string(u"○");  // a plain literal trips a false GCC 12 -Wrestrict
     form.LblSeikaiHantei.Visible = true;
-    form.LblYomi.Caption = IsIdiomIndex(CurJukugo) ? IdiomReading(CurJukugo) : std::u16string();
-    form.LblYomi.Visible = true;
+    YomiText = IsIdiomIndex(CurJukugo) ? IdiomReading(CurJukugo) : std::u16string();
+    YomiShown = true;
     KaitoPos = 0;
     if (SeikaiCount < 6) s = leaf.OrgJukugoNo - 1;
     DemoTicks = -20;  // a longer pause to read the completed idiom
   }
+  DrawFacts();
 
   if (SeikaiCount >= 6) {
     FinishDemo(*this);
@@ -179,9 +181,10 @@ void Game::EndDemo() {
   // its own area gave it.
   if (!DemoOn) return;
   DemoOn = false;
-  form.BtnDemo.Caption = kDemoCaption;
+  DemoRunning = false;
   form.BtnDemo.Enabled = true;
-  form.Timer1.Enabled = true;
+  TimerOn = true;
+  DrawFacts();
 }
 
 }  // namespace mojimori

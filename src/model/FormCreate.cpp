@@ -194,6 +194,7 @@ void Game::FormCreate() {
   NewGame = true;
   TimeLimitOn = false;
   CurJukugo = -1;
+  DrawFacts();
 }
 
 }  // namespace mojimori

@@ -57,66 +57,85 @@ class Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
+  // The window's controls. They are output only: every fact a rule or a save needs is a
+  // field below, and the controls are set from the fields (DrawFacts and the Show* helpers).
   MainForm form;
   AboutForm about;
 
   // ---- the board ----
   std::array<std::array<TMap, 5>, 5> Map{};
+  int StartRow = 0, StartCol = 0;  // the leaf the deal left empty, where the crawler starts
+  int CurRow = 2, CurCol = 2;      // the crawler's leaf
+  int Facing = 0;                  // the crawler faces right (0) or left (1)
+  int AnimFrame = 0;               // the sprite's animation frame, 0..4
 
   // ---- idiom tables ----
-  std::array<std::u16string, 170> Jukugo, Imi, Yomi;
-  std::array<bool, 170> JukugoUsed{};
-  int JukugoUsedCount = 0;
-  int TuikaCount = 0;
+  std::array<std::u16string, 170> Jukugo, Imi, Yomi;  // the built-in idioms
+  std::array<bool, 170> JukugoUsed{};  // dealt already since the pool was last refreshed
+  int JukugoUsedCount = 0;             // how many JukugoUsed flags are set
+  int TuikaCount = 0;                  // added idioms (index 170 + k)
   std::vector<std::u16string> TuikaJukugo, TuikaImi, TuikaYomi;
   std::vector<bool> TuikaUsed;
   int TuikaUsedCount = 0;
 
   // ---- the round ----
-  std::array<std::u16string, 6> Mondai;
-  std::array<int, 6> MondaiIndex{};
-  int StartRow = 0, StartCol = 0;
-  int CurRow = 2, CurCol = 2;
-  int Facing = 0;
-  int AnimFrame = 0;
-  int KaitoPos = 0;
-  int KaitoCount = 0;
-  int SeikaiCount = 0;
-  int CurJukugo = -1;
+  std::array<std::u16string, 6> Mondai;  // the round's six idioms, in the order dealt
+  std::array<int, 6> MondaiIndex{};      // their idiom indices
+  int KaitoPos = 0;     // the answer slot (0..3) that takes the next character
+  int KaitoCount = 0;   // answers judged in this round (0..6)
+  int SeikaiCount = 0;  // of those, the correct ones
+  int CurJukugo = -1;   // the idiom whose meaning was shown last; -1 for none this round
   int Life = 5;
-  int TimeLeft = 0;
+  int TimeLeft = 0;     // the clock of timed play, in tenths of a second (one per tick)
+
+  // ---- the answer row and the judgement lines (the labels show these) ----
+  std::array<std::u16string, 4> Kaitoran;  // the character in each answer slot, empty for none
+  // False while the slot's character is only tentative (shown grey); Space fixes it.
+  std::array<bool, 4> KaitoFixed{true, true, true, true};
+  std::u16string ImiText;   // the meaning line, the hint
+  bool ImiShown = false;    // the hint is on show; only then does a wrong answer reveal the idiom
+  std::u16string YomiText;  // the reading after a correct answer, or the title's prompt
+  bool YomiShown = false;
+  std::u16string SeikaiText;  // the idiom after a wrong answer, or the new-record message
+  bool SeikaiShown = false;
+  bool ScoreShown = true;     // the score blinks with the new-record message
 
   // ---- the stage and the game ----
-  int Stage = 0;
+  int Stage = 0;            // 1..5; 0 while a new game is pending after a change of mode
   int Score = 0;
-  int StageStartScore = 0;
-  int RetryCount = 0;
+  int StageStartScore = 0;  // the score a retried stage goes back to
+  int RetryCount = 0;       // failed attempts of this stage
   int HighScore = 0;
-  std::array<int, 6> TimeLimit{};  // indexed by stage 1..5
+  std::array<int, 6> TimeLimit{};  // tenths of a second, indexed by stage 1..5
   std::array<int, 6> LifeMax{};    // indexed by stage 1..5
 
   // ---- flags ----
-  bool Playing = false;
+  bool Playing = false;      // the arrow keys move the crawler (and the clock runs)
   bool StageClear = false;
-  bool StageFailed = false;
-  bool NewGame = false;
-  bool TimeLimitOn = false;
-  bool Paused = false;
-  bool Blinking = false;
-  bool DemoOn = false;
-  bool PathFound = false;
+  bool StageFailed = false;  // the attempt failed or was given up; Shift applies the retry rule
+  bool NewGame = false;      // the title, or a new game pending; the next Shift starts stage 1
+  bool TimeLimitMode = false;  // the player chose timed play (T1 is checked)
+  bool TimeLimitOn = false;  // this round is timed: set from TimeLimitMode by StartRound, a
+                             // demonstration clears it
+  bool Paused = false;       // a pause of timed play: the board is hidden until Shift
+  bool Blinking = false;     // a new record: score and message blink until Shift
+  bool TimerOn = true;       // Timer1 runs; while it is off a tick does nothing
 
-  int TitleTicks = 0;
+  // ---- the title ----
+  int TitleTicks = 0;  // ticks counted at the title; the offer to resume comes at the tenth
 
   // ---- the demonstration ----
-  int DemoTicks = 0;
-  int PathIndex = 0;
-  int TargetRow = 0, TargetCol = 0;
+  bool DemoOn = false;       // a demonstration is on, running or paused
+  bool DemoRunning = false;  // it runs (BtnDemo reads 停止); false while paused
+  int DemoTicks = 0;         // ticks since its last step; a step is taken at 7
+  bool PathFound = false;
+  int PathIndex = 0;         // the crawler's place in the walk
+  int TargetRow = 0, TargetCol = 0;  // the leaf of the next character to eat
   std::vector<int> PathRows, PathCols;
   int PathLength = 0;
 
   // ---- the saved record ----
-  std::array<std::uint8_t, kRecordSize> SaveRecord{};
+  std::array<std::uint8_t, kRecordSize> SaveRecord{};  // record2.dat as read or last written
 
   // ---- the font chosen in the font dialog during this run ----
   Font LastChosenFont;  // "ＭＳ Ｐゴシック" 12 px until the first choice
@@ -174,6 +193,11 @@ class Game {
   void ShowSeikaiCount();
   void ResetMissCount();
   void ShowMissCount();
+  void ShowStage();
+  // Sets the controls that show the facts above: the answer slots, the hint, reading and
+  // correct-idiom lines, the score's visibility, the demonstration button's caption, the
+  // time-limit check marks and Timer1. Every handler that changes one of them calls it.
+  void DrawFacts();
 
   // ---- answer row and moves (play/Kaito.cpp, play/Keys.cpp, play/Judge.cpp) ----
   void UpdateKaito();
@@ -184,6 +208,8 @@ class Game {
   bool WriteRecordFile();
 
   // ---- the tick (play/Timer.cpp) ----
+  // The one entry point of the 100 ms timer, for the window and the tests alike: it runs the
+  // tick's duties only while the timer is on (TimerOn).
   void Timer1Timer();
 
   // ---- path search and demonstration (demo/) ----

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/Game.h"
+#include "model/Messages.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -93,51 +94,51 @@ void Game::G1Click() {
   if (Playing && TimeLimitOn) {
     Playing = false;
     Paused = true;
-    ShowFukidashi(u"一時停止中" + std::u16string(1, kCR) + u"Shiftキーを押すと再開します。");
+    ShowFukidashi(u"一時停止中" + std::u16string(1, kCR) + kGoOnMessage);
     ShowBoard(form, false);
-    form.LblImi.Visible = false;
+    ImiShown = false;
     form.BtnCancel.Enabled = false;
     form.BtnDemo.Enabled = false;
   }
   if (DemoOn) {
-    form.Timer1.Enabled = false;
-    form.BtnDemo.Caption = u"正解例";
+    TimerOn = false;
+    DemoRunning = false;
   }
+  DrawFacts();
 }
 
 // ---- time limit on / off ----
 
 void Game::T1Click() {
-  if (form.T1.Checked) return;
+  if (TimeLimitMode) return;
   const bool wasPlaying = Playing;
   Playing = false;  // the clock stands still while the question is open
-  if (!platform().AskYesNo(u"最初からのスタートになりますが、" + std::u16string(1, kCR) +
+  if (!platform().AskYesNo(kRestartWarning + std::u16string(1, kCR) +
                            u"制限時間を設定しますか？")) {
     Playing = wasPlaying;
     return;
   }
   // A new game is pending now; a demonstration left running would go on eating from it.
   if (DemoOn) EndDemo();
-  form.T1.Checked = true;
-  form.T2.Checked = false;
+  TimeLimitMode = true;
   TimeLimitOn = true;
   form.LblTimeLimit.Visible = true;
   Stage = 0;
   Life = 5;
   Score = 0;
   NewGame = true;
-  ShowFukidashi(u"Shiftキーを押してください。");
+  ShowFukidashi(kShiftPrompt);
+  DrawFacts();
 }
 
 void Game::T2Click() {
-  if (form.T2.Checked) return;
+  if (!TimeLimitMode) return;
   Playing = false;
-  if (!platform().AskYesNo(u"最初からのスタートになりますが、" + std::u16string(1, kCR) +
+  if (!platform().AskYesNo(kRestartWarning + std::u16string(1, kCR) +
                            u"制限時間をなくしますか？"))
     return;  // a pause taken by opening the menu stays; Shift resumes it
   if (DemoOn) EndDemo();
-  form.T1.Checked = false;
-  form.T2.Checked = true;
+  TimeLimitMode = false;
   TimeLimitOn = false;
   form.LblTimeLimit.Visible = false;
   Stage = 0;
@@ -147,8 +148,9 @@ void Game::T2Click() {
   Paused = false;
   // Without a clock there is nothing to hide the board for any more.
   ShowBoard(form, true);
-  if (!form.LblImi.Caption.empty()) form.LblImi.Visible = true;
-  ShowFukidashi(u"Shiftキーを押してください。");
+  if (!ImiText.empty()) ImiShown = true;
+  ShowFukidashi(kShiftPrompt);
+  DrawFacts();
 }
 
 void Game::Exit1Click() { CloseRequested = true; }

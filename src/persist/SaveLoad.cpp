@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "model/Messages.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
 #include "platform/IniFile.h"
@@ -23,7 +24,6 @@ namespace mojimori {
 namespace {
 
 const char* const kRecordData = "RecordData";
-const std::u16string kShiftPrompt = u"Shiftキーを押してください。";
 
 std::string TuikaSection(int slot) { return "TuikaMondai" + std::to_string(slot); }
 std::string KaitoranKey(int i) { return "Kaitoran" + std::to_string(i); }
@@ -123,7 +123,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.JukugoUsedCount = r.JukugoUsedCount;
   // 4.
   g.Stage = r.Stage;
-  f.LblStage.Caption = ToU16(g.Stage) + u"回目";
+  g.ShowStage();
   // 5.
   g.CurRow = r.CurRow;
   g.CurCol = r.CurCol;
@@ -137,7 +137,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.ShowLife();
   // 7, 8.
   g.KaitoPos = r.KaitoPos;
-  for (int i = 0; i < 4; ++i) f.LblKaito[i].BackColor = r.KaitoFixed[i] == 0 ? clMedGray : clFuchsia;
+  for (int i = 0; i < 4; ++i) g.KaitoFixed[i] = r.KaitoFixed[i] != 0;
   // 9. A round saved after its sixth answer shows "6", not "7".
   g.KaitoCount = r.KaitoCount == 6 ? 5 : r.KaitoCount;
   f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
@@ -158,7 +158,9 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
     f.BtnCancel.Enabled = false;
     f.BtnDemo.Enabled = false;
     g.ShowFukidashi(kShiftPrompt);
-    g.ShowBanner(g.MediaPath(g.Life < g.LifeMax[g.Stage] ? "StageClear.bmp" : "Perfect.bmp"));
+    // Perfect as live play judges it: all six correct and no life lost.
+    const bool perfect = g.SeikaiCount == 6 && g.Life == g.LifeMax[g.Stage];
+    g.ShowBanner(g.MediaPath(perfect ? "Perfect.bmp" : "StageClear.bmp"));
   }
   // 16.
   g.RetryCount = r.RetryCount;
@@ -168,8 +170,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   if (g.StageFailed) {
     f.BtnCancel.Enabled = false;
     f.BtnDemo.Enabled = false;
-    g.ShowFukidashi(g.RetryCount <= g.LifeMax[g.Stage] ? u"Shiftキーを押すとゲームを再開します。"
-                                                       : u"Shiftキーを押すと最初からゲームを始めます。");
+    g.ShowFukidashi(g.RetryCount <= g.LifeMax[g.Stage] ? kResumeMessage : kRestartMessage);
     g.ShowBanner(g.MediaPath("GameOver.bmp"));
   } else if (!g.StageClear) {
     f.BtnCancel.Enabled = true;
@@ -178,17 +179,17 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   // 18. A game saved in a time-limit pause goes on at once with the clock running.
   g.TimeLimitOn = r.TimeLimitOn != 0;
   if (g.TimeLimitOn) {
-    f.T1.Checked = true;
-    f.T2.Checked = false;
+    g.TimeLimitMode = true;
     f.LblTimeLimit.Visible = true;
     if (!g.StageClear && !g.StageFailed) g.Playing = true;
   }
   // 19.
-  for (int i = 0; i < 4; ++i) f.LblKaito[i].Caption = plan.Kaitoran[i];
-  f.LblImi.Caption = plan.LblImi;
-  if (!plan.LblImi.empty()) f.LblImi.Visible = true;
-  f.LblSeikai.Caption = plan.LblSeikai;
-  f.LblYomi.Caption = plan.LblYomi;
+  g.Kaitoran = plan.Kaitoran;
+  g.ImiText = plan.LblImi;
+  if (!plan.LblImi.empty()) g.ImiShown = true;
+  g.SeikaiText = plan.LblSeikai;
+  g.YomiText = plan.LblYomi;
+  g.DrawFacts();
 }
 
 RecordFields FieldsFromState(const Game& g) {
@@ -212,7 +213,7 @@ RecordFields FieldsFromState(const Game& g) {
   r.StartRow = g.StartRow;
   r.StartCol = g.StartCol;
   r.KaitoPos = g.KaitoPos;
-  for (int i = 0; i < 4; ++i) r.KaitoFixed[i] = g.form.LblKaito[i].BackColor == clMedGray ? 0 : 1;
+  for (int i = 0; i < 4; ++i) r.KaitoFixed[i] = g.KaitoFixed[i] ? 1 : 0;
   r.KaitoCount = g.KaitoCount;
   r.CurJukugo = g.CurJukugo;
   r.Score = g.Score;
@@ -223,7 +224,8 @@ RecordFields FieldsFromState(const Game& g) {
   r.Stage = g.Stage;
   r.StageClear = g.StageClear ? 1 : 0;
   r.StageFailed = g.StageFailed ? 1 : 0;
-  r.TimeLimitOn = g.form.T1.Checked ? 1 : 0;
+  // The mode the player chose, not this round's flag, which a demonstration clears.
+  r.TimeLimitOn = g.TimeLimitMode ? 1 : 0;
   r.HighScore = g.HighScore;
   r.RetryCount = g.RetryCount;
   return r;
@@ -233,7 +235,8 @@ RecordFields FieldsFromState(const Game& g) {
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
 // it changes nothing, because the record decides what is read from it. Should the record
-// then fail, the INI file is put back as it was, so the old record never meets new texts.
+// then fail, the INI file is put back as it was, so the old record never meets new texts;
+// should even that fail, the player is told that the earlier save may not resume rightly.
 bool Game::SaveGame() {
   RecordBytes record = SaveRecord;  // bytes outside the fields keep what they held
   EncodeRecord(FieldsFromState(*this), record);
@@ -253,24 +256,29 @@ bool Game::SaveGame() {
     ini.WriteString(section, "Imi", IdiomMeaning(index));
     ini.WriteString(section, "Yomi", IdiomReading(index));
   }
-  for (int i = 0; i < 4; ++i) ini.WriteString(kRecordData, KaitoranKey(i), form.LblKaito[i].Caption);
-  ini.WriteString(kRecordData, "LblImi", form.LblImi.Caption);
-  ini.WriteString(kRecordData, "LblSeikai", form.LblSeikai.Caption);
-  ini.WriteString(kRecordData, "LblYomi", form.LblYomi.Caption);
+  for (int i = 0; i < 4; ++i) ini.WriteString(kRecordData, KaitoranKey(i), Kaitoran[i]);
+  ini.WriteString(kRecordData, "LblImi", ImiText);
+  ini.WriteString(kRecordData, "LblSeikai", SeikaiText);
+  ini.WriteString(kRecordData, "LblYomi", YomiText);
 
   bool saved = false;
+  bool restored = true;
   if (ini.Save()) {
     const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
     saved = WriteFileAtomically(RecordFile(dataDir), bytes);
     if (!saved) {
-      if (ini.OriginalBytes())
-        WriteFileAtomically(iniPath, *ini.OriginalBytes());
-      else
+      if (ini.OriginalBytes()) {
+        restored = WriteFileAtomically(iniPath, *ini.OriginalBytes());
+      } else {
         std::filesystem::remove(iniPath, ec);
+        restored = !ec;
+      }
     }
   }
   if (!saved) {
-    platform().ShowMessage(u"ゲームを保存できませんでした。");
+    platform().ShowMessage(restored ? std::u16string(u"ゲームを保存できませんでした。")
+                                    : u"ゲームを保存できませんでした。" + std::u16string(1, kCR) +
+                                          u"前回保存したゲームは正しく再開できないおそれがあります。");
     return false;
   }
   SaveRecord = record;
@@ -302,13 +310,15 @@ void Game::TitleDuty() {
     ApplyResume(*this, *plan);
     return;
   }
-  form.LblYomi.Caption = kShiftPrompt;
-  form.LblYomi.Visible = true;
+  YomiText = kShiftPrompt;
+  YomiShown = true;
+  DrawFacts();
 }
 
 void Game::FormCloseQuery() {
   if (NewGame || (Stage == 5 && StageClear)) return;
-  form.Timer1.Enabled = false;
+  TimerOn = false;
+  DrawFacts();
   if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
                           u"以前のデータは破棄されます。"))
     SaveGame();

@@ -1,5 +1,6 @@
 // The counters' displays, shared by every handler that changes them.
 #include "model/Game.h"
+#include "model/Messages.h"
 
 namespace mojimori {
 
@@ -24,6 +25,27 @@ void Game::ResetMissCount() {
 
 void Game::ShowMissCount() {
   form.LblMissCount.Caption = std::u16string(u"やり直し") + kCR + u"　" + ToU16(RetryCount) + u"回目";
+}
+
+void Game::ShowStage() { form.LblStage.Caption = ToU16(Stage) + u"回目"; }
+
+void Game::DrawFacts() {
+  MainForm& f = form;
+  for (int i = 0; i < 4; ++i) {
+    f.LblKaito[i].Caption = Kaitoran[i];
+    f.LblKaito[i].BackColor = KaitoFixed[i] ? clFuchsia : clMedGray;
+  }
+  f.LblImi.Caption = ImiText;
+  f.LblImi.Visible = ImiShown;
+  f.LblYomi.Caption = YomiText;
+  f.LblYomi.Visible = YomiShown;
+  f.LblSeikai.Caption = SeikaiText;
+  f.LblSeikai.Visible = SeikaiShown;
+  f.LblScore.Visible = ScoreShown;
+  f.BtnDemo.Caption = DemoRunning ? kStopCaption : kDemoCaption;
+  f.T1.Checked = TimeLimitMode;
+  f.T2.Checked = !TimeLimitMode;
+  f.Timer1.Enabled = TimerOn;
 }
 
 }  // namespace mojimori

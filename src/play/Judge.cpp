@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/Game.h"
+#include "model/Messages.h"
 #include "persist/RecordCodec.h"
 #include "platform/SafeFile.h"
 
@@ -27,7 +28,7 @@ bool Game::WriteRecordFile() {
 
 void Game::JudgeAnswer() {
   std::u16string answer;
-  for (const Label& slot : form.LblKaito) answer += slot.Caption;
+  for (const std::u16string& moji : Kaitoran) answer += moji;
   // Any of the six counts, also one answered before in this round.
   const bool correct = std::find(Mondai.begin(), Mondai.end(), answer) != Mondai.end();
 
@@ -40,17 +41,17 @@ void Game::JudgeAnswer() {
     form.LblSeikaiHantei.Caption = std::u16string(u"○");
     // The hint followed the row up to its fourth character, so CurJukugo is the idiom spelled.
     if (IsIdiomIndex(CurJukugo)) {
-      form.LblYomi.Caption = IdiomReading(CurJukugo);
-      form.LblYomi.Visible = true;
+      YomiText = IdiomReading(CurJukugo);
+      YomiShown = true;
     }
     Score += 100;
   } else {
     PlayWave("buzz02.wav");
     form.LblSeikaiHantei.Caption = std::u16string(u"×");
     // Only an idiom the player was shown a hint for is revealed.
-    if (form.LblImi.Visible && IsIdiomIndex(CurJukugo)) {
-      form.LblSeikai.Caption = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";
-      form.LblSeikai.Visible = true;
+    if (ImiShown && IsIdiomIndex(CurJukugo)) {
+      SeikaiText = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";
+      SeikaiShown = true;
     }
     // The third wrong answer ends the attempt at once, unless it is the sixth answer, which
     // the end of the round judges.
@@ -77,7 +78,7 @@ void Game::JudgeAnswer() {
         ShowScore();
       }
       if (Stage < 5) {
-        ShowFukidashi(u"Shiftキーを押してください。");
+        ShowFukidashi(kShiftPrompt);
         if (perfect) {
           PlayWave("fanfare2.wav");
           ShowBanner(MediaPath("Perfect.bmp"));
@@ -89,18 +90,19 @@ void Game::JudgeAnswer() {
         PlayWave("fanfare5.wav");
         if (Score > HighScore) {
           HighScore = Score;
-          form.LblSeikai.Caption = u"記録更新！！";
-          form.LblYomi.Visible = false;
-          form.LblSeikai.Visible = true;
+          SeikaiText = u"記録更新！！";
+          YomiShown = false;
+          SeikaiShown = true;
           Blinking = true;
         }
         WriteRecordFile();
-        ShowFukidashi(u"Shiftキーを押すと最初からゲームが始まります。");
+        ShowFukidashi(kRestartAfterLifeMessage);
         ShowBanner(MediaPath("GameClear.bmp"));
       }
     }
   }
   KaitoPos = 0;
+  DrawFacts();
 }
 
 }  // namespace mojimori

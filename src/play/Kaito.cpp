@@ -7,9 +7,9 @@ namespace {
 
 // The hint: the meaning of slot j's idiom, which the judge later relies on through CurJukugo.
 void ShowHint(Game& g, int j) {
-  g.form.LblImi.Caption = g.IdiomMeaning(g.MondaiIndex[j]);
+  g.ImiText = g.IdiomMeaning(g.MondaiIndex[j]);
   g.CurJukugo = g.MondaiIndex[j];
-  g.form.LblImi.Visible = true;
+  g.ImiShown = true;
 }
 
 }  // namespace
@@ -19,28 +19,27 @@ void Game::UpdateKaito() {
 
   if (KaitoPos == 0) {
     // A new answer begins: the last judged answer and its verdict leave the screen.
-    for (Label& slot : form.LblKaito) {
-      slot.Caption.clear();
-      slot.BackColor = clFuchsia;
+    for (int i = 0; i < 4; ++i) {
+      Kaitoran[i].clear();
+      KaitoFixed[i] = true;
     }
     form.LblSeikaiHantei.Visible = false;
-    form.LblImi.Caption.clear();
-    form.LblImi.Visible = false;
-    form.LblYomi.Visible = false;
-    form.LblSeikai.Visible = false;
+    ImiText.clear();
+    ImiShown = false;
+    YomiShown = false;
+    SeikaiShown = false;
     // Every match is taken in turn, so when several idioms open alike the last one wins.
     for (int j = 0; j < 6; ++j) {
       if (!moji.empty() && Mondai[j].substr(0, 1) == moji) ShowHint(*this, j);
     }
   }
 
-  Label& slot = form.LblKaito[KaitoPos];
-  slot.Caption = moji;
-  slot.BackColor = clMedGray;
+  Kaitoran[KaitoPos] = moji;
+  KaitoFixed[KaitoPos] = false;
 
   if (KaitoPos >= 1 && KaitoPos <= 3) {
     std::u16string row;
-    for (int i = 0; i <= KaitoPos; ++i) row += form.LblKaito[i].Caption;
+    for (int i = 0; i <= KaitoPos; ++i) row += Kaitoran[i];
     // An empty tentative slot leaves the row one character short, so it never matches and
     // the previous hint stays.
     const std::size_t length = static_cast<std::size_t>(KaitoPos) + 1;
@@ -48,6 +47,7 @@ void Game::UpdateKaito() {
       if (row.size() == length && Mondai[j].substr(0, length) == row) ShowHint(*this, j);
     }
   }
+  DrawFacts();
 }
 
 }  // namespace mojimori

@@ -65,28 +65,29 @@ void Game::FormKeyDown(int key) {
       Paused = false;
       for (Label& moji : form.LblMoji) moji.Visible = true;
       for (Label& slot : form.LblKaito) slot.Visible = true;
-      if (!form.LblImi.Caption.empty()) form.LblImi.Visible = true;
+      if (!ImiText.empty()) ImiShown = true;
     }
     form.ImgFukidashi.Visible = false;
     form.LblMsg.Visible = false;
     form.LblSetumei.Visible = true;
-    form.LblScore.Visible = true;
+    ScoreShown = true;
+    DrawFacts();
   }
 }
 
 void Game::EatMoji() {
   // Only the character shown tentatively in the current slot can be eaten.
-  Label& slot = form.LblKaito[KaitoPos];
-  if (slot.Caption.empty() || !(slot.BackColor == clMedGray)) return;
+  if (Kaitoran[KaitoPos].empty() || KaitoFixed[KaitoPos]) return;
 
   TMap& leaf = Map[CurRow][CurCol];
   leaf.Moji.clear();
   leaf.JukugoNo = -1;
   form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
 
-  slot.BackColor = clFuchsia;
+  KaitoFixed[KaitoPos] = true;
   ++KaitoPos;
   if (KaitoPos == 4) JudgeAnswer();
+  DrawFacts();
 }
 
 }  // namespace mojimori

@@ -4,14 +4,10 @@
 #include <string>
 
 #include "model/Game.h"
+#include "model/Messages.h"
 
 namespace mojimori {
 namespace {
-
-const std::u16string kResumeMessage = u"Shiftキーを押すとゲームを再開します。";
-const std::u16string kRestartMessage = u"Shiftキーを押すと最初からゲームを始めます。";
-// A life lost on the last life words the same restart differently.
-const std::u16string kRestartAfterLifeMessage = u"Shiftキーを押すと最初からゲームが始まります。";
 
 void ClearBoard(Game& g) {
   for (int row = 0; row < 5; ++row)
@@ -31,15 +27,15 @@ void ClearAnswerRow(Game& g) {
   f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
   g.SeikaiCount = 0;
   g.ShowSeikaiCount();
-  for (Label& slot : f.LblKaito) {
-    slot.Caption.clear();
-    slot.BackColor = clFuchsia;
+  for (int i = 0; i < 4; ++i) {
+    g.Kaitoran[i].clear();
+    g.KaitoFixed[i] = true;
   }
   f.LblSeikaiHantei.Visible = false;
-  for (Label* hint : {&f.LblImi, &f.LblYomi, &f.LblSeikai}) {
-    hint->Caption.clear();
-    hint->Visible = false;
-  }
+  g.ImiText.clear();
+  g.YomiText.clear();
+  g.SeikaiText.clear();
+  g.ImiShown = g.YomiShown = g.SeikaiShown = false;
 }
 
 void StartGameOver(Game& g) {
@@ -86,17 +82,18 @@ void Game::StartRound() {
   // A demonstration replays the attempt; the stage and the score are not its business.
   if (!DemoOn && (StageClear || NewGame)) AdvanceStage(*this);
   if (!DemoOn && StageFailed) ApplyRetryRule(*this);
-  form.LblStage.Caption = ToU16(Stage) + u"回目";
+  ShowStage();
   Life = CurLifeMax();
   form.ProgressBar1.Max = Life;
   ShowLife();
   ShowScore();
-  if (form.T1.Checked) TimeLimitOn = true;
+  if (TimeLimitMode) TimeLimitOn = true;
   if (TimeLimitOn) {
     TimeLeft = CurTimeLimit();
     form.LblTimeLimit.Caption = TimeText(TimeLeft);
   }
-  form.Timer1.Enabled = true;
+  TimerOn = true;
+  DrawFacts();
 }
 
 void Game::LoseLife() {
@@ -133,7 +130,7 @@ void Game::BtnCancelClick() {
   // A demonstration counted its own failed attempt when it started.
   if (!DemoOn) ++RetryCount;
   DemoOn = false;
-  form.BtnDemo.Caption = u"正解例";
+  DemoRunning = false;
   form.BtnDemo.Enabled = true;
   form.ImgFukidashi.Visible = false;
   form.LblMsg.Visible = false;
@@ -146,6 +143,7 @@ void Game::BtnCancelClick() {
     form.BtnCancel.Enabled = false;
     ShowFukidashi(kRestartMessage);
   }
+  DrawFacts();
 }
 
 }  // namespace mojimori

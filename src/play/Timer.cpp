@@ -14,13 +14,16 @@ void CountDown(Game& g) {
 
 // After a new record the score and its message blink together, one tick on, one tick off.
 void Blink(Game& g) {
-  g.form.LblScore.Visible = !g.form.LblScore.Visible;
-  g.form.LblSeikai.Visible = !g.form.LblSeikai.Visible;
+  g.ScoreShown = !g.ScoreShown;
+  g.SeikaiShown = !g.SeikaiShown;
+  g.DrawFacts();
 }
 
 }  // namespace
 
 void Game::Timer1Timer() {
+  // A stopped timer does not tick: no duty runs, so a paused demonstration stays where it is.
+  if (!TimerOn) return;
   if (NewGame) TitleDuty();
   SpriteStep();
   if (Playing && TimeLimitOn) CountDown(*this);

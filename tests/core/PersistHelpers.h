@@ -176,7 +176,7 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.Life = s.life;
   g.Facing = s.facing;
   g.KaitoPos = s.kaitoPos;
-  for (int i = 0; i < 4; ++i) g.form.LblKaito[i].BackColor = s.kaitoFixed[i] ? clFuchsia : clMedGray;
+  for (int i = 0; i < 4; ++i) g.KaitoFixed[i] = s.kaitoFixed[i] != 0;
   g.KaitoCount = s.kaitoCount;
   g.CurJukugo = s.curJukugo;
   g.Score = s.score;
@@ -188,11 +188,11 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.StageClear = s.stageClear;
   g.StageFailed = s.stageFailed;
   g.TimeLimitOn = s.timeLimitOn;
-  g.form.T1.Checked = s.timeLimitOn;
-  g.form.T2.Checked = !s.timeLimitOn;
+  g.TimeLimitMode = s.timeLimitOn;
   g.HighScore = s.highScore;
   g.RetryCount = s.retryCount;
   g.NewGame = false;
+  g.DrawFacts();
 }
 
 // What must hold after any resume, whatever the record held: every number the game uses as
@@ -241,7 +241,7 @@ inline void ExpectConsistentGame(const Game& g) {
 class PersistTest : public GameTest {
  protected:
   void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i) game->Timer1Timer();
+    for (int i = 0; i < n; ++i) game->Timer1Timer();  // as the window's timer calls it
   }
   // The next run of the program with these files, answering the offer to resume with
   // `answer`; returns whether the offer was made.

@@ -54,16 +54,17 @@ inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, 
   g.form.ProgressBar1.Position = g.Life;
   g.KaitoPos = g.KaitoCount = g.SeikaiCount = 0;
   g.CurJukugo = -1;
-  for (Label& slot : g.form.LblKaito) {
-    slot.Caption.clear();
-    slot.BackColor = clFuchsia;
+  for (int i = 0; i < 4; ++i) {
+    g.Kaitoran[i].clear();
+    g.KaitoFixed[i] = true;
   }
-  g.form.LblImi.Caption.clear();
-  g.form.LblImi.Visible = false;
+  g.ImiText.clear();
+  g.ImiShown = false;
   g.form.ImgBanner.Visible = false;
   g.NewGame = g.StageClear = g.StageFailed = false;
   g.Playing = true;
   g.form.BtnCancel.Enabled = true;
+  g.DrawFacts();
 }
 
 // Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt.
@@ -91,10 +92,11 @@ inline void PutChar(Game& g, int row, int col, int slot, int pos) {
 // Fills the answer row as if `fixed` had been eaten, ready for slot fixed.size().
 inline void FixSlots(Game& g, const std::u16string& fixed) {
   for (std::size_t i = 0; i < 4; ++i) {
-    g.form.LblKaito[i].Caption = i < fixed.size() ? fixed.substr(i, 1) : u"";
-    g.form.LblKaito[i].BackColor = clFuchsia;
+    g.Kaitoran[i] = i < fixed.size() ? fixed.substr(i, 1) : u"";
+    g.KaitoFixed[i] = true;
   }
   g.KaitoPos = static_cast<int>(fixed.size());
+  g.DrawFacts();
 }
 
 // The leaf that was dealt character `pos` of slot `slot`; nullopt when there is none.

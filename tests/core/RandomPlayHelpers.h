@@ -165,6 +165,25 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
       fail("tentative slot shows '" + U8(tentative.Caption) + "' but the crawler stands on '" +
            U8(g.Map[g.CurRow][g.CurCol].Moji) + "'");
   }
+  // The controls are output only: each shows the field it is drawn from.
+  for (int i = 0; i < 4; ++i) {
+    if (f.LblKaito[i].Caption != g.Kaitoran[i] ||
+        (f.LblKaito[i].BackColor == clMedGray) == g.KaitoFixed[i])
+      fail("answer slot " + std::to_string(i) + " does not show Kaitoran/KaitoFixed");
+  }
+  if (f.LblImi.Caption != g.ImiText || f.LblImi.Visible != g.ImiShown)
+    fail("LblImi does not show ImiText/ImiShown");
+  if (f.LblYomi.Caption != g.YomiText || f.LblYomi.Visible != g.YomiShown)
+    fail("LblYomi does not show YomiText/YomiShown");
+  if (f.LblSeikai.Caption != g.SeikaiText || f.LblSeikai.Visible != g.SeikaiShown)
+    fail("LblSeikai does not show SeikaiText/SeikaiShown");
+  if (f.LblScore.Visible != g.ScoreShown) fail("LblScore does not show ScoreShown");
+  if (f.BtnDemo.Caption != (g.DemoRunning ? u"停止" : u"正解例"))
+    fail("BtnDemo does not show DemoRunning");
+  if (g.DemoRunning && !g.DemoOn) fail("DemoRunning without DemoOn");
+  if (f.T1.Checked != g.TimeLimitMode || f.T2.Checked == g.TimeLimitMode)
+    fail("the time-limit check marks do not show TimeLimitMode");
+  if (f.Timer1.Enabled != g.TimerOn) fail("Timer1 does not show TimerOn");
   if (f.LblSeikaiCount.Caption != u"正解:" + ToU16(g.SeikaiCount))
     fail("LblSeikaiCount reads " + U8(f.LblSeikaiCount.Caption));
   return bad;
@@ -455,7 +474,8 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
   if (ended) {
     std::string picture = "Perfect.bmp";
     std::u16string message = u"Shiftキーを押してください。";
-    if (s.stageClear && s.life < g.CurLifeMax()) picture = "StageClear.bmp";
+    // The same rule as live play: six correct and no life lost.
+    if (s.stageClear && !(s.seikaiCount == 6 && s.life == g.CurLifeMax())) picture = "StageClear.bmp";
     if (s.stageFailed) {
       picture = "GameOver.bmp";
       message = s.retryCount <= g.CurLifeMax() ? u"Shiftキーを押すとゲームを再開します。"

@@ -21,9 +21,9 @@ const std::u16string kDemoOver = u"Shiftキーを押すと再開します。";
 
 class DemoTest : public testing::GameTest {
  protected:
-  // One tick as the window delivers it: a stopped timer does not fire.
+  // One tick as the window delivers it; a stopped timer runs no duty.
   void Tick() {
-    if (game->form.Timer1.Enabled) game->Timer1Timer();
+    game->Timer1Timer();
   }
   // Ticks until the demonstration is over; returns the number of ticks it took.
   int RunToEnd(int limit = 20000) {
@@ -118,7 +118,7 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
     // Hidden labels (as a time-limit pause leaves them) are shown again.
     for (Label& label : game->form.LblMoji) label.Visible = false;
     for (Label& slot : game->form.LblKaito) slot.Visible = false;
-    game->form.LblImi.Visible = false;
+    game->ImiShown = false;
 
     game->BtnDemoClick();
     ASSERT_TRUE(game->DemoOn);

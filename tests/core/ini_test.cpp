@@ -135,7 +135,7 @@ TEST_F(PersistTest, SavingTheGameKeepsTheFontSection) {
                      u"[RecordData]\nKaitoran0=古\n"));
   Start();
   PutIntoGame(*game, SavedGame{});
-  game->form.LblKaito[0].Caption = std::u16string(u"表");
+  game->Kaitoran[0] = std::u16string(u"表");
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});

@@ -30,10 +30,10 @@ class JudgeTest : public GameTest {
   void Answer(const std::u16string& answer, int hint, bool hintShown) {
     FixSlots(g(), answer.substr(0, 3));
     g().Map[g().CurRow][g().CurCol].Moji = answer.substr(3, 1);
-    g().form.LblKaito[3].Caption = answer.substr(3, 1);
-    g().form.LblKaito[3].BackColor = clMedGray;
+    g().Kaitoran[3] = answer.substr(3, 1);
+    g().KaitoFixed[3] = false;
     g().CurJukugo = hint;
-    g().form.LblImi.Visible = hintShown;
+    g().ImiShown = hintShown;
     g().FormKeyDown(kVkSpace);
   }
   void AnswerRight(int slot = 4) { Answer(g().Mondai[slot], g().MondaiIndex[slot], true); }
@@ -73,7 +73,7 @@ TEST_F(JudgeTest, AnAnswerIsMarkedAndShowsTheReadingOrTheRightIdiom) {
     DealByHand(g(), idx);
     platform.sounds.clear();
     g().Score = 200;
-    g().form.LblYomi.Visible = g().form.LblSeikai.Visible = false;
+    g().YomiShown = g().SeikaiShown = false;
     const int hint = c.hintSlot < 0 ? -1 : g().MondaiIndex[c.hintSlot];
 
     Answer(c.correct ? g().Mondai[4] : u"天下千秋", hint, c.hintShown);

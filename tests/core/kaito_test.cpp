@@ -42,8 +42,8 @@ TEST_F(KaitoTest, HintFollowsTheRowAndTheLastMatchWins) {
     DealByHand(g(), idx);
     FixSlots(g(), c.fixed);
     g().CurJukugo = g().MondaiIndex[c.priorSlot];
-    g().form.LblImi.Caption = g().IdiomMeaning(g().MondaiIndex[c.priorSlot]);
-    g().form.LblImi.Visible = true;
+    g().ImiText = g().IdiomMeaning(g().MondaiIndex[c.priorSlot]);
+    g().ImiShown = true;
     g().Map[g().CurRow][g().CurCol].Moji = c.under;
 
     g().UpdateKaito();
@@ -116,12 +116,12 @@ TEST_F(KaitoTest, FirstMoveAfterAJudgedAnswerClearsTheRowAndTheVerdict) {
   g().KaitoCount = 1;
   g().form.LblSeikaiHantei.Caption = u"○";
   g().form.LblSeikaiHantei.Visible = true;
-  g().form.LblYomi.Caption = u"いちじつせんしゅう";
-  g().form.LblYomi.Visible = true;
-  g().form.LblSeikai.Caption = u"一日千秋(いちじつせんしゅう)";
-  g().form.LblSeikai.Visible = true;
-  g().form.LblImi.Caption = u"意味C";
-  g().form.LblImi.Visible = true;
+  g().YomiText = u"いちじつせんしゅう";
+  g().YomiShown = true;
+  g().SeikaiText = u"一日千秋(いちじつせんしゅう)";
+  g().SeikaiShown = true;
+  g().ImiText = u"意味C";
+  g().ImiShown = true;
   PutChar(g(), 2, 3, 3, 1);  // 品: opens slot 3 only
 
   g().FormKeyDown(kVkRight);

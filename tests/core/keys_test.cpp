@@ -239,7 +239,7 @@ TEST_F(KeysTest, ShiftAtTheTitleStartsTheGame) {
   fresh.form.BtnCancel.Enabled = false;
   fresh.form.BtnDemo.Enabled = false;
   fresh.form.ImgFukidashi.Visible = fresh.form.LblMsg.Visible = true;
-  fresh.form.LblSetumei.Visible = fresh.form.LblScore.Visible = false;
+  fresh.form.LblSetumei.Visible = fresh.ScoreShown = false;
 
   fresh.FormKeyDown(kVkShift);
 
@@ -274,7 +274,7 @@ TEST_F(KeysTest, ShiftEndsAPauseOnTheSameBoard) {
   g().Stage = 3;
   for (Label& l : g().form.LblMoji) l.Visible = false;
   for (Label& l : g().form.LblKaito) l.Visible = false;
-  g().form.LblImi.Visible = false;
+  g().ImiShown = false;
 
   g().FormKeyDown(kVkShift);
 
@@ -293,8 +293,8 @@ TEST_F(KeysTest, ShiftEndsAPauseOnTheSameBoard) {
   // Without a hint text the hint line stays hidden after the pause.
   g().Playing = false;
   g().Paused = true;
-  g().form.LblImi.Caption.clear();
-  g().form.LblImi.Visible = false;
+  g().ImiText.clear();
+  g().ImiShown = false;
   g().FormKeyDown(kVkShift);
   EXPECT_FALSE(g().form.LblImi.Visible);
 }
@@ -308,7 +308,7 @@ TEST_F(KeysTest, ShiftDuringADemonstrationEndsItFirst) {
   g().RetryCount = 1;
   g().StageStartScore = 100;
   g().Score = 300;
-  g().form.BtnDemo.Caption = u"停止";
+  g().DemoRunning = true;
 
   g().FormKeyDown(kVkShift);
 

@@ -48,8 +48,7 @@ class MenuTest : public GameTest {
  protected:
   Game& StartTimeLimitPlay() {
     Game& g = Start();
-    g.form.T1.Checked = true;
-    g.form.T2.Checked = false;
+    g.TimeLimitMode = true;
     g.TimeLimitOn = true;
     g.Playing = true;
     g.NewGame = false;
@@ -61,8 +60,8 @@ class MenuTest : public GameTest {
     g.form.BtnCancel.Enabled = true;
     g.form.BtnDemo.Enabled = true;
     g.form.ImgBanner.Visible = false;
-    g.form.LblImi.Caption = u"意味のヒント";
-    g.form.LblImi.Visible = true;
+    g.ImiText = u"意味のヒント";
+    g.ImiShown = true;
     g.form.LblMoji[7].Caption = u"温";
     return g;
   }
@@ -129,7 +128,7 @@ TEST_F(MenuPauseTest, NoPauseUnlessPlayingWithTheTimeLimit) {
 TEST_F(MenuPauseTest, OpeningAMenuPausesARunningDemonstration) {
   Game& g = Start();
   g.DemoOn = true;
-  g.form.BtnDemo.Caption = u"停止";
+  g.DemoRunning = true;
   g.form.BtnDemo.Enabled = true;
   g.G1Click();
   EXPECT_FALSE(g.form.Timer1.Enabled);
@@ -243,7 +242,7 @@ TEST_F(MenuTimeLimitTest, TimeLimitOffDuringAPauseBringsTheBoardBack) {
 
 TEST_F(MenuTimeLimitTest, TimeLimitOffLeavesAnEmptyMeaningHidden) {
   Game& g = StartTimeLimitPlay();
-  g.form.LblImi.Caption.clear();
+  g.ImiText.clear();
   g.G1Click();
   platform.answers = {true};
   g.T2Click();
@@ -272,8 +271,7 @@ using MenuPlayTest = MenuTest;
 
 // A real round of stage 2 in time-limit mode, some seconds into its clock.
 Game& PlayIntoStageTwo(Game& g) {
-  g.form.T1.Checked = true;
-  g.form.T2.Checked = false;
+  g.TimeLimitMode = true;
   g.FormKeyDown(kVkShift);  // stage 1
   g.StageClear = true;
   g.Score = 600;
@@ -347,8 +345,7 @@ TEST_F(MenuPlayTest, ConfirmingATimeLimitChangeEndsADemonstration) {
     SCOPED_TRACE(::testing::Message() << c.item << (c.paused ? " paused" : " running"));
     Game& g = Start();
     if (std::string(c.item) == "T2") {
-      g.form.T1.Checked = true;
-      g.form.T2.Checked = false;
+      g.TimeLimitMode = true;
     }
     g.FormKeyDown(kVkShift);
     g.BtnDemoClick();

@@ -179,6 +179,8 @@ class RandomPlayer {
     return ok_;
   }
   const Tally& tally() const { return tally_; }
+  // FNV-1a over the bytes of both files after every save of the run.
+  std::uint64_t digest() const { return digest_; }
 
  private:
   Game& G() { return *game_; }
@@ -361,7 +363,7 @@ class RandomPlayer {
       if (insideQuestion_) return;
       insideQuestion_ = true;
       for (int i = 0; i < ticks; ++i)
-        if (game_->form.Timer1.Enabled) game_->Timer1Timer();
+        game_->Timer1Timer();
       insideQuestion_ = false;
     };
   }
@@ -720,6 +722,12 @@ class RandomPlayer {
 
   void Saved(const Snapshot& s) {
     ++tally_["saves"];
+    // Every byte of every save goes into the run's digest.
+    for (const char* file : {"data/record2.dat", "data/Settei2.ini"})
+      for (const char c : dir_.Read(file)) {
+        digest_ ^= static_cast<unsigned char>(c);
+        digest_ *= 1099511628211ull;
+      }
     if (s.demoOn)
       ++tally_["saves during a demonstration"];
     else if (s.paused)
@@ -774,11 +782,12 @@ class RandomPlayer {
   bool recordHasGame_ = false;
   std::optional<Snapshot> lastSaved_;
   int tuikaVersion_ = 0, savedTuikaVersion_ = 0;
+  std::uint64_t digest_ = 14695981039346656037ull;
 };
 
 // Plays one seed on its own thread so that a handler caught in an endless loop is reported
 // with its seed and last events instead of hanging the whole test run.
-bool PlaySeed(SeedConfig config, long events, Tally& total) {
+bool PlaySeed(SeedConfig config, long events, Tally& total, std::uint64_t& digest) {
   auto progress = std::make_shared<Progress>();
   auto player = std::make_shared<RandomPlayer>(config, events, *progress);
   auto finished = std::make_shared<std::atomic<bool>>(false);
@@ -806,6 +815,7 @@ bool PlaySeed(SeedConfig config, long events, Tally& total) {
   }
   worker.join();
   for (const auto& [what, count] : player->tally()) total[what] += count;
+  digest = player->digest();
   return true;
 }
 
@@ -830,13 +840,24 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   }
 
   Tally total;
-  for (const SeedConfig& config : seeds)
-    if (!PlaySeed(config, events, total)) return;  // a stuck thread makes the rest unreliable
+  std::vector<std::uint64_t> digests;
+  for (const SeedConfig& config : seeds) {
+    std::uint64_t digest = 0;
+    if (!PlaySeed(config, events, total, digest)) return;  // a stuck thread makes the rest unreliable
+    digests.push_back(digest);
+  }
   std::cout << "[ random play ] " << TallyText(total) << "\n";
 
-  // The run must have reached every corner of the game it claims to cover. One replayed
-  // seed need not reach them all.
   if (replaySeed >= 0) return;
+  // The bytes of every save of the four runs, as the game wrote them before its rules
+  // stopped reading the window's controls: the same events must still save the same files.
+  // Regenerate only for an intended change of the file formats or of the rules.
+  const std::uint64_t expected[] = {11107941183715173134ull, 15884380390028299267ull,
+                                    15444082004954074592ull, 7014542748329463726ull};
+  for (std::size_t i = 0; i < digests.size(); ++i)
+    EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
+
+  // The run must have reached every corner of the game it claims to cover.
   const char* const required[] = {
       "stage clears",
       "perfect stages",

@@ -140,7 +140,7 @@ TEST_F(PersistTest, TimeLimitFlagIsTheMenuCheckNotTheRunningFlag) {
   SavedGame s;
   PutIntoGame(*game, s);
   game->TimeLimitOn = false;
-  game->form.T1.Checked = true;
+  game->TimeLimitMode = true;
   platform.answers = {true};
   game->FormCloseQuery();
   EXPECT_EQ(dir.Read("data/record2.dat").at(478), '\x01');

@@ -43,16 +43,17 @@ TEST_F(RoundTest, FirstRoundOfANewGame) {
   g.SeikaiCount = 2;
   g.CurJukugo = 17;
   g.form.ImgNyoro.Visible = false;
-  g.form.LblKaito[1].Caption = u"字";
-  g.form.LblKaito[1].BackColor = clMedGray;
-  for (Label* l : {&g.form.LblImi, &g.form.LblYomi, &g.form.LblSeikai, &g.form.LblSeikaiHantei}) {
-    l->Caption = u"何か";
-    l->Visible = true;
-  }
+  g.Kaitoran[1] = u"字";
+  g.KaitoFixed[1] = false;
+  g.ImiText = g.YomiText = g.SeikaiText = u"何か";
+  g.ImiShown = g.YomiShown = g.SeikaiShown = true;
+  g.form.LblSeikaiHantei.Caption = u"何か";
+  g.form.LblSeikaiHantei.Visible = true;
+  g.DrawFacts();
   g.Map[1][1].Moji = u"字";
   g.Map[1][1].JukugoNo = 4;
   g.form.LblMoji[6].Caption = u"字";
-  g.form.Timer1.Enabled = false;
+  g.TimerOn = false;
 
   g.StartRound();
 
@@ -308,12 +309,12 @@ TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
 
 TEST_F(RoundTest, TimeLimitIsSetFromTheMenuAndNeverClearedByARound) {
   Game& g = Start();
-  g.form.T1.Checked = true;
+  g.TimeLimitMode = true;
   EnterStage(g, 2);
   EXPECT_TRUE(g.TimeLimitOn);
   EXPECT_EQ(g.TimeLeft, 2100);
   EXPECT_EQ(g.form.LblTimeLimit.Caption, u"3\"30 ");
-  g.form.T1.Checked = false;
+  g.TimeLimitMode = false;
   g.TimeLeft = 5;
   BeginAttempt(g);
   EXPECT_TRUE(g.TimeLimitOn);
@@ -390,7 +391,7 @@ TEST_F(RoundTest, ResetButtonDuringADemonstration) {
     g.StageFailed = true;
     g.DemoOn = true;
     g.RetryCount = c.retries;
-    g.form.BtnDemo.Caption = u"停止";
+    g.DemoRunning = true;
     g.BtnCancelClick();
     EXPECT_FALSE(g.DemoOn);
     EXPECT_EQ(g.RetryCount, c.retries);
@@ -417,7 +418,7 @@ TEST_F(RoundTest, ResetButtonWhileStageZeroUsesStageOnesValues) {
     SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
     Game& g = Start();
     EnterStage(g, 3);
-    g.form.T1.Checked = true;
+    g.TimeLimitMode = true;
     g.TimeLimitOn = true;
     g.Stage = 0;
     g.NewGame = true;

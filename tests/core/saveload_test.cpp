@@ -59,8 +59,10 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
       {"meaning of an added idiom is forgotten",
        [](SavedGame& s) { s.curJukugo = 171; },
        [](const Game& g) { EXPECT_EQ(g.CurJukugo, -1); }},
-      {"stage clear with full lives is perfect",
-       [](SavedGame& s) { s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; },
+      {"stage clear with six correct and full lives is perfect",
+       [](SavedGame& s) {
+         s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 6;
+       },
        [](const Game& g) {
          EXPECT_TRUE(g.form.ImgBanner.Visible);
          EXPECT_EQ(PictureName(g.form.ImgBanner), "Perfect.bmp");
@@ -70,8 +72,21 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
          EXPECT_FALSE(g.form.BtnDemo.Enabled);
          EXPECT_FALSE(g.Playing);
        }},
-      {"stage clear with a life lost",
-       [](SavedGame& s) { s.stageClear = 1; s.playing = 0; s.life = 2; s.kaitoCount = 6; },
+      {"stage clear with six correct and a life lost",
+       [](SavedGame& s) {
+         s.stageClear = 1; s.playing = 0; s.life = 2; s.kaitoCount = 6; s.seikaiCount = 6;
+       },
+       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+      // Live play shows the perfect banner only for six correct answers; so does resuming.
+      {"stage clear with full lives but five correct",
+       [](SavedGame& s) {
+         s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 5;
+       },
+       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+      {"stage clear with full lives but four correct",
+       [](SavedGame& s) {
+         s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 4;
+       },
        [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
       {"failure with a retry left",
        [](SavedGame& s) { s.stageFailed = 1; s.playing = 0; s.retryCount = 3; },
@@ -560,7 +575,7 @@ TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
     SavedGame now;
     now.score = 2222;
     PutIntoGame(*game, now);
-    game->form.LblKaito[0].Caption = std::u16string(u"新");
+    game->Kaitoran[0] = std::u16string(u"新");
     int count = 0;
     bool failed = false;
     SetFileFaultHook([&](FileStep, const std::filesystem::path&) {
@@ -601,6 +616,46 @@ TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
   EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
   EXPECT_FALSE(FileExists("data/record2.dat"));
   EXPECT_FALSE(FileExists("data/Settei2.ini"));
+}
+
+TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
+  const std::string oldRecord = RecordOf(SavedGame{});
+  const std::string oldIni = Cp932Ini(u"[Font]\nName=IPAPMincho\n" + RecordDataSection());
+  struct Case {
+    bool restoreFails;
+    std::vector<std::u16string> messages;
+  };
+  const Case cases[] = {
+      {false, {kNotSaved}},
+      {true, {kNotSaved + u"\r前回保存したゲームは正しく再開できないおそれがあります。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.restoreFails ? "the restore fails too" : "the restore works");
+    dir.Write("data/record2.dat", oldRecord);
+    dir.Write("data/Settei2.ini", oldIni);
+    platform.messages.clear();
+    Restart();
+    SavedGame now;
+    now.score = 4321;
+    PutIntoGame(*game, now);
+    game->Kaitoran[0] = u"新";
+    int iniWrites = 0;
+    SetFileFaultHook([&](FileStep step, const std::filesystem::path& target) {
+      if (target.filename() == "record2.dat") return step != FileStep::Rename;
+      if (step == FileStep::Open) ++iniWrites;
+      return !(c.restoreFails && iniWrites > 1);  // the first write is the save itself
+    });
+    platform.answers = {true};
+    game->FormCloseQuery();
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(platform.messages, c.messages);
+    EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
+    const std::u16string kaitoran =
+        IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u"");
+    // Only a restore that worked brings the old texts back.
+    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : u"温");
+    EXPECT_EQ(iniWrites, 2);
+  }
 }
 
 TEST_F(SaveFaultTest, AReadOnlyDataFolderReportsTheFailure) {

@@ -18,7 +18,7 @@ class TimerTest : public GameTest {
   // A game in play at `stage` in time-limit mode.
   Game& PlayWithTimeLimit(int stage) {
     Game& g = Start();
-    g.form.T1.Checked = true;
+    g.TimeLimitMode = true;
     EnterStage(g, stage);
     return g;
   }
@@ -158,8 +158,8 @@ TEST_F(TimerTest, BlinkTogglesScoreAndRecordMessage) {
     Game& g = Start();
     g.NewGame = false;
     g.Blinking = c.blinking;
-    g.form.LblScore.Visible = c.scoreVisible;
-    g.form.LblSeikai.Visible = c.seikaiVisible;
+    g.ScoreShown = c.scoreVisible;
+    g.SeikaiShown = c.seikaiVisible;
     for (int tick = 1; tick <= 4; ++tick) {
       g.Timer1Timer();
       const bool toggled = c.blinking && tick % 2 == 1;

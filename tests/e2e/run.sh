@@ -78,7 +78,7 @@ nodisplay=$(env -u DISPLAY -u WAYLAND_DISPLAY bash "$repo/scripts/run-game.sh" 2
 status=$?
 set -e
 [ $status -ne 0 ] || fail "run-game.sh without a display exited with 0"
-[ "$(printf '%s\n' "$nodisplay" | wc -l)" -eq 1 ] && [[ $nodisplay == *display* ]] \
+[ "$(printf '%s\n' "$nodisplay" | wc -l)" -eq 1 ] && [[ $nodisplay == *DISPLAY* ]] \
   || fail "run-game.sh without a display said: $nodisplay"
 # With a display it installs nothing new, finds its build up to date and starts the game
 # (exec: the script's process becomes the game's).
@@ -143,7 +143,9 @@ desktop-file-validate /usr/share/applications/org.mojimori.Mojimori.desktop || f
 appstreamcli validate --no-net /usr/share/metainfo/org.mojimori.Mojimori.metainfo.xml >/dev/null || fail "metainfo"
 grep -q 'release version="'"$(dpkg-query -W -f='${Version}' mojimori)"'"' /usr/share/metainfo/org.mojimori.Mojimori.metainfo.xml \
   || fail "the metainfo release is not the package's version"
-[ "$(command -v mojimori)" = /usr/bin/mojimori ] || fail "mojimori is not on the PATH"
+# A user's PATH as Debian's login sets it.
+user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
+[ "$(PATH=$user_path command -v mojimori)" = /usr/games/mojimori ] || fail "mojimori is not on a user's PATH"
 [ -s "/usr/lib/mojimori/作品について.txt" ] || fail "the help text is not in the program folder"
 [ -s /usr/lib/mojimori/data/Title.bmp ] || fail "the pictures are not in the program folder"
 if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
@@ -151,7 +153,7 @@ if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   home=$work/nobody-home
   mkdir -p "$home" && chown nobody "$home"
   as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups
-             env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY")
+             env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY" PATH="$user_path")
   saved=$home/.local/share/mojimori/record2.dat
   start_game "${as_nobody[@]}" mojimori
   sleep 1.5

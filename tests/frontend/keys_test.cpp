@@ -174,11 +174,11 @@ TEST_F(KeysTest, ButtonsNeverTakeTheFocus) {
 
 TEST_F(KeysTest, TicksRunTheGameOnlyWhileItsTimerIsEnabled) {
   Start();
-  game->form.Timer1.Enabled = false;  // as a paused demonstration leaves it
+  game->TimerOn = false;  // as a paused demonstration leaves it
   const int frame = game->AnimFrame;
   QTest::qWait(350);
   EXPECT_EQ(game->AnimFrame, frame);
-  game->form.Timer1.Enabled = true;
+  game->TimerOn = true;
   QTest::qWait(350);
   EXPECT_NE(game->AnimFrame, frame);
   EXPECT_FALSE(Drawn(game->form.ImgNyoro).isNull());  // the crawler got its picture
