@@ -72,7 +72,12 @@ int32_at() {
 
 key() { xdotool key --clearmodifiers "$@"; sleep 0.15; }
 
+# E2E_PARTS picks parts for a developer's rerun (default: all); CI runs all.
+want() { [[ " ${E2E_PARTS:-0 1 2 3} " == *" $1 "* ]]; }
+passed=0
+
 # ---- 0. the README's first command ----
+if want 0; then
 set +e
 nodisplay=$(env -u DISPLAY -u WAYLAND_DISPLAY bash "$repo/scripts/run-game.sh" 2>&1)
 status=$?
@@ -85,10 +90,13 @@ set -e
 start_game bash "$repo/scripts/run-game.sh"
 kill "$game"; wait "$game" 2>/dev/null || true; game=""
 echo "ok: the first command (no display: '$nodisplay')"
+passed=$((passed + 1))
+fi
 
 # ---- 1. fresh folder ----
 fresh=$work/fresh
-make_folder "$fresh"
+if want 1 || want 2; then make_folder "$fresh"; fi
+if want 1; then
 start_game "$fresh/mojimori"
 sleep 1.5                       # the title duty: no saved game, so no question
 [ "$(dialogs)" -eq 1 ] || fail "a question appeared without a saved game"
@@ -119,8 +127,11 @@ record=$fresh/data/record2.dat
 [ "$(od -An -t u1 -j 477 -N 1 "$record" | tr -d ' ')" -eq 1 ] || fail "StageFailed flag"
 [ "$(int32_at "$record" 484)" -eq 1 ] || fail "RetryCount"
 echo "ok: fresh folder, demonstration, save on close"
+passed=$((passed + 1))
+fi
 
 # ---- 2. damaged record ----
+if want 2; then
 printf 'this is not a record' > "$fresh/data/record2.dat"
 start_game "$fresh/mojimori"
 sleep 2
@@ -129,8 +140,11 @@ key shift; key Right
 kill -0 "$game" || fail "the game died with a damaged record"
 kill "$game"; game=""
 echo "ok: damaged record"
+passed=$((passed + 1))
+fi
 
 # ---- 3. the Debian package ----
+if want 3; then
 bash "$repo/scripts/build-deb.sh" >"$work/deb.log" 2>&1 || { tail -n 40 "$work/deb.log"; fail "the package did not build"; }
 deb=$(ls "$repo"/build-deb/mojimori_*.deb)
 changes=$(ls "$repo"/build-deb/mojimori_*.changes)
@@ -187,4 +201,6 @@ installed=""
 left=$(find /usr -path '*mojimori*' -o -iname '*Mojimori*' 2>/dev/null)
 [ -z "$left" ] || fail "the purge left: $left"
 echo "ok: package built, lintian-clean, purged without a trace"
-echo "e2e: 4 passed, 0 failed"
+passed=$((passed + 1))
+fi
+echo "e2e: $passed passed, 0 failed"
