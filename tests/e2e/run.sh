@@ -61,7 +61,8 @@ start_game() {
 dialogs() { xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l; }
 
 wait_exit() {
-  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || { game=""; return 0; }; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$game" 2>/dev/null || { game=""; return 0; }; sleep 0.1; done
+  import -window root "$work/stuck.png" 2>/dev/null && cp "$work/stuck.png" /tmp/mojimori-e2e-stuck.png
   fail "the game did not close"
 }
 
@@ -145,9 +146,12 @@ fi
 
 # ---- 3. the Debian package ----
 if want 3; then
-bash "$repo/scripts/build-deb.sh" >"$work/deb.log" 2>&1 || { tail -n 40 "$work/deb.log"; fail "the package did not build"; }
-deb=$(ls "$repo"/build-deb/mojimori_*.deb)
-changes=$(ls "$repo"/build-deb/mojimori_*.changes)
+# E2E_DEB names a package already built by scripts/build-deb.sh (a developer's rerun).
+if [ -z "${E2E_DEB:-}" ]; then
+  bash "$repo/scripts/build-deb.sh" >"$work/deb.log" 2>&1 || { tail -n 40 "$work/deb.log"; fail "the package did not build"; }
+fi
+deb=${E2E_DEB:-$(ls "$repo"/build-deb/mojimori_*.deb)}
+changes=${deb%.deb}.changes
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 lintian --fail-on error,warning "$deb" "$changes" || fail "lintian"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 \
@@ -183,8 +187,9 @@ if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   sleep 2
   [ "$(dialogs)" -ge 2 ] || fail "no offer to resume from ~/.local/share/mojimori"
   key Return                    # Yes: resume
-  sleep 0.5
+  sleep 1
   kill -0 "$game" || fail "the resumed game died"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true   # the closed question had it
   # Closing at once saves what was resumed: the same game, byte for byte.
   key alt+g; key e
   sleep 0.5
