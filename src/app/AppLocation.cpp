@@ -52,17 +52,27 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder) {
   return paths;
 }
 
+// Noto CJK JP first: it has a real bold face, and nearly every text of the window is bold.
+// The IPA fonts have only a regular face (bold would be smeared out of it) and stay behind
+// as the fallback.
 QStringList GothicFamilies() {
-  return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+  return {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"),
+          QStringLiteral("IPAGothic"), QStringLiteral("VL PGothic")};
+}
+
+QStringList MinchoFamilies() {
+  return {QStringLiteral("Noto Serif CJK JP"), QStringLiteral("IPAPMincho"),
+          QStringLiteral("IPAMincho")};
+}
+
+QStringList MenuFamilies() {
+  return {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP"),
+          QStringLiteral("IPAGothic"), QStringLiteral("VL PGothic")};
 }
 
 void InstallFontSubstitutions() {
   QFont::insertSubstitutions(QString::fromStdU16String(kGothic), GothicFamilies());
-  QFont::insertSubstitutions(
-      QString::fromStdU16String(kMincho),
-      {QStringLiteral("IPAPMincho"), QStringLiteral("IPAMincho"),
-       QStringLiteral("Noto Serif CJK JP")});
+  QFont::insertSubstitutions(QString::fromStdU16String(kMincho), MinchoFamilies());
 }
 
 }  // namespace mojimori

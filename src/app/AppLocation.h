@@ -21,8 +21,11 @@ std::filesystem::path UserDataFolder();
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder);
 
-// The installed fonts the designed Gothic name maps to, best first.
+// The installed fonts the designed Gothic and Mincho names map to, best first.
 QStringList GothicFamilies();
+QStringList MinchoFamilies();
+// The regular face for menus and dialogs, best first.
+QStringList MenuFamilies();
 
 // Maps the designed Japanese fonts to fonts found on this desktop.
 void InstallFontSubstitutions();

@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -28,6 +31,9 @@ QFont ToQFont(const Font& font) {
   const QStringList installed = QFont::substitutes(name);
   if (!installed.isEmpty()) f.setFamilies(installed);
   f.setPixelSize(pixels);
+  // Kana and kanji need no shaping; skipping it spares loading the CJK fonts' large
+  // substitution tables at start-up.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   f.setBold(font.Style & fsBold);
   f.setItalic(font.Style & fsItalic);
   f.setUnderline(font.Style & fsUnderline);
@@ -53,40 +59,73 @@ QString DisplayText(const std::u16string& caption) {
 
 namespace {
 
-int TextFlags(const Label& label) {
-  int flags = Qt::AlignTop;
+// Lines stand one character height apart with the baseline 88 % of it down, as with the
+// Windows fonts the window was laid out for. The stand-ins (Noto CJK) carry a much taller line
+// that would push the text out of the designed boxes; their ideographs fill the same em box.
+int LinePitch(const QFont& font) {
+  return font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+}
+int Baseline(const QFont& font) { return (LinePitch(font) * 88 + 50) / 100; }
+
+// Lays the caption out in lines of the designed pitch, within width (wrapped or aligned
+// there); returns the height taken and, in textWidth, the widest line.
+int LayOut(QTextLayout& layout, const Label& label, int width, qreal* textWidth) {
+  QTextOption option;
+  option.setWrapMode(label.WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
   switch (label.Align) {
-    case Alignment::Left: flags |= Qt::AlignLeft; break;
-    case Alignment::Right: flags |= Qt::AlignRight; break;
-    case Alignment::Center: flags |= Qt::AlignHCenter; break;
+    case Alignment::Left: option.setAlignment(Qt::AlignLeft); break;
+    case Alignment::Right: option.setAlignment(Qt::AlignRight); break;
+    case Alignment::Center: option.setAlignment(Qt::AlignHCenter); break;
   }
-  if (label.WordWrap) flags |= Qt::TextWordWrap;
-  return flags;
+  layout.setTextOption(option);
+  const QFont& font = layout.font();
+  const int pitch = LinePitch(font);
+  int y = 0;
+  qreal widest = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y + Baseline(font) - line.ascent()));
+    widest = std::max(widest, line.naturalTextWidth());
+    y += pitch;
+  }
+  layout.endLayout();
+  if (textWidth) *textWidth = widest;
+  return y;
+}
+
+QString LayoutText(const Label& label) {
+  QString text = DisplayText(label.Caption);
+  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+  return text;
 }
 
 }  // namespace
 
 QRect LabelRect(const Label& label, const QFont& font) {
   if (!label.AutoSize) return QRect(label.Left, label.Top, label.Width, label.Height);
-  const QFontMetrics metrics(font);
-  QString text = DisplayText(label.Caption);
+  QString text = LayoutText(label);
   if (text.isEmpty()) text = QStringLiteral(" ");  // an empty label keeps a space's size
+  QTextLayout layout(text, font);
   if (label.WordWrap) {
-    const QRect r = metrics.boundingRect(QRect(0, 0, label.Width, 100000), TextFlags(label), text);
-    return QRect(label.Left, label.Top, label.Width, r.height());
+    return QRect(label.Left, label.Top, label.Width, LayOut(layout, label, label.Width, nullptr));
   }
-  const QRect r = metrics.boundingRect(QRect(0, 0, 100000, 100000),
-                                       Qt::AlignLeft | Qt::AlignTop, text);
-  return QRect(label.Left, label.Top, r.width(), r.height());
+  qreal widest = 0;
+  const int height = LayOut(layout, label, 100000, &widest);
+  return QRect(label.Left, label.Top, static_cast<int>(std::ceil(widest)), height);
 }
 
 void PaintLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect) {
   if (!label.Transparent) painter.fillRect(rect, ToQColor(label.BackColor));
   if (label.Caption.empty()) return;
-  painter.setFont(font);
+  // Plain text only: a caption is never read as markup. What does not fit the box is cut off.
+  QTextLayout layout(LayoutText(label), font);
+  LayOut(layout, label, rect.width(), nullptr);
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
   painter.setPen(ToQColor(label.LabelFont.FontColor));
-  // Plain text only: a caption is never read as markup; drawText clips to the box.
-  painter.drawText(rect, TextFlags(label), DisplayText(label.Caption));
+  layout.draw(&painter, rect.topLeft());
+  painter.restore();
 }
 
 std::vector<QRect> LinePixels(const Line& line) {

@@ -4,8 +4,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +11,7 @@
 
 #include "app/AboutBox.h"
 #include "app/ControlPainting.h"
+#include "app/FontChooser.h"
 #include "app/sound/SoundPlayer.h"
 #include "model/Game.h"
 
@@ -82,7 +81,7 @@ void QtPlatform::PlaySound(const std::filesystem::path& file) {
 }
 
 bool QtPlatform::AskYesNo(const std::u16string& question) {
-  QMessageBox box(QMessageBox::Question, kTitle, ToQString(question),
+  QMessageBox box(QMessageBox::Question, kTitle, DisplayText(question),
                   QMessageBox::Yes | QMessageBox::No, window_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Yes);
@@ -91,14 +90,14 @@ bool QtPlatform::AskYesNo(const std::u16string& question) {
 }
 
 void QtPlatform::ShowMessage(const std::u16string& text) {
-  QMessageBox box(QMessageBox::Information, kTitle, ToQString(text), QMessageBox::Ok, window_);
+  QMessageBox box(QMessageBox::Information, kTitle, DisplayText(text), QMessageBox::Ok, window_);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 
 void QtPlatform::ReportProblem(const std::u16string& text) {
   // One box that collects the problems and never holds up the game.
-  const QString line = ToQString(text);
+  const QString line = DisplayText(text);
   if (problems_.contains(line)) return;
   problems_ << line;
   if (!problemBox_) {
@@ -116,17 +115,9 @@ void QtPlatform::ReportProblem(const std::u16string& text) {
 }
 
 std::optional<Font> QtPlatform::ChooseFont(const Font& initial) {
-  QFont start = ToQFont(initial);
-  // The dialog lists installed families; start from the one the designed name maps to.
-  if (!QFontDatabase::families().contains(start.family())) start.setFamily(QFontInfo(start).family());
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, start, window_);
-  if (!ok) return std::nullopt;
-  Font result = initial;
-  result.Name = FromQString(chosen.family());
-  if (chosen.pixelSize() > 0) result.Height = chosen.pixelSize();
-  result.Style = StyleBits(chosen);
-  return result;
+  FontChooser chooser(initial, window_);
+  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+  return chooser.Chosen();
 }
 
 std::vector<std::u16string> QtPlatform::ScreenFonts() {

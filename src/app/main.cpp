@@ -7,17 +7,20 @@
 #include "app/AppLocation.h"
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
+#include "app/Toolkit.h"
 #include "model/Game.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("モジモリ"));
+  mojimori::InstallToolkitTranslations(app);
   mojimori::InstallFontSubstitutions();
   {
-    // Menus and buttons in the game's own Gothic: otherwise the default font falls back to
-    // yet another Japanese font file just for them.
+    // Menus and dialogs in a Japanese face of our choosing: with the default font fontconfig
+    // would open yet another font file just for them. IPA P Gothic rather than Noto: its
+    // regular face opens in a fraction of the time, and the menus need no bold.
     QFont font = QApplication::font();
-    font.setFamilies(mojimori::GothicFamilies());
+    font.setFamilies(mojimori::MenuFamilies());
     QApplication::setFont(font);
   }
 

@@ -33,15 +33,15 @@ const std::array<std::u16string_view, 15>& TuikaHeaderLines() {
       u"はじめの15行（この説明の部分）はゲームには読まれません。問題は16行目から書いてください。",
       u"1つの問題は3行で書きます。1行目に熟語、2行目にその意味、3行目にその読みです。",
       u"　熟語：ちょうど4文字で書きます。空白も1文字に数えるので、前後に空白を入れないでください。",
-      u"　意味：1行で書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
-      u"　読み：ひらがなで書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
+      u"　意味：1行（1000文字まで）で書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
+      u"　読み：ひらがなで、1行（1000文字まで）で書きます。何も書かない行や空白だけの行だと、その問題は使われません。",
       u"次の問題は、すぐ下の行から続けて書きます。問題と問題の間に空行を入れないでください。",
       u"例：16行目に「温故知新」、17行目に「昔のことを学び、新しい知識や考えを得ること」、",
       u"例：18行目に「おんこちしん」と書けば1問です。2問目は19行目から同じように3行で書きます。",
       u"最後の問題が3行そろっていないときは、その問題は読み込まれません。",
       u"この説明の行を消したり増やしたりすると、行がずれて正しく読み込めなくなります。",
       u"保存するときの文字コードは、UTF-8 でも Shift_JIS でもかまいません。",
-      u"書き足した問題は、次にゲームを起動したときから出題されます。",
+      u"書き足した問題は次の起動から出題されます。読み込むのは最初の10000問（ファイルの先頭4MB）までです。",
       u"▼ このすぐ下の16行目から、問題を書いてください ▼",
   };
   return lines;
@@ -194,16 +194,24 @@ void Game::F1Click() {
   ApplyFont(chosen->Name, style);
   LastChosenFont = *chosen;
 
-  // The style file follows the name only when the name was stored: a new style on the old
-  // name would restore a font the player never chose.
+  // The name and the style are one setting kept in two files: both are replaced, or neither.
+  // A new style on the old name (or the other way round) would restore a font the player
+  // never chose.
   IniFile ini(SetteiPath(Paths()));
   ini.WriteString("Font", "Name", chosen->Name);
-  bool saved = ini.Save();
-  if (saved)
-    saved = WriteFileAtomically(FontStylePath(Paths()),
-                                std::string(1, static_cast<char>(style)));
-  if (!saved)
+  const std::optional<std::string> iniBytes = ini.BytesToSave();
+  const std::string styleByte(1, static_cast<char>(style));
+  WriteResult result = WriteResult::Unchanged;
+  if (iniBytes) {
+    const FileWrite files[] = {{SetteiPath(Paths()), *iniBytes}, {FontStylePath(Paths()), styleByte}};
+    result = WriteFilesTogether(files);
+  }
+  if (result == WriteResult::Unchanged)
     platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
+  else if (result == WriteResult::Mixed)
+    platform().ShowMessage(
+        u"書体の設定を保存できず、設定ファイルを元に戻すこともできませんでした。"
+        u"次回の起動時には、選んだものとは違う書体になることがあります。");
 }
 
 void Game::RestoreFont() {

@@ -27,11 +27,25 @@ Decoder ChooseDecoder(std::string& bytes) {
 
 bool IsBlankText(const std::u16string& s) { return s.empty() || s == u" " || s == u"　"; }
 
+bool IsHintText(const std::u16string& s) { return !IsBlankText(s) && s.size() <= kMaxTuikaLineLength; }
+
+// Keeps the part of the file within the limits: whole lines only, up to the last entry.
+void CutToLimits(std::string& bytes) {
+  if (bytes.size() > kMaxTuikaBytes) {
+    // A line cut off by the size limit is incomplete; it goes with the rest.
+    bytes.resize(kMaxTuikaBytes);
+    const std::size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+  }
+  bytes.resize(LinesPrefixSize(bytes, 15 + 3 * kMaxTuikaEntries));
+}
+
 }  // namespace
 
 std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
   // A NUL ends the text; cut before deciding on the encoding.
   if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  CutToLimits(bytes);
   const Decoder decode = ChooseDecoder(bytes);
   std::vector<std::string> lines = SplitLines(bytes);
   std::vector<TuikaEntry> entries;
@@ -40,7 +54,7 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
   // Entries stand at fixed lines: an invalid one is skipped without shifting the rest.
   for (std::size_t i = 15; i + 2 < lines.size(); i += 3) {
     TuikaEntry e{decode(lines[i]), decode(lines[i + 1]), decode(lines[i + 2])};
-    if (e.Jukugo.size() == 4 && !IsBlankText(e.Imi) && !IsBlankText(e.Yomi))
+    if (e.Jukugo.size() == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
   }
   return entries;
@@ -48,7 +62,9 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
 
 void Game::LoadTuikaFile() {
   // An unreadable file is treated like a missing one.
-  if (std::optional<std::string> bytes = ReadFileBytes(Paths().TextDir / u8"追加問題.txt")) {
+  // One byte past the limit tells a file that is too long from one that just fits.
+  if (std::optional<std::string> bytes =
+          ReadFileBytes(Paths().TextDir / u8"追加問題.txt", kMaxTuikaBytes + 1)) {
     for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes))) {
       TuikaJukugo.push_back(std::move(e.Jukugo));
       TuikaImi.push_back(std::move(e.Imi));

@@ -4,6 +4,7 @@
 // so the whole record is checked before any of it touches the game state.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "persist/RecordCodec.h"
 
@@ -13,5 +14,27 @@ namespace mojimori {
 // tests and debugging. lifeMax and timeLimit are the per-stage tables, indexed 1..5.
 std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
                             const std::array<int, 6>& timeLimit);
+
+// The round of a saved game as resuming will have it. Each slot's idiom is given as its four
+// characters (as the board takes them); an added idiom may have been saved with a meaning and
+// a reading other than those the added-idiom file now gives it, so a slot lists each text it
+// may carry.
+struct RoundTexts {
+  std::array<std::array<std::u16string, 4>, 6> Moji;
+  std::array<std::u16string, 6> Jukugo;
+  std::array<std::vector<std::u16string>, 6> Imi, Yomi;
+};
+
+// The texts the settings file keeps beside the record: the answer row and the hint labels.
+struct ResumeTexts {
+  std::array<std::u16string, 4> Kaitoran;
+  std::u16string LblImi, LblSeikai, LblYomi;
+};
+
+// The empty string when the texts are what play could have left with this record (which
+// must have passed CheckRecordGame); otherwise what is wrong. The fixed characters of the
+// answer row are characters eaten from the board, the tentative one lies under the crawler,
+// a hint needs a row, and the hint labels show texts of the round's idioms.
+std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t);
 
 }  // namespace mojimori

@@ -28,10 +28,19 @@ const char* const kRecordData = "RecordData";
 std::string TuikaSection(int slot) { return "TuikaMondai" + std::to_string(slot); }
 std::string KaitoranKey(int i) { return "Kaitoran" + std::to_string(i); }
 
+// The four characters of an idiom as the board holds them, or nullopt when it has not four.
+std::optional<std::array<std::u16string, 4>> IdiomCharacters(const std::u16string& idiom) {
+  if (idiom.size() != 4) return std::nullopt;
+  std::array<std::u16string, 4> moji;
+  for (std::size_t i = 0; i < 4; ++i) moji[i] = idiom.substr(i, 1);
+  return moji;
+}
+
 // Everything resuming needs, read and checked, before anything is applied.
 struct ResumePlan {
   RecordFields rec;
   std::array<std::u16string, 6> Mondai;
+  std::array<std::array<std::u16string, 4>, 6> Moji;  // the characters of each Mondai
   std::array<int, 6> MondaiIndex{};
   // Added idioms the added-idiom file does not list (any more): idiom, meaning, reading.
   std::vector<std::array<std::u16string, 3>> appended;
@@ -50,15 +59,23 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
   std::vector<std::u16string> tuika = g.TuikaJukugo;
+  RoundTexts round;
   for (int n = 0; n < 6; ++n) {
     const std::int32_t saved = plan.rec.MondaiIndex[n];
     if (saved < 170) {
       plan.Mondai[n] = g.Jukugo[saved];
       plan.MondaiIndex[n] = saved;
+      round.Imi[n] = {g.Imi[saved]};
+      round.Yomi[n] = {g.Yomi[saved]};
     } else {
       const std::string section = TuikaSection(n);
       const std::u16string text = ini.ReadString(section, "Jukugo", u"モジモリ");
+      const std::u16string meaning = ini.ReadString(section, "Imi", u"このゲーム");
+      const std::u16string reading = ini.ReadString(section, "Yomi", u"もじもり");
       plan.Mondai[n] = text;
+      // The hint labels were saved with the texts this slot had then.
+      round.Imi[n] = {meaning};
+      round.Yomi[n] = {reading};
       bool found = false;
       for (std::size_t k = 0; k < tuika.size(); ++k)
         if (tuika[k] == text) {  // with duplicates the last one gives the index
@@ -66,9 +83,14 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
           plan.marked.push_back(static_cast<int>(k));
           found = true;
         }
-      if (!found) {
-        plan.appended.push_back({text, ini.ReadString(section, "Imi", u"このゲーム"),
-                                 ini.ReadString(section, "Yomi", u"もじもり")});
+      if (found) {
+        // The entry found may be one an earlier slot appended.
+        const std::size_t k = static_cast<std::size_t>(plan.MondaiIndex[n] - 170);
+        const std::size_t loaded = g.TuikaJukugo.size();
+        round.Imi[n].push_back(k < loaded ? g.TuikaImi[k] : plan.appended[k - loaded][1]);
+        round.Yomi[n].push_back(k < loaded ? g.TuikaYomi[k] : plan.appended[k - loaded][2]);
+      } else {
+        plan.appended.push_back({text, meaning, reading});
         tuika.push_back(text);
         plan.MondaiIndex[n] = 169 + static_cast<int>(tuika.size());
         plan.marked.push_back(static_cast<int>(tuika.size()) - 1);
@@ -76,12 +98,24 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
     }
     // Board characters are taken from the idiom by position: anything but four characters
     // cannot be what was dealt.
-    if (plan.Mondai[n].size() != 4) return std::nullopt;
+    const std::optional<std::array<std::u16string, 4>> moji = IdiomCharacters(plan.Mondai[n]);
+    if (!moji) return std::nullopt;
+    plan.Moji[n] = *moji;
+    round.Moji[n] = *moji;
+    round.Jukugo[n] = plan.Mondai[n];
   }
-  for (int i = 0; i < 4; ++i) plan.Kaitoran[i] = ini.ReadString(kRecordData, KaitoranKey(i), u"");
-  plan.LblImi = ini.ReadString(kRecordData, "LblImi", u"");
-  plan.LblSeikai = ini.ReadString(kRecordData, "LblSeikai", u"");
-  plan.LblYomi = ini.ReadString(kRecordData, "LblYomi", u"");
+  ResumeTexts texts;
+  for (int i = 0; i < 4; ++i) texts.Kaitoran[i] = ini.ReadString(kRecordData, KaitoranKey(i), u"");
+  texts.LblImi = ini.ReadString(kRecordData, "LblImi", u"");
+  texts.LblSeikai = ini.ReadString(kRecordData, "LblSeikai", u"");
+  texts.LblYomi = ini.ReadString(kRecordData, "LblYomi", u"");
+  // Texts that do not fit the record (a lost or damaged settings file) would resume a board
+  // that cannot be played as it shows: such a save is refused like a damaged record.
+  if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
+  plan.Kaitoran = texts.Kaitoran;
+  plan.LblImi = texts.LblImi;
+  plan.LblSeikai = texts.LblSeikai;
+  plan.LblYomi = texts.LblYomi;
   return plan;
 }
 
@@ -112,8 +146,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
       TMap& m = g.Map[row][col];
       m.JukugoNo = r.JukugoNo[i];
       m.MojiNo = r.MojiNo[i];
-      m.Moji = m.JukugoNo == -1 ? std::u16string()
-                                : g.Mondai[m.JukugoNo].substr(static_cast<std::size_t>(m.MojiNo - 1), 1);
+      m.Moji = m.JukugoNo == -1 ? std::u16string() : plan.Moji[m.JukugoNo][m.MojiNo - 1];
       f.LblMoji[i].Caption = m.Moji;
       m.OrgJukugoNo = r.OrgJukugoNo[i];
       m.OrgMojiNo = r.OrgMojiNo[i];

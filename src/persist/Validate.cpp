@@ -39,7 +39,59 @@ std::string CheckBoard(const RecordFields& f) {
   return {};
 }
 
+bool Contains(const std::vector<std::u16string>& texts, const std::u16string& t) {
+  return std::find(texts.begin(), texts.end(), t) != texts.end();
+}
+
 }  // namespace
+
+std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t) {
+  auto dealt = [&](int leaf) -> const std::u16string& {
+    return round.Moji[f.OrgJukugoNo[leaf]][f.OrgMojiNo[leaf] - 1];
+  };
+  // The characters eaten in this round: their leaves are empty now. (A demonstration shows
+  // the dealt board again but keeps these leaves empty in the record.)
+  std::vector<std::u16string> eaten;
+  for (int i = 0; i < 25; ++i)
+    if (f.JukugoNo[i] == -1 && f.OrgJukugoNo[i] != -1) eaten.push_back(dealt(i));
+
+  const int pos = f.KaitoPos;
+  const auto& row = t.Kaitoran;
+  const bool tentative = f.KaitoFixed[pos] == 0;
+  // Right after a judged answer the row still shows its four fixed characters.
+  const bool judged = pos == 0 && !tentative &&
+                      std::none_of(row.begin(), row.end(), [](const auto& s) { return s.empty(); });
+  const int fixedCount = judged ? 4 : pos;
+  for (int i = 0; i < 4; ++i) {
+    if (i < fixedCount) {
+      // Each fixed character was eaten, so it is one of the eaten ones, each used once.
+      const auto it = std::find(eaten.begin(), eaten.end(), row[i]);
+      if (it == eaten.end()) return "fixed answer slot " + std::to_string(i) + " is not an eaten character";
+      eaten.erase(it);
+    } else if (i == pos && tentative) {
+      const int leaf = f.CurRow * 5 + f.CurCol;
+      const bool onCharacter = f.OrgJukugoNo[leaf] != -1;
+      if (!row[i].empty() && !(onCharacter && row[i] == dealt(leaf)))
+        return "tentative slot is not the character under the crawler";
+    } else if (!row[i].empty()) {
+      return "answer slot " + std::to_string(i) + " holds a character it cannot have";
+    }
+  }
+
+  std::vector<std::u16string> meanings, readings, answers;
+  for (int s = 0; s < 6; ++s) {
+    meanings.insert(meanings.end(), round.Imi[s].begin(), round.Imi[s].end());
+    readings.insert(readings.end(), round.Yomi[s].begin(), round.Yomi[s].end());
+    for (const std::u16string& y : round.Yomi[s]) answers.push_back(round.Jukugo[s] + u"(" + y + u")");
+  }
+  if (!t.LblImi.empty()) {
+    if (row[0].empty()) return "a hint without an answer row";
+    if (!Contains(meanings, t.LblImi)) return "hint is no meaning of the round";
+  }
+  if (!t.LblYomi.empty() && !Contains(readings, t.LblYomi)) return "reading is not of the round";
+  if (!t.LblSeikai.empty() && !Contains(answers, t.LblSeikai)) return "correct idiom is not of the round";
+  return {};
+}
 
 // A demonstration counts its answers in SeikaiCount alone, so SeikaiCount may exceed
 // KaitoCount in a saved game; both are only range-checked. The time left is checked against
@@ -64,6 +116,14 @@ std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lif
   if (!In(f.TimeLeft, 0, maxTime)) return "time left";
   if (f.Score < 0 || f.StageStartScore < 0 || f.RetryCount < 0) return "score or retries";
   if (f.CurJukugo < -1) return "meaning shown";
+  // A built-in idiom's meaning is only ever shown for an idiom of the round; the judge takes
+  // the reading of the correct answer from it.
+  if (f.CurJukugo >= 0 && f.CurJukugo < 170 &&
+      std::find(f.MondaiIndex.begin(), f.MondaiIndex.end(), f.CurJukugo) == f.MondaiIndex.end())
+    return "meaning shown is not of the round";
+  // Only the slot receiving the next character can be tentative (grey).
+  for (int i = 0; i < 4; ++i)
+    if (i != f.KaitoPos && f.KaitoFixed[i] == 0) return "tentative slot other than the current";
 
   int used = 0;
   for (std::uint8_t u : f.JukugoUsed) {

@@ -59,7 +59,17 @@ IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 IniFile::IniFile(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
   impl_->file = std::move(file);
-  impl_->original = ReadFileBytes(impl_->file);
+  // One byte past the limit tells a file that is too long from one that just fits.
+  impl_->original = ReadFileBytes(impl_->file, kMaxBytes + 1);
+  if (impl_->original && impl_->original->size() > kMaxBytes) {
+    // Not a file the game wrote: its lines up to the limit count, the rest is not read, and
+    // it is never written back, as that would drop the rest.
+    std::string& bytes = *impl_->original;
+    bytes.resize(kMaxBytes);
+    const std::size_t lastBreak = bytes.find_last_of("\r\n");
+    bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
+    impl_->unreadable = true;
+  }
   if (impl_->original) {
     impl_->Parse(*impl_->original);
   } else {
@@ -117,9 +127,17 @@ std::string IniFile::ToBytes() const {
   return ToCp932(FromUtf8(lines));
 }
 
+std::optional<std::string> IniFile::BytesToSave() const {
+  if (impl_->unreadable) return std::nullopt;
+  std::string bytes = ToBytes();
+  if (bytes.size() > kMaxBytes) return std::nullopt;
+  return bytes;
+}
+
 bool IniFile::Save() const {
-  if (impl_->file.empty() || impl_->unreadable) return false;
-  return WriteFileAtomically(impl_->file, ToBytes());
+  if (impl_->file.empty()) return false;
+  const std::optional<std::string> bytes = BytesToSave();
+  return bytes && WriteFileAtomically(impl_->file, *bytes);
 }
 
 }  // namespace mojimori

@@ -13,6 +13,10 @@ namespace mojimori {
 
 class IniFile {
  public:
+  // The most of a settings file that is read. The game's own files stay far below it: the
+  // texts it keeps are a handful of lines of the added-idiom file, each of limited length.
+  static constexpr std::size_t kMaxBytes = 1 << 20;
+
   IniFile();  // an empty file that is not on disk
   // Reads the file; a missing or unreadable file reads as an empty one.
   explicit IniFile(std::filesystem::path file);
@@ -41,6 +45,9 @@ class IniFile {
 
   // The whole file in code page 932 with CR LF line ends.
   std::string ToBytes() const;
+  // ToBytes(), or nullopt when the file must not be written back: it exists but could not be
+  // read whole (its other sections would be lost), or the result would pass kMaxBytes.
+  std::optional<std::string> BytesToSave() const;
   // Writes the whole file atomically to where it was read from; false (old file untouched)
   // on failure. A file that exists but could not be read is never overwritten: its other
   // sections would be lost.

@@ -21,4 +21,16 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
   return lines;
 }
 
+std::size_t LinesPrefixSize(std::string_view bytes, std::size_t lines) {
+  std::size_t i = 0;
+  for (std::size_t ended = 0; ended < lines && i < bytes.size();) {
+    const char c = bytes[i++];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i < bytes.size() && bytes[i] == '\n') ++i;
+      ++ended;
+    }
+  }
+  return i;
+}
+
 }  // namespace mojimori

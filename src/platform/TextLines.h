@@ -9,4 +9,8 @@ namespace mojimori {
 
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// How many bytes the first `lines` lines take, line ends included (all of them when the text
+// has fewer lines).
+std::size_t LinesPrefixSize(std::string_view bytes, std::size_t lines);
+
 }  // namespace mojimori

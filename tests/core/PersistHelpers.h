@@ -11,6 +11,7 @@
 
 #include "GameFixture.h"
 #include "model/Game.h"
+#include "model/JukugoTable.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -25,7 +26,7 @@ struct SavedGame {
   int curRow = 1, curCol = 2;
   int life = 2, facing = 1, kaitoPos = 2;
   std::array<int, 4> kaitoFixed{1, 1, 0, 1};
-  int kaitoCount = 3, curJukugo = 47, score = 1230, stageStartScore = 900;
+  int kaitoCount = 3, curJukugo = 88, score = 1230, stageStartScore = 900;
   int playing = 1, timeLeft = 1500, seikaiCount = 2, stage = 3;
   int stageClear = 0, stageFailed = 0, timeLimitOn = 0;
   int highScore = 8100, retryCount = 1;
@@ -134,10 +135,59 @@ inline std::string Cp932Ini(std::u16string text) {
   return ToCp932(crlf);
 }
 
-// The texts of the answer row and the hint labels that go with the default SavedGame.
-inline std::u16string RecordDataSection() {
-  return u"[RecordData]\nKaitoran0=温\nKaitoran1=故\nKaitoran2=知\nKaitoran3=\n"
-         u"LblImi=昔のことを調べて新しい知識を得る\nLblSeikai=正解\nLblYomi=おんこちしん\n";
+// The texts play leaves in the answer row and the hint labels with the saved game: the
+// fixed slots hold the characters of the eaten leaves in turn, a tentative slot the character
+// under the crawler, and the hint labels show the idiom `curJukugo` when it is a built-in
+// idiom of the round. `mondai` are the texts of the six idioms.
+struct SavedTexts {
+  std::array<std::u16string, 4> kaitoran;
+  std::u16string imi, seikai, yomi;
+};
+
+inline SavedTexts TextsOf(const SavedGame& s, const std::array<std::u16string, 6>& mondai) {
+  auto dealt = [&](int leaf) { return mondai[s.OrgSlot(leaf)].substr(s.OrgPos(leaf) - 1, 1); };
+  SavedTexts t;
+  for (int i = 0; i < s.kaitoPos && i < static_cast<int>(s.eaten.size()); ++i)
+    t.kaitoran[i] = dealt(s.eaten[i]);
+  const int cur = s.curRow * 5 + s.curCol;
+  if (s.kaitoFixed[s.kaitoPos] == 0 && cur != s.StartLeaf() && !s.Eaten(cur))
+    t.kaitoran[s.kaitoPos] = dealt(cur);
+  bool inRound = false;
+  for (int m : s.mondai) inRound = inRound || m == s.curJukugo;
+  if (inRound && s.curJukugo >= 0 && s.curJukugo < 170 && !t.kaitoran[0].empty()) {
+    const BuiltInIdiom& idiom = kBuiltInIdioms[static_cast<std::size_t>(s.curJukugo)];
+    t.imi = idiom.Imi;
+    t.yomi = idiom.Yomi;
+    t.seikai = std::u16string(idiom.Jukugo) + u"(" + std::u16string(idiom.Yomi) + u")";
+  }
+  return t;
+}
+
+// The six idioms of a saved game as a file written by hand would resume them: built-in ones
+// from the table, added ones as the INI default (a test that writes their sections keeps the
+// answer row off their leaves).
+inline std::array<std::u16string, 6> BuiltInMondai(const SavedGame& s) {
+  std::array<std::u16string, 6> texts;
+  for (int n = 0; n < 6; ++n)
+    texts[n] = s.mondai[n] < 170 ? std::u16string(kBuiltInIdioms[static_cast<std::size_t>(s.mondai[n])].Jukugo)
+                                 : u"モジモリ";
+  return texts;
+}
+
+// The character dealt on a leaf of the saved game, for a file written by hand.
+inline std::u16string DealtChar(const SavedGame& s, int leaf) {
+  return BuiltInMondai(s)[s.OrgSlot(leaf)].substr(s.OrgPos(leaf) - 1, 1);
+}
+
+inline std::u16string RecordDataSection(const SavedTexts& t) {
+  std::u16string text = u"[RecordData]\n";
+  for (int i = 0; i < 4; ++i) text += u"Kaitoran" + std::u16string(1, u'0' + i) + u"=" + t.kaitoran[i] + u"\n";
+  return text + u"LblImi=" + t.imi + u"\nLblSeikai=" + t.seikai + u"\nLblYomi=" + t.yomi + u"\n";
+}
+
+// The section "RecordData" that goes with the saved game.
+inline std::u16string RecordDataSection(const SavedGame& s = SavedGame{}) {
+  return RecordDataSection(TextsOf(s, BuiltInMondai(s)));
 }
 
 // An added-idiom file: 15 header lines, then idiom, meaning and reading per entry.
@@ -176,7 +226,15 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.Life = s.life;
   g.Facing = s.facing;
   g.KaitoPos = s.kaitoPos;
-  for (int i = 0; i < 4; ++i) g.KaitoFixed[i] = s.kaitoFixed[i] != 0;
+  const SavedTexts texts = TextsOf(s, g.Mondai);
+  for (int i = 0; i < 4; ++i) {
+    g.KaitoFixed[i] = s.kaitoFixed[i] != 0;
+    g.Kaitoran[i] = texts.kaitoran[i];
+  }
+  g.ImiText = texts.imi;
+  g.ImiShown = !texts.imi.empty();
+  g.SeikaiText = texts.seikai;
+  g.YomiText = texts.yomi;
   g.KaitoCount = s.kaitoCount;
   g.CurJukugo = s.curJukugo;
   g.Score = s.score;
@@ -254,7 +312,7 @@ class PersistTest : public GameTest {
   }
   void WriteSaved(const SavedGame& s, char gap = 0) {
     dir.Write("data/record2.dat", RecordOf(s, gap));
-    dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection()));
+    dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection(s)));
   }
   bool FileExists(const char* relative) const {
     return std::filesystem::exists(dir.path() / relative);

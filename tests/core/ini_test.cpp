@@ -1,8 +1,12 @@
 // The settings file layer: Windows INI rules over code page 932 text.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
 
 #include "GameFixture.h"
 #include "PersistHelpers.h"
+#include "model/TuikaFile.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -126,6 +130,70 @@ TEST(IniFile, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(dir.Read("data/Settei2.ini"), old);
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 1);
+}
+
+// A settings file longer than any the game writes is read up to the limit and no further,
+// in whole lines, and is never written back (that would drop the rest). Up to a gigabyte
+// behind the limit (a sparse file) costs neither time nor memory.
+TEST(IniFile, ALongFileIsReadUpToTheLimitAndNeverWrittenBack) {
+  for (const std::uintmax_t hole : {std::uintmax_t{0}, std::uintmax_t{1} << 30}) {
+    SCOPED_TRACE(hole);
+    TempDir dir;
+    std::u16string text = u"[Font]\nName=IPAPMincho\n[Filler]\n";
+    for (int i = 0; text.size() < IniFile::kMaxBytes; ++i) text += u"Key" + ToU16(i) + u"=0123456789\n";
+    text += u"[About]\nURL=http://example.com/\n";
+    const std::string bytes = Cp932Ini(text);
+    dir.Write("data/Settei2.ini", bytes);
+    const auto path = dir.path() / "data" / "Settei2.ini";
+    if (hole) std::filesystem::resize_file(path, hole);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    IniFile ini(path);
+    [[maybe_unused]] const auto elapsed = std::chrono::steady_clock::now() - start;
+#if !defined(__SANITIZE_ADDRESS__)
+    // Timed and weighed in the optimised build only (the sanitizers slow down and count their
+    // own memory).
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) * 1024L, static_cast<long>(16 * IniFile::kMaxBytes));
+#endif
+    EXPECT_EQ(ini.ReadString("Font", "Name", u""), u"IPAPMincho");
+    EXPECT_TRUE(ini.HasKey("Filler", "Key0"));
+    EXPECT_FALSE(ini.HasKey("About", "URL"));
+    ini.WriteString("Font", "Name", u"IPAPGothic");
+    EXPECT_FALSE(ini.BytesToSave());
+    EXPECT_FALSE(ini.Save());
+    EXPECT_EQ(std::filesystem::file_size(path), hole ? hole : bytes.size());
+  }
+}
+
+// The largest settings file the game itself writes stays within what is read: six added
+// idioms of the longest texts the added-idiom file allows, and the hint labels at their longest.
+TEST_F(PersistTest, TheLargestSavedSettingsFileIsReadWhole) {
+  std::vector<std::array<std::u16string, 3>> entries;
+  const std::u16string longest(kMaxTuikaLineLength, u'長');
+  for (int k = 0; k < 6; ++k)
+    entries.push_back({u"長文熟" + ToU16(k), longest, std::u16string(kMaxTuikaLineLength, u'よ')});
+  dir.Write(u8"追加問題.txt", TuikaFile(entries));
+  Start();
+  ASSERT_EQ(game->TuikaCount, 6);
+  SavedGame s;
+  s.mondai = {170, 171, 172, 173, 174, 175};
+  PutIntoGame(*game, s);
+  game->ImiText = longest;
+  game->YomiText = entries[0][2];
+  game->SeikaiText = entries[0][0] + u"(" + entries[0][2] + u")";
+  game->Kaitoran[0] = std::u16string(u"長");
+  platform.answers = {true};
+  game->FormCloseQuery();
+  ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
+  const auto path = dir.path() / "data" / "Settei2.ini";
+  EXPECT_LE(std::filesystem::file_size(path), IniFile::kMaxBytes / 8);  // far below the limit
+  const IniFile ini(path);
+  EXPECT_TRUE(ini.BytesToSave());
+  EXPECT_EQ(ini.ReadString("TuikaMondai5", "Imi", u""), longest);
 }
 
 // The saved game and the font choice share the file.

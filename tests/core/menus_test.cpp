@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "GameFixture.h"
@@ -558,6 +560,98 @@ TEST_F(MenuFontTest, AFailedWriteIsToldAndNeverClaimedAsSaved) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / "Font2.dat"));
     game.reset();
   }
+}
+
+// The name and the style are one setting: a store that fails anywhere leaves both files as
+// they were, and the message says so truthfully.
+class FontStoreTest : public MenuTest {
+ protected:
+  const std::string oldIni = Ini(u"[Font]\nName=IPAPMincho\n[RecordData]\nKaitoran0=温\n");
+  const std::string oldStyle = std::string("\x02", 1);  // italic
+  const std::u16string kNotSaved = u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。";
+
+  // A new run in a folder holding the earlier choice; returns the folder.
+  std::unique_ptr<TempDir> Choose(const std::function<void(TempDir&)>& prepare = nullptr) {
+    auto folder = std::make_unique<TempDir>();
+    folder->Write("data/Settei2.ini", oldIni);
+    folder->Write("data/Font2.dat", oldStyle);
+    if (prepare) prepare(*folder);
+    platform.messages.clear();
+    game = std::make_unique<Game>(platform, AppPaths::Beside(folder->path()));
+    game->FormCreate();
+    Font chosen;
+    chosen.Name = u"IPAPGothic";
+    chosen.Style = fsBold;
+    platform.fontChoice = chosen;
+    game->F1Click();
+    // The choice shows in this run whatever became of the files.
+    EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"IPAPGothic");
+    return folder;
+  }
+  static int Entries(const TempDir& folder) {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder.path() / "data"), {}));
+  }
+};
+
+TEST_F(FontStoreTest, AnyFailedFileStepLeavesBothFilesAsTheyWere) {
+  int steps = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE("failing step " + std::to_string(failAt));
+    int count = 0;
+    bool failed = false;
+    FaultHookGuard guard([&](FileStep, const std::filesystem::path&) {
+      if (++count != failAt) return true;
+      failed = true;
+      return false;
+    });
+    const auto folder = Choose();
+    if (!failed) {
+      steps = failAt - 1;
+      EXPECT_TRUE(platform.messages.empty());
+      EXPECT_EQ(folder->Read("data/Font2.dat"), std::string("\x01", 1));
+      EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
+                u"IPAPGothic");
+      break;
+    }
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+    EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
+    EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
+    EXPECT_EQ(Entries(*folder), 2) << "a temporary file was left behind";
+    game.reset();
+    ASSERT_LT(failAt, 40);
+  }
+  EXPECT_GE(steps, 8);  // at least open, write, flush and rename of each file
+}
+
+TEST_F(FontStoreTest, AFolderWhereTheStyleFileBelongsLeavesTheNameAsItWas) {
+  const auto folder = Choose([](TempDir& f) {
+    std::filesystem::remove(f.path() / "data" / "Font2.dat");
+    std::filesystem::create_directory(f.path() / "data" / "Font2.dat");
+  });
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+  EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
+  EXPECT_TRUE(std::filesystem::is_directory(folder->path() / "data" / "Font2.dat"));
+  // The next start still shows the earlier choice.
+  platform.messages.clear();
+  Game next(platform, AppPaths::Beside(folder->path()));
+  next.FormCreate();
+  EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+}
+
+TEST_F(FontStoreTest, AFileThatCannotBePutBackIsNotCalledUnchanged) {
+  FaultHookGuard guard([](FileStep step, const std::filesystem::path& target) {
+    const std::string name = target.filename().string();
+    return !((step == FileStep::Rename && name == "Font2.dat") ||
+             (step == FileStep::Restore && name == "Settei2.ini"));
+  });
+  const auto folder = Choose();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0], kNotSaved);
+  EXPECT_NE(platform.messages[0].find(u"元に戻すこともできませんでした"), std::u16string::npos);
+  // What the message now owns up to: the name is new, the style old.
+  EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
+            u"IPAPGothic");
+  EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
 }
 
 // ---- the two text files ----

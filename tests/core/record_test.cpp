@@ -59,7 +59,7 @@ TEST_F(PersistTest, RecordFromLayoutTableRestoresEveryField) {
   EXPECT_EQ(g.form.LblKaito[3].BackColor, clFuchsia);
   EXPECT_EQ(g.KaitoCount, 3);
   EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"4");
-  EXPECT_EQ(g.CurJukugo, 47);
+  EXPECT_EQ(g.CurJukugo, s.curJukugo);
   EXPECT_EQ(g.Score, 1230);
   EXPECT_EQ(g.form.LblScore.Caption, u"1230 ");
   EXPECT_EQ(g.StageStartScore, 900);
@@ -75,13 +75,14 @@ TEST_F(PersistTest, RecordFromLayoutTableRestoresEveryField) {
   EXPECT_EQ(g.form.LblMissCount.Caption, u"やり直し\r　1回目");
   EXPECT_EQ(g.HighScore, 8100);
   // The texts come from the INI file.
-  EXPECT_EQ(g.form.LblKaito[0].Caption, u"温");
-  EXPECT_EQ(g.form.LblKaito[2].Caption, u"知");
-  EXPECT_EQ(g.form.LblKaito[3].Caption, u"");
-  EXPECT_EQ(g.form.LblImi.Caption, u"昔のことを調べて新しい知識を得る");
+  const SavedTexts texts = TextsOf(s, g.Mondai);
+  ASSERT_FALSE(texts.kaitoran[1].empty());
+  ASSERT_FALSE(texts.imi.empty());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.form.LblKaito[i].Caption, texts.kaitoran[i]) << i;
+  EXPECT_EQ(g.form.LblImi.Caption, texts.imi);
   EXPECT_TRUE(g.form.LblImi.Visible);
-  EXPECT_EQ(g.form.LblSeikai.Caption, u"正解");
-  EXPECT_EQ(g.form.LblYomi.Caption, u"おんこちしん");
+  EXPECT_EQ(g.form.LblSeikai.Caption, texts.seikai);
+  EXPECT_EQ(g.form.LblYomi.Caption, texts.yomi);
   // The title gives way to the game, with both buttons usable.
   EXPECT_FALSE(g.form.ImgBanner.Visible);
   EXPECT_FALSE(g.form.ImgRogo.Visible);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "PersistHelpers.h"
+#include "model/JukugoTable.h"
 #include "persist/RecordCodec.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -47,7 +49,9 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
        [](const Game& g) {
          const Color want[] = {clFuchsia, clFuchsia, clMedGray, clFuchsia};
          for (int i = 0; i < 4; ++i) EXPECT_EQ(g.form.LblKaito[i].BackColor, want[i]) << i;
-         EXPECT_EQ(g.form.LblKaito[1].Caption, u"故");
+         const std::u16string fixed = TextsOf(SavedGame{}, g.Mondai).kaitoran[1];
+         EXPECT_FALSE(fixed.empty());
+         EXPECT_EQ(g.form.LblKaito[1].Caption, fixed);
          EXPECT_EQ(g.KaitoPos, 2);
        }},
       {"after the sixth answer the counter shows 6",
@@ -302,7 +306,7 @@ TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexAndEachIsMarked) {
   s.mondai[0] = 170;
   WriteSaved(s);
   dir.Write("data/Settei2.ini",
-            Cp932Ini(RecordDataSection() + u"[TuikaMondai0]\nJukugo=一期一会\nImi=a\nYomi=b\n"));
+            Cp932Ini(RecordDataSection(s) + u"[TuikaMondai0]\nJukugo=一期一会\nImi=a\nYomi=b\n"));
   ASSERT_TRUE(RunTitle(true));
   EXPECT_EQ(game->MondaiIndex[0], 172);
   EXPECT_TRUE(game->TuikaUsed[0]);
@@ -316,7 +320,7 @@ TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
     s.mondai[3] = 170;
     WriteSaved(s);
     dir.Write("data/Settei2.ini",
-              Cp932Ini(RecordDataSection() + u"[TuikaMondai3]\nJukugo=" + bad + u"\n"));
+              Cp932Ini(RecordDataSection(s) + u"[TuikaMondai3]\nJukugo=" + bad + u"\n"));
     EXPECT_FALSE(RunTitle(true));
     EXPECT_TRUE(game->NewGame);
     EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
@@ -474,6 +478,119 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
   }
 }
 
+// The settings file must fit the record: its answer row and hint texts are what play could
+// have left with that board. Otherwise the save is treated like a damaged record.
+struct TextsCase {
+  const char* name;
+  std::function<void(SavedGame&)> record;
+  std::function<void(const SavedGame&, SavedTexts&)> texts;
+  bool valid;
+};
+
+TEST_F(PersistTest, SettingsTextsThatDoNotFitTheRecordAreRefused) {
+  const auto keep = [](SavedGame&) {};
+  // The default game: slots 0 and 1 hold the characters eaten from leaves 7 and 12, slot 2 is
+  // tentative with the crawler on the emptied leaf 7; the hint shows idiom 88 of slot 3.
+  const TextsCase cases[] = {
+      {"the texts as play leaves them", keep, [](const SavedGame&, SavedTexts&) {}, true},
+      {"a fixed slot empty", keep, [](const SavedGame&, SavedTexts& t) { t.kaitoran[0].clear(); }, false},
+      {"a fixed character nobody ate", keep,
+       [](const SavedGame& s, SavedTexts& t) { t.kaitoran[0] = DealtChar(s, 0); }, false},
+      {"a fixed character of no idiom of the round", keep,
+       [](const SavedGame&, SavedTexts& t) { t.kaitoran[1] = u"龘"; }, false},
+      {"one eaten character fixed twice", keep,
+       [](const SavedGame&, SavedTexts& t) { t.kaitoran[1] = t.kaitoran[0]; }, false},
+      {"two characters in one slot", keep,
+       [](const SavedGame& s, SavedTexts& t) { t.kaitoran[0] += DealtChar(s, 12); }, false},
+      {"a character after the current slot", keep,
+       [](const SavedGame& s, SavedTexts& t) { t.kaitoran[3] = DealtChar(s, 0); }, false},
+      {"a tentative character on an emptied leaf", keep,
+       [](const SavedGame& s, SavedTexts& t) { t.kaitoran[2] = DealtChar(s, 0); }, false},
+      {"the tentative character under the crawler",
+       [](SavedGame& s) { s.curRow = 0; s.curCol = 0; },
+       [](const SavedGame& s, SavedTexts& t) { EXPECT_EQ(t.kaitoran[2], DealtChar(s, 0)); }, true},
+      {"a tentative character not under the crawler",
+       [](SavedGame& s) { s.curRow = 0; s.curCol = 0; },
+       [](const SavedGame& s, SavedTexts& t) { t.kaitoran[2] = DealtChar(s, 1); }, false},
+      {"the four characters of a judged answer",
+       [](SavedGame& s) { s.eaten = {7, 12, 0, 1}; s.kaitoPos = 0; s.kaitoFixed = {1, 1, 1, 1}; },
+       [](const SavedGame& s, SavedTexts& t) {
+         for (int i = 0; i < 4; ++i) t.kaitoran[i] = DealtChar(s, s.eaten[i]);
+       },
+       true},
+      {"a judged answer with a character missing",
+       [](SavedGame& s) { s.eaten = {7, 12, 0, 1}; s.kaitoPos = 0; s.kaitoFixed = {1, 1, 1, 1}; },
+       [](const SavedGame& s, SavedTexts& t) {
+         for (int i = 0; i < 3; ++i) t.kaitoran[i] = DealtChar(s, s.eaten[i]);
+       },
+       false},
+      {"a hint without a row",
+       [](SavedGame& s) { s.kaitoPos = 0; s.kaitoFixed = {0, 1, 1, 1}; },
+       [](const SavedGame&, SavedTexts& t) {
+         EXPECT_TRUE(t.kaitoran[0].empty());
+         t.imi = kBuiltInIdioms[88].Imi;
+       },
+       false},
+      {"an empty row and no hint",
+       [](SavedGame& s) { s.kaitoPos = 0; s.kaitoFixed = {0, 1, 1, 1}; },
+       [](const SavedGame&, SavedTexts& t) { t.imi.clear(); t.yomi.clear(); t.seikai.clear(); }, true},
+      {"a hint that is no meaning of the round", keep,
+       [](const SavedGame&, SavedTexts& t) { t.imi = kBuiltInIdioms[60].Imi; }, false},
+      {"a reading not of the round", keep,
+       [](const SavedGame&, SavedTexts& t) { t.yomi = u"でたらめ"; }, false},
+      {"a correct-answer line not of the round", keep,
+       [](const SavedGame&, SavedTexts& t) { t.seikai = u"正解"; }, false},
+      {"the meaning of a built-in idiom outside the round",
+       [](SavedGame& s) { s.curJukugo = 60; }, [](const SavedGame&, SavedTexts&) {}, false},
+      {"a grey slot that is not the current one",
+       [](SavedGame& s) { s.kaitoFixed = {0, 1, 0, 1}; }, [](const SavedGame&, SavedTexts&) {}, false},
+  };
+  for (const TextsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedGame s;
+    s.highScore = 7000;
+    c.record(s);
+    SavedTexts texts = TextsOf(s, BuiltInMondai(s));
+    c.texts(s, texts);
+    dir.Write("data/record2.dat", RecordOf(s));
+    dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection(texts)));
+    EXPECT_EQ(RunTitle(true), c.valid);
+    if (c.valid) {
+      ExpectConsistentGame(*game);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(game->form.LblKaito[i].Caption, texts.kaitoran[i]);
+      EXPECT_EQ(game->form.LblImi.Caption, texts.imi);
+    } else {
+      EXPECT_TRUE(game->NewGame);
+      EXPECT_EQ(game->Stage, 0);
+      EXPECT_EQ(game->HighScore, 7000);
+      EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+      EXPECT_FALSE(game->LoadGame());
+      EXPECT_EQ(game->Stage, 0);
+      EXPECT_TRUE(game->Map[0][0].Moji.empty());
+      for (const Label& slot : game->form.LblKaito) EXPECT_TRUE(slot.Caption.empty());
+    }
+  }
+}
+
+// A record whose settings file is lost or overwritten: the row would come back blank while
+// the record says characters are fixed in it.
+TEST_F(PersistTest, AValidRecordWithoutItsSettingsIsNotOffered) {
+  std::mt19937 gen(18);
+  std::string noise(4096, '\0');
+  for (char& b : noise) b = static_cast<char>(gen());
+  for (const std::optional<std::string>& ini : {std::optional<std::string>(), std::optional(noise),
+                                                std::optional(Cp932Ini(u"[Font]\nName=IPAPMincho\n"))}) {
+    SavedGame s;
+    s.highScore = 9100;
+    dir.Write("data/record2.dat", RecordOf(s));
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    if (ini) dir.Write("data/Settei2.ini", *ini);
+    EXPECT_FALSE(RunTitle(true));
+    EXPECT_EQ(game->HighScore, 9100);
+    EXPECT_TRUE(game->NewGame);
+  }
+}
+
 TEST_F(PersistTest, TimeLeftIsBoundByTheStageWhenTheLimitWasOn) {
   SavedGame s;
   s.timeLimitOn = 1;
@@ -602,7 +719,7 @@ TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
         << "a temporary file was left behind";
     ASSERT_LT(failAt, 50);
   }
-  EXPECT_EQ(steps, 8);  // four steps per file
+  EXPECT_EQ(steps, 10);  // five steps per file: open, write, flush, rename, flush of the folder
 }
 
 TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
@@ -653,7 +770,7 @@ TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
     const std::u16string kaitoran =
         IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u"");
     // Only a restore that worked brings the old texts back.
-    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : u"温");
+    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : TextsOf(SavedGame{}, BuiltInMondai(SavedGame{})).kaitoran[0]);
     EXPECT_EQ(iniWrites, 2);
   }
 }

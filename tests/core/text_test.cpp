@@ -1,6 +1,8 @@
 // Code page 932, UTF-8 detection, splitting text into lines and writing files safely.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GameFixture.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
@@ -77,7 +79,8 @@ TEST_F(SafeFileTest, ReplacesTheWholeFile) {
 
 TEST_F(SafeFileTest, EveryFailedStepLeavesTheOldFileAndNoLitter) {
   const auto file = dir.path() / "data" / "f.dat";
-  for (FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+  for (FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename,
+                           FileStep::SyncFolder}) {
     dir.Write("data/f.dat", "old");
     SetFileFaultHook([failing](FileStep step, const std::filesystem::path&) { return step != failing; });
     EXPECT_FALSE(WriteFileAtomically(file, "new"));
@@ -86,6 +89,97 @@ TEST_F(SafeFileTest, EveryFailedStepLeavesTheOldFileAndNoLitter) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path() / "data")) ++files;
     EXPECT_EQ(files, 1) << "a temporary file was left behind";
   }
+}
+
+// A save counts as done only once the rename is on disk: the folder holding the new name is
+// flushed after the rename, and a failed flush puts the old file back.
+TEST_F(SafeFileTest, TheFolderIsFlushedAfterTheRename) {
+  std::vector<FileStep> steps;
+  SetFileFaultHook([&](FileStep step, const std::filesystem::path&) {
+    steps.push_back(step);
+    return true;
+  });
+  ASSERT_TRUE(WriteFileAtomically(dir.path() / "data" / "f.dat", "new"));
+  const std::vector<FileStep> want = {FileStep::Open, FileStep::Write, FileStep::Flush,
+                                      FileStep::Rename, FileStep::SyncFolder};
+  EXPECT_EQ(steps, want);
+}
+
+// Whatever already stands under the temporary name, a link to another file or somebody
+// else's file, is neither written through nor replaced; the write takes another name.
+TEST_F(SafeFileTest, NeverWritesThroughWhatStandsAtTheTemporaryName) {
+  struct Case {
+    const char* name;
+    bool link;
+  };
+  for (const Case c : {Case{"a planted link", true}, Case{"a file of somebody else", false}}) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir.path() / "data" / "f.dat";
+    const auto planted = dir.path() / "data" / "f.dat.planted";
+    const auto victim = dir.path() / "victim.txt";
+    std::filesystem::remove(planted);
+    dir.Write("victim.txt", "precious");
+    dir.Write("data/f.dat", "old");
+    if (c.link) {
+      std::filesystem::create_symlink(victim, planted);
+    } else {
+      dir.Write("data/f.dat.planted", "theirs");
+    }
+    int named = 0;
+    SetTempNameHook([&](const std::filesystem::path& target) {
+      return ++named == 1 ? planted : std::filesystem::path(target.string() + ".fresh");
+    });
+    const bool written = WriteFileAtomically(file, "new");
+    SetTempNameHook(nullptr);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(dir.Read("data/f.dat"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(dir.Read("victim.txt"), "precious");
+    EXPECT_EQ(std::filesystem::is_symlink(planted), c.link);
+    if (!c.link) {
+      EXPECT_EQ(dir.Read("data/f.dat.planted"), "theirs");
+    }
+  }
+}
+
+// Several files as one change: a failure at any step leaves every one of them as it was; a
+// file that cannot be put back is reported as such, never as unchanged.
+TEST_F(SafeFileTest, FilesWrittenTogetherChangeAllOrNone) {
+  const auto a = dir.path() / "data" / "a.ini";
+  const auto b = dir.path() / "data" / "b.dat";
+  const FileWrite files[] = {{a, "new a"}, {b, "new b"}};
+  int steps = 0;
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE("failing step " + std::to_string(failAt));
+    dir.Write("data/a.ini", "old a");
+    std::filesystem::remove(b);  // b is new: putting it back means removing it
+    int count = 0;
+    SetFileFaultHook([&](FileStep, const std::filesystem::path&) { return ++count != failAt; });
+    const WriteResult result = WriteFilesTogether(files);
+    SetFileFaultHook(nullptr);
+    if (count < failAt) {
+      steps = count;
+      EXPECT_EQ(result, WriteResult::Written);
+      EXPECT_EQ(dir.Read("data/a.ini"), "new a");
+      EXPECT_EQ(dir.Read("data/b.dat"), "new b");
+      break;
+    }
+    EXPECT_EQ(result, WriteResult::Unchanged);
+    EXPECT_EQ(dir.Read("data/a.ini"), "old a");
+    EXPECT_FALSE(std::filesystem::exists(b));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 1)
+        << "a temporary or backup file was left behind";
+    ASSERT_LT(failAt, 30);
+  }
+  EXPECT_EQ(steps, 9);  // open, write, flush, rename of each, one flush of the shared folder
+
+  dir.Write("data/a.ini", "old a");
+  SetFileFaultHook([](FileStep step, const std::filesystem::path& target) {
+    return !(step == FileStep::Rename && target.filename() == "b.dat") &&
+           !(step == FileStep::Restore && target.filename() == "a.ini");
+  });
+  EXPECT_EQ(WriteFilesTogether(files), WriteResult::Mixed);
+  EXPECT_EQ(dir.Read("data/a.ini"), "new a");
 }
 
 TEST_F(SafeFileTest, MissingFolderFails) {

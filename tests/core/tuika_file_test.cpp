@@ -1,10 +1,13 @@
 // The player's added-idiom file: layout, validity rules and both encodings.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <random>
 
 #include "GameFixture.h"
+#include "model/TuikaFile.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -57,6 +60,13 @@ std::vector<LoaderCase> LoaderCases() {
        {{u"意味四字", u"よみ", u"次の行"}}},
       {"a NUL ends the text", Header(15) + kValid1 + std::u16string(u"日進月歩\0\n意味\nよみ\n", 13),
        {kEntry1}},
+      {"a meaning and a reading of 1000 characters pass",
+       Header(15) + u"花鳥風月\n" + std::u16string(1000, u'意') + u"\n" + std::u16string(1000, u'よ') + u"\n",
+       {{u"花鳥風月", std::u16string(1000, u'意'), std::u16string(1000, u'よ')}}},
+      {"a meaning of 1001 characters skips the entry",
+       Header(15) + u"花鳥風月\n" + std::u16string(1001, u'意') + u"\nよみ\n" + kValid2, {kEntry2}},
+      {"a reading of 1001 characters skips the entry",
+       Header(15) + u"花鳥風月\n意味\n" + std::u16string(1001, u'よ') + u"\n" + kValid2, {kEntry2}},
       {"CR-only line ends", u"1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12\r13\r14\r15\r花鳥風月\r自然の美しい風景\rかちょうふうげつ\r",
        {kEntry1}},
       {"CR LF line ends", u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n日進月歩\r\n絶えず進歩すること\r\nにっしんげっぽ\r\n",
@@ -143,6 +153,74 @@ TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
   for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(g.TuikaJukugo[k].size(), 4u);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Peak resident memory of this process so far, in bytes (not under AddressSanitizer, whose
+// shadow memory and quarantine would be counted too).
+long PeakMemory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024L;
+}
+#endif
+
+// Entry k of a generated file, with a meaning of `length` characters (and k).
+std::string GeneratedEntry(int k, int length) {
+  const std::u16string digits = ToU16(k % 1000);
+  const std::u16string idiom = u"問" + std::u16string(3 - digits.size(), u'〇') + digits;
+  return ToUtf8(idiom + u"\n" + std::u16string(static_cast<std::size_t>(length), u'意') + ToU16(k) +
+                u"\nよみ\n");
+}
+
+// The loader stops at its limits and reads no further: what lies beyond (up to a gigabyte of
+// nothing, as a sparse file) is neither read nor held in memory.
+TEST_F(TuikaFileTest, LoadingStopsAtTheLimitsAndReadsNoFurther) {
+  const int kMax = static_cast<int>(kMaxTuikaEntries);
+  const std::string header = ToUtf8(Header(15));
+  // Long meanings reach the size limit first: count the whole entries within it.
+  int withinSize = 0;
+  for (std::size_t used = header.size() + GeneratedEntry(0, 200).size(); used <= kMaxTuikaBytes;
+       used += GeneratedEntry(++withinSize, 200).size()) {
+  }
+  ASSERT_LT(withinSize, 7000);
+  struct Case {
+    const char* name;
+    int entries, length;  // entries written, and their meaning's length
+    std::uintmax_t hole;  // the file is padded to this size with nothing
+    int loaded;
+  };
+  const Case cases[] = {
+      {"the entry limit", kMax, 100, 0, kMax},
+      {"more entries than the limit", kMax + 50, 100, 0, kMax},
+      {"more bytes than the limit", 7000, 200, 0, withinSize},
+      {"a gigabyte behind the limits", kMax + 50, 100, std::uintmax_t{1} << 30, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = header;
+    for (int k = 0; k < c.entries; ++k) bytes += GeneratedEntry(k, c.length);
+    dir.Write("追加問題.txt", bytes);
+    if (c.hole) std::filesystem::resize_file(dir.path() / "追加問題.txt", c.hole);
+    bytes.clear();
+    bytes.shrink_to_fit();
+#if !defined(__SANITIZE_ADDRESS__)
+    const long peakBefore = PeakMemory();
+#endif
+    const auto start = std::chrono::steady_clock::now();
+    Game& g = Restart();
+    [[maybe_unused]] const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(g.TuikaCount, c.loaded);
+    EXPECT_EQ(g.TuikaImi.back(),
+              std::u16string(static_cast<std::size_t>(c.length), u'意') + ToU16(c.loaded - 1));
+#if !defined(__SANITIZE_ADDRESS__)
+    // Timed and weighed in the optimised build only: the sanitizers slow everything down
+    // several times and count their own memory.
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+    // A small multiple of the most that is read.
+    EXPECT_LT(PeakMemory() - peakBefore, static_cast<long>(8 * kMaxTuikaBytes));
+#endif
+  }
 }
 
 }  // namespace

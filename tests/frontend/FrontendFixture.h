@@ -54,6 +54,7 @@ class ScriptedPlatform : public QtPlatform {
   std::vector<std::u16string> questions;
   std::vector<std::u16string> messages;
   std::optional<Font> fontChoice;
+  bool realFontChooser = false;  // the game's own chooser instead of fontChoice
   int fontDialogs = 0;
   std::vector<std::filesystem::path> documents;
   std::vector<std::string> urls;
@@ -66,8 +67,9 @@ class ScriptedPlatform : public QtPlatform {
     return a;
   }
   void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-  std::optional<Font> ChooseFont(const Font&) override {
+  std::optional<Font> ChooseFont(const Font& initial) override {
     ++fontDialogs;
+    if (realFontChooser) return QtPlatform::ChooseFont(initial);
     return fontChoice;
   }
   void OpenDocument(const std::filesystem::path& file) override { documents.push_back(file); }

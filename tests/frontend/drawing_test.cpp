@@ -161,7 +161,8 @@ TEST(LabelLayoutTest, SizesToTextKeepingLeftAndBreaksAtCarriageReturns) {
   };
   const QRect one = rectOf(u"正解:0");
   EXPECT_EQ(one.topLeft(), QPoint(30, 40));
-  EXPECT_EQ(one.width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("正解:0")));
+  // The text's width, rounded up so that its last glyph is never cut off.
+  EXPECT_NEAR(one.width(), QFontMetrics(font).horizontalAdvance(QStringLiteral("正解:0")), 1);
   const QRect wider = rectOf(u"正解:10");
   EXPECT_EQ(wider.left(), 30);
   EXPECT_GT(wider.width(), one.width());

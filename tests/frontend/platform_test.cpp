@@ -69,8 +69,11 @@ TEST(FontMappingTest, TheDesignedJapaneseFontsMapToInstalledOnes) {
   const QStringList mincho = QFont::substitutes(QString::fromStdU16String(kMincho));
   ASSERT_FALSE(gothic.isEmpty());
   ASSERT_FALSE(mincho.isEmpty());
-  EXPECT_EQ(gothic.first().compare(QStringLiteral("IPAPGothic"), Qt::CaseInsensitive), 0);
-  EXPECT_EQ(mincho.first().compare(QStringLiteral("IPAPMincho"), Qt::CaseInsensitive), 0);
+  // Families with a real bold face first; the IPA fonts behind them as the fallback.
+  EXPECT_EQ(gothic.first().compare(QStringLiteral("Noto Sans CJK JP"), Qt::CaseInsensitive), 0);
+  EXPECT_EQ(mincho.first().compare(QStringLiteral("Noto Serif CJK JP"), Qt::CaseInsensitive), 0);
+  EXPECT_TRUE(gothic.contains(QStringLiteral("IPAPGothic"), Qt::CaseInsensitive));
+  EXPECT_TRUE(mincho.contains(QStringLiteral("IPAPMincho"), Qt::CaseInsensitive));
   // The designed name draws with a font that has Japanese characters.
   const QFont f = ToQFont(Font{});
   EXPECT_TRUE(QFontMetrics(f).inFont(QChar(u'森')));

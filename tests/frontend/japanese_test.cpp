@@ -1,0 +1,328 @@
+// Japanese throughout: the toolkit's own texts, bold type from real bold faces, the designed
+// line pitch with the stand-in fonts, two-line questions, and the font chooser.
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextLayout>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+
+#include "FrontendFixture.h"
+#include "app/ControlPainting.h"
+#include "app/FontChooser.h"
+#include "app/Toolkit.h"
+
+namespace mojimori::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The weight class the face itself declares (OS/2 usWeightClass): 700 for a real bold face,
+// 400 for a regular face that is emboldened when drawn.
+int FaceWeight(const QRawFont& raw) {
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() < 6) return -1;
+  return (static_cast<unsigned char>(os2[4]) << 8) | static_cast<unsigned char>(os2[5]);
+}
+
+// The faces that really draw a text in a font, fallbacks included.
+std::vector<QRawFont> FacesDrawing(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<QRawFont> faces;
+  for (const QGlyphRun& run : layout.glyphRuns()) faces.push_back(run.rawFont());
+  return faces;
+}
+
+// Runs answer(box) on the next modal box to open, from inside its own event loop.
+void WhenModalOpens(std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(modal);
+  });
+  poll->start();
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ToolkitTextTest, ButtonsAndContextMenusSpeakJapanese) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("モジモリ"), QStringLiteral("?"),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+  const std::pair<QMessageBox::StandardButton, QString> buttons[] = {
+      {QMessageBox::Yes, QStringLiteral("はい")},
+      {QMessageBox::No, QStringLiteral("いいえ")},
+      {QMessageBox::Ok, QStringLiteral("OK")},
+      {QMessageBox::Cancel, QStringLiteral("キャンセル")},
+  };
+  for (const auto& [which, text] : buttons) {
+    ASSERT_NE(box.button(which), nullptr);
+    EXPECT_TRUE(box.button(which)->text().startsWith(text)) << box.button(which)->text().toStdString();
+  }
+  // A text field's context menu: every entry in Japanese.
+  QLineEdit field(QStringLiteral("四字熟語"));
+  std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  int entries = 0;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    ++entries;
+    const QString text = action->text();
+    EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x2000; }))
+        << text.toStdString();
+  }
+  EXPECT_GE(entries, 5);
+}
+
+TEST(ToolkitTextTest, MissingTranslationsLeaveTheGameRunning) {
+  ScratchFolder empty;
+  EXPECT_FALSE(InstallToolkitTranslations(
+      *QCoreApplication::instance(), QString::fromStdU16String(empty.path().u16string())));
+  EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+}
+
+TEST(RealBoldTest, EveryBoldTextOfTheWindowDrawsWithABoldFace) {
+  // The check tells a face that is bold from one emboldened when drawn.
+  QFont smeared;
+  smeared.setFamilies({QStringLiteral("IPAPGothic")});
+  smeared.setPixelSize(32);
+  smeared.setBold(true);
+  for (const QRawFont& raw : FacesDrawing(QStringLiteral("四"), smeared)) EXPECT_LT(FaceWeight(raw), 600);
+
+  ScriptedPlatform platform;
+  ScratchFolder dir;
+  AppPaths paths = AppPaths::Beside(dir.path());
+  paths.MediaDir = MediaFolder();
+  Game game(platform, paths);
+  game.FormCreate();
+  int checked = 0;
+  auto check = [&](const std::string& name, const Font& font, const std::u16string& caption) {
+    if (!(font.Style & fsBold)) return;
+    ++checked;
+    // Digits, kana and kanji: the samples of what the window shows.
+    const QString text = (caption.empty() ? QString() : DisplayText(caption)) +
+                         QStringLiteral("四字熟語ひらがな0123");
+    const std::vector<QRawFont> faces = FacesDrawing(text, ToQFont(font));
+    ASSERT_FALSE(faces.empty()) << name;
+    for (const QRawFont& raw : faces)
+      EXPECT_GE(FaceWeight(raw), 700) << name << " draws with " << raw.familyName().toStdString()
+                                      << " " << raw.styleName().toStdString();
+  };
+  for (const Control* c : game.form.Stack)
+    if (c->Kind() == ControlKind::Label) {
+      const auto& label = static_cast<const Label&>(*c);
+      check(label.Name, label.LabelFont, label.Caption);
+    }
+  for (const Control* c : game.about.Stack)
+    if (c->Kind() == ControlKind::Label) {
+      const auto& label = static_cast<const Label&>(*c);
+      check("about " + label.Name, label.LabelFont, label.Caption);
+    }
+  check("BtnCancel", game.form.BtnCancel.ButtonFont, game.form.BtnCancel.Caption);
+  check("BtnDemo", game.form.BtnDemo.ButtonFont, game.form.BtnDemo.Caption);
+  // Every designed label is bold, and the 25 board characters, the 4 slots and the bubble
+  // text with them.
+  EXPECT_GE(checked, 49);
+}
+
+// The ink of a text painted in a label, found on a white canvas.
+QRect InkOf(const Label& label, const QFont& font, const QRect& box) {
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintLabel(painter, label, font, box);
+  }
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+TEST(DesignedLinePitchTest, TextsStayInsideTheirDesignedBoxes) {
+  // A board character in its 35 x 35 slot, and the two lines of the retry count in 88 x 41:
+  // the stand-in fonts' tall line must not push them out of the box.
+  struct Case {
+    const char16_t* caption;
+    std::u16string name;
+    int pixels;
+    int width, height;
+    bool wrap;
+  } cases[] = {
+      {u"鬱", kMincho, 32, 35, 35, false},
+      {u"熟", kMincho, 29, 35, 35, false},
+      {u"やり直し\r　0回目", kGothic, 19, 88, 41, true},
+      {u"一時停止中\rShiftキーを押すと再開します。", kGothic, 21, 180, 117, true},
+  };
+  for (const Case& c : cases) {
+    Label label;
+    label.Caption = c.caption;
+    label.WordWrap = c.wrap;
+    label.LabelFont = Font{c.name, c.pixels, clBlack, fsBold};
+    const QFont font = ToQFont(label.LabelFont);
+    const QRect box(20, 20, c.width, c.height);
+    // Laid out in a box big enough to cut nothing off, the ink must still fall inside the
+    // designed box.
+    const QRect ink = InkOf(label, font, QRect(box.topLeft(), QSize(c.width, 170)));
+    ASSERT_TRUE(ink.isValid());
+    EXPECT_TRUE(box.contains(ink)) << QString::fromStdU16String(c.caption).toStdString() << " ink "
+                                   << ink.y() << ".." << ink.bottom() << " box " << box.y()
+                                   << ".." << box.bottom();
+    if (c.wrap) {
+      EXPECT_GT(ink.height(), c.pixels) << "two lines";  // the break is kept
+    }
+  }
+  // A label that sizes to its text is one character height tall per line.
+  Label stage;
+  stage.AutoSize = true;
+  stage.Caption = u"1回目";
+  stage.LabelFont = Font{kGothic, 32, clBlack, fsBold};
+  EXPECT_EQ(LabelRect(stage, ToQFont(stage.LabelFont)).height(), 32);
+}
+
+TEST(QuestionBoxTest, TwoLineTextsStandOnTwoLinesInEveryStyle) {
+  QtPlatform platform;
+  const std::u16string question = u"ゲームを保存しますか？\r以前のデータは破棄されます。";
+  const QString styleBefore = QApplication::style()->name();
+  for (const QString& key : QStyleFactory::keys()) {
+    QApplication::setStyle(QStyleFactory::create(key));
+    QString shown, yes, no;
+    int labelHeight = 0, line = 0;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      shown = box->text();
+      yes = box->button(QMessageBox::Yes)->text();
+      no = box->button(QMessageBox::No)->text();
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+      ASSERT_NE(label, nullptr);
+      labelHeight = label->height();
+      line = label->fontMetrics().lineSpacing();
+      // Escape answers No.
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(platform.AskYesNo(question)) << key.toStdString();
+    EXPECT_EQ(shown, QStringLiteral("ゲームを保存しますか？\n以前のデータは破棄されます。"))
+        << key.toStdString();
+    EXPECT_GE(labelHeight, 2 * line) << key.toStdString();
+    EXPECT_TRUE(yes.startsWith(QStringLiteral("はい"))) << key.toStdString();
+    EXPECT_TRUE(no.startsWith(QStringLiteral("いいえ"))) << key.toStdString();
+  }
+  QApplication::setStyle(QStyleFactory::create(styleBefore));
+
+  QString saved;
+  WhenModalOpens([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    saved = box->text();
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->buttons().first()->text(), QStringLiteral("OK"));
+    box->buttons().first()->click();
+  });
+  platform.ShowMessage(u"保存しました。");
+  EXPECT_EQ(saved, QStringLiteral("保存しました。"));
+}
+
+TEST(FontChooserTest, OffersJapaneseFamiliesTheFourStylesAndOpensAtTheGivenFont) {
+  const QStringList families = JapaneseFamilies();
+  EXPECT_TRUE(families.contains(QStringLiteral("Noto Serif CJK JP")));
+  EXPECT_TRUE(families.contains(QStringLiteral("IPAPMincho")));
+  EXPECT_FALSE(families.contains(QStringLiteral("Noto Sans CJK SC")));
+  for (const QString& family : families)
+    EXPECT_TRUE(QFontMetrics(QFont(family)).inFont(QChar(u'熟'))) << family.toStdString();
+
+  // The designed Gothic at 12 px opens as the font it maps to, 標準, 9 points.
+  {
+    FontChooser chooser(Font{});
+    EXPECT_EQ(chooser.Families()->currentItem()->text(), QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(chooser.Styles()->currentItem()->text(), QStringLiteral("標準"));
+    EXPECT_EQ(chooser.Sizes()->currentItem()->text(), QStringLiteral("9"));
+    EXPECT_EQ(chooser.Sample()->text(), QStringLiteral("四字熟語"));
+    QStringList styles;
+    for (int i = 0; i < chooser.Styles()->count(); ++i) styles << chooser.Styles()->item(i)->text();
+    EXPECT_EQ(styles, (QStringList{QStringLiteral("標準"), QStringLiteral("太字"),
+                                   QStringLiteral("斜体"), QStringLiteral("太字 斜体")}));
+  }
+  // Every choice comes back as it was given, the sample showing it.
+  const Font fonts[] = {
+      {u"IPAPMincho", 12, clBlack, fsBold | fsItalic},
+      {u"Noto Serif CJK JP", 32, clRed, fsItalic | fsUnderline},
+      {u"IPAGothic", 21, clBlack, fsBold | fsStrikeOut},
+      {u"Noto Sans CJK JP", 17, clBlack, 0},  // a height no listed size gives
+  };
+  for (const Font& font : fonts) {
+    FontChooser chooser(font);
+    EXPECT_EQ(chooser.Chosen(), font) << QString::fromStdU16String(font.Name).toStdString();
+    const QFont sample = chooser.Sample()->font();
+    EXPECT_EQ(sample.bold(), bool(font.Style & fsBold));
+    EXPECT_EQ(sample.italic(), bool(font.Style & fsItalic));
+    EXPECT_EQ(sample.underline(), bool(font.Style & fsUnderline));
+    EXPECT_EQ(sample.pixelSize(), font.Height);
+  }
+}
+
+class FontChoiceTest : public FrontendTest {};
+
+TEST_F(FontChoiceTest, ChoosingBoldItalicStoresStyle03AndReopensAtThatChoice) {
+  Start();
+  platform.realFontChooser = true;
+  WhenModalOpens([](QWidget* modal) {
+    auto* chooser = qobject_cast<FontChooser*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    chooser->Families()->setCurrentItem(
+        chooser->Families()->findItems(QStringLiteral("Noto Serif CJK JP"), Qt::MatchExactly).value(0));
+    chooser->Styles()->setCurrentItem(
+        chooser->Styles()->findItems(QStringLiteral("太字 斜体"), Qt::MatchExactly).value(0));
+    chooser->Sizes()->setCurrentItem(
+        chooser->Sizes()->findItems(QStringLiteral("14"), Qt::MatchExactly).value(0));
+    QTest::keyClick(chooser, Qt::Key_Return);  // OK is the default button
+  });
+  game->F1Click();
+  EXPECT_EQ(ReadAll(dir.path() / "data" / "Font2.dat"), std::string("\x03", 1));
+  EXPECT_NE(ReadAll(dir.path() / "data" / "Settei2.ini").find("Noto Serif CJK JP"), std::string::npos);
+  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
+  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"Noto Serif CJK JP");
+  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Height, 29);  // sizes stay as designed
+
+  // Reopened in this run: name, style and size as chosen. Cancelling changes nothing.
+  QString family, style, size;
+  WhenModalOpens([&](QWidget* modal) {
+    auto* chooser = qobject_cast<FontChooser*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    family = chooser->Families()->currentItem()->text();
+    style = chooser->Styles()->currentItem()->text();
+    size = chooser->Sizes()->currentItem()->text();
+    chooser->Styles()->setCurrentRow(0);
+    QTest::keyClick(chooser, Qt::Key_Escape);
+  });
+  game->F1Click();
+  EXPECT_EQ(family, QStringLiteral("Noto Serif CJK JP"));
+  EXPECT_EQ(style, QStringLiteral("太字 斜体"));
+  EXPECT_EQ(size, QStringLiteral("14"));
+  EXPECT_EQ(ReadAll(dir.path() / "data" / "Font2.dat"), std::string("\x03", 1));
+  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
+  EXPECT_EQ(platform.fontDialogs, 2);
+}
+
+}  // namespace
+}  // namespace mojimori::testing
