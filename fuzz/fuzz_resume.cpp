@@ -37,14 +37,24 @@ class FuzzPlatform : public mojimori::Platform {
   void ReportProblem(const std::u16string&) override {}
   std::optional<mojimori::Font> ChooseFont(const mojimori::Font&) override { return std::nullopt; }
   std::vector<std::u16string> ScreenFonts() override { return {}; }
-  void OpenDocument(const fs::path&) override {}
-  void OpenUrl(const std::string&) override {}
+  bool OpenDocument(const fs::path&) override { return true; }
+  bool OpenUrl(const std::string&) override { return true; }
   void ShowAboutBox() override {}
+};
+
+// Removes the program folder when the fuzzing process ends.
+struct FolderRemover {
+  fs::path folder;
+  ~FolderRemover() {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
 };
 
 // The program folder, one per fuzzing process, with a fixed added-idiom file so that the
 // settings file's added idioms are matched against real entries as well as appended.
 const fs::path& ProgramFolder() {
+  static FolderRemover remover;
   static const fs::path folder = [] {
     // In memory where the system offers it: every save flushes its files to the disk.
     std::error_code ec;
@@ -56,6 +66,7 @@ const fs::path& ProgramFolder() {
     tuika += "森羅文字\n森にあるすべての文字\nしんらもじ\n";
     tuika += "葉上遊戯\n葉の上で遊ぶこと\nようじょうゆうぎ\n";
     std::ofstream(p / u8"追加問題.txt", std::ios::binary) << tuika;
+    remover.folder = p;
     return p;
   }();
   return folder;

@@ -234,7 +234,23 @@ bool TForm1::HandleKey(QKeyEvent* event) {
   return true;
 }
 
+void TForm1::TakeKeyboardBack() {
+  // Another box opened right after the first one keeps the keyboard until it closes too.
+  if (closing_ || !isVisible() || QApplication::activeModalWidget()) return;
+  activateWindow();
+  area_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+    // A box or dialog closed (a question, a message, the font chooser, the about box).
+    // Without a window manager nobody gives the keyboard back to the window, and the
+    // arrows and Shift would go nowhere until the player clicked it; so take it back,
+    // once the box has finished closing.
+    const auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && widget->isWindow() && widget->windowType() == Qt::Dialog)
+      QMetaObject::invokeMethod(this, &TForm1::TakeKeyboardBack, Qt::QueuedConnection);
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
     // The window sees its keys before its controls do; a menu bar driven from the

@@ -62,6 +62,8 @@ class TForm1 : public QMainWindow {
   bool HandleKey(QKeyEvent* event);
   void Tick();
   void FitToScreen();
+  // Makes the window active again with the game area holding the keyboard.
+  void TakeKeyboardBack();
 
   Game& game_;
   QtPlatform& platform_;

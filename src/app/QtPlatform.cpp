@@ -126,13 +126,14 @@ std::vector<std::u16string> QtPlatform::ScreenFonts() {
   return names;
 }
 
-void QtPlatform::OpenDocument(const std::filesystem::path& file) {
-  // The desktop's default program; never through a shell.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(LocalPath(file)));
+bool QtPlatform::OpenDocument(const std::filesystem::path& file) {
+  // The desktop's default program; never through a shell. Qt says false when it finds no
+  // opener to start; an opener that starts and then fails cannot be seen from here.
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(LocalPath(file)));
 }
 
-void QtPlatform::OpenUrl(const std::string& url) {
-  if (IsWebAddress(url)) QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+bool QtPlatform::OpenUrl(const std::string& url) {
+  return IsWebAddress(url) && QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 void QtPlatform::ShowAboutBox() {

@@ -34,8 +34,8 @@ class QtPlatform : public Platform {
   void ReportProblem(const std::u16string& text) override;
   std::optional<Font> ChooseFont(const Font& initial) override;
   std::vector<std::u16string> ScreenFonts() override;
-  void OpenDocument(const std::filesystem::path& file) override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenDocument(const std::filesystem::path& file) override;
+  bool OpenUrl(const std::string& url) override;
   void ShowAboutBox() override;
 
   // Every problem reported so far, each once.

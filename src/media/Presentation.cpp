@@ -26,18 +26,25 @@ bool Game::LoadPicture(Image& image, const std::filesystem::path& file) {
 void Game::ShowFukidashi(const std::u16string& message) {
   Image& bubble = form.ImgFukidashi;
   const Image& nyoro = form.ImgNyoro;
-  if (CurCol > 2) {
-    LoadPicture(bubble, MediaPath("FukidashiL.bmp"));
-    bubble.Left = nyoro.Left + 85 - bubble.Width;
-  } else {
-    LoadPicture(bubble, MediaPath("FukidashiR.bmp"));
-    bubble.Left = nyoro.Left + 85;
+  const bool opensLeft = CurCol > 2;
+  LoadPicture(bubble, MediaPath(opensLeft ? "FukidashiL.bmp" : "FukidashiR.bmp"));
+  int top = nyoro.Top - bubble.Height;
+  int textTop = 15;
+  if (top < 0) {
+    // Above a crawler on the top row the bubble would stick out of the game area and lose
+    // its first line (the one saying which key to press). It hangs below the crawler
+    // instead, in the mirrored picture whose tail points up; the text keeps the same
+    // distance from the picture's bottom as it has from the top of the other.
+    LoadPicture(bubble, MediaPath(opensLeft ? "FukidashiUpL.bmp" : "FukidashiUpR.bmp"));
+    top = nyoro.Top + nyoro.Height;
+    textTop = bubble.Height - 15 - form.LblMsg.Height;
   }
-  bubble.Top = nyoro.Top - bubble.Height;
+  bubble.Left = opensLeft ? nyoro.Left + 85 - bubble.Width : nyoro.Left + 85;
+  bubble.Top = top;
   bubble.Visible = true;
   form.LblMsg.Caption = message;
   form.LblMsg.Left = bubble.Left + 65;
-  form.LblMsg.Top = bubble.Top + 15;
+  form.LblMsg.Top = bubble.Top + textTop;
   form.LblMsg.Visible = true;
 }
 

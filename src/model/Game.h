@@ -247,6 +247,9 @@ class Game {
   void Label2Click();
 
  private:
+  // Opens a text file for the player, or tells where it is when the desktop cannot.
+  void OpenDocumentOrSay(const std::filesystem::path& file);
+
   Platform& platform_;
   AppPaths paths_;
   Rng rng_;

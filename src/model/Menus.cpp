@@ -79,6 +79,14 @@ bool HasWebScheme(std::string_view url) {
   return clean && (startsWith("http://") || startsWith("https://"));
 }
 
+// The full path as the player would type it into a file manager or an editor.
+std::u16string FullPathText(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (ec) full = file;
+  return FromUtf8(full.lexically_normal().string());
+}
+
 void ShowBoard(MainForm& f, bool visible) {
   for (Label& l : f.LblMoji) l.Visible = visible;
   for (Label& l : f.LblKaito) l.Visible = visible;
@@ -173,10 +181,18 @@ void Game::A1Click() {
       return;
     }
   }
-  platform().OpenDocument(file);
+  OpenDocumentOrSay(file);
 }
 
-void Game::Help2Click() { platform().OpenDocument(Paths().AppDir / u8"作品について.txt"); }
+void Game::Help2Click() { OpenDocumentOrSay(Paths().AppDir / u8"作品について.txt"); }
+
+void Game::OpenDocumentOrSay(const std::filesystem::path& file) {
+  // Without an opener the click would do nothing at all; naming the file lets the player
+  // open it by hand.
+  if (!platform().OpenDocument(file))
+    platform().ShowMessage(u"「" + FullPathText(file) +
+                           u"」を開けなかったので、このファイルをテキストエディターで直接開いてください。");
+}
 
 // ---- the board font ----
 
@@ -250,7 +266,10 @@ void Game::Label2Click() {
   const std::string url = ToUtf8(about.Label2.Caption);
   // Only web pages: the address comes from an editable file, and the desktop opener would
   // happily run a local file or a script URL.
-  if (HasWebScheme(url)) platform().OpenUrl(url);
+  if (!HasWebScheme(url)) return;
+  if (!platform().OpenUrl(url))
+    platform().ShowMessage(u"「" + about.Label2.Caption +
+                           u"」をブラウザーで開けなかったので、このアドレスをブラウザーに入力してください。");
 }
 
 }  // namespace mojimori

@@ -17,8 +17,8 @@ class NullPlatform : public Platform {
   void ReportProblem(const std::u16string&) override {}
   std::optional<Font> ChooseFont(const Font&) override { return std::nullopt; }
   std::vector<std::u16string> ScreenFonts() override { return {}; }
-  void OpenDocument(const std::filesystem::path&) override {}
-  void OpenUrl(const std::string&) override {}
+  bool OpenDocument(const std::filesystem::path&) override { return true; }
+  bool OpenUrl(const std::string&) override { return true; }
   void ShowAboutBox() override {}
 
  private:

@@ -37,9 +37,10 @@ class Platform {
   virtual std::optional<Font> ChooseFont(const Font& initial) = 0;
   // Names of the fonts installed for the screen.
   virtual std::vector<std::u16string> ScreenFonts() = 0;
-  // Opens a file or a web address with the desktop's default program.
-  virtual void OpenDocument(const std::filesystem::path& file) = 0;
-  virtual void OpenUrl(const std::string& url) = 0;
+  // Opens a file or a web address with the desktop's default program. False when the
+  // desktop has nothing to open it with (no opener, no browser), so the player can be told.
+  virtual bool OpenDocument(const std::filesystem::path& file) = 0;
+  virtual bool OpenUrl(const std::string& url) = 0;
   // Shows the about box modally.
   virtual void ShowAboutBox() = 0;
 };

@@ -36,6 +36,7 @@ class FakePlatform : public Platform {
   std::vector<std::u16string> screenFonts = {u"IPAPGothic", u"IPAPMincho", u"Noto Sans CJK JP"};
   std::vector<std::filesystem::path> documentsOpened;
   std::vector<std::string> urlsOpened;
+  bool canOpen = true;  // false: a desktop without an opener or a browser
   int aboutBoxes = 0;
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override {
@@ -63,10 +64,14 @@ class FakePlatform : public Platform {
     return fontChoice;
   }
   std::vector<std::u16string> ScreenFonts() override { return screenFonts; }
-  void OpenDocument(const std::filesystem::path& file) override {
+  bool OpenDocument(const std::filesystem::path& file) override {
     documentsOpened.push_back(file);
+    return canOpen;
   }
-  void OpenUrl(const std::string& url) override { urlsOpened.push_back(url); }
+  bool OpenUrl(const std::string& url) override {
+    urlsOpened.push_back(url);
+    return canOpen;
+  }
   void ShowAboutBox() override { ++aboutBoxes; }
 };
 

@@ -729,6 +729,41 @@ TEST_F(MenuFilesTest, HelpOpensTheTextBesideTheProgram) {
             std::vector<std::filesystem::path>{dir.path() / u8"作品について.txt"});
 }
 
+// The two text files and the address, on a desktop that can and one that cannot open them:
+// a failure is told in one sentence naming what the player can open by hand.
+TEST_F(MenuFilesTest, WhatTheDesktopCannotOpenIsNamedToThePlayer) {
+  struct Case {
+    const char* item;
+    void (*click)(Game&);
+    std::u16string named;  // the full path or the address, as the message must show it
+  };
+  const std::filesystem::path folder = std::filesystem::absolute(dir.path()).lexically_normal();
+  const Case cases[] = {
+      {"A1", [](Game& g) { g.A1Click(); }, FromUtf8((folder / u8"追加問題.txt").string())},
+      {"Help2", [](Game& g) { g.Help2Click(); }, FromUtf8((folder / u8"作品について.txt").string())},
+      {"Label2", [](Game& g) { g.About1Click(); g.Label2Click(); }, u"https://mojimori.example.jp/"},
+  };
+  Game& g = Start();
+  for (const Case& c : cases)
+    for (bool canOpen : {true, false}) {
+      SCOPED_TRACE(std::string(c.item) + (canOpen ? " opens" : " cannot be opened"));
+      platform.canOpen = canOpen;
+      platform.messages.clear();
+      const std::size_t asked = platform.documentsOpened.size() + platform.urlsOpened.size();
+      c.click(g);
+      EXPECT_EQ(platform.documentsOpened.size() + platform.urlsOpened.size(), asked + 1);
+      if (canOpen) {
+        EXPECT_TRUE(platform.messages.empty());
+        continue;
+      }
+      ASSERT_EQ(platform.messages.size(), 1u);
+      const std::u16string& m = platform.messages[0];
+      EXPECT_NE(m.find(u"「" + c.named + u"」"), std::u16string::npos) << ToUtf8(m);
+      EXPECT_EQ(std::count(m.begin(), m.end(), u'。'), 1) << ToUtf8(m);
+      EXPECT_EQ(m.back(), u'。');
+    }
+}
+
 // ---- the about box ----
 
 using MenuAboutTest = MenuTest;

@@ -215,6 +215,52 @@ TEST_F(PresentationTest, BubbleOpensAwayFromTheEdge) {
   }
 }
 
+// On every leaf the whole bubble, text included, lies in the game area and touches the
+// crawler: above it as designed, and below it (tail up) on the top row, where above there
+// is no room.
+TEST_F(PresentationTest, BubbleStaysInTheGameAreaNextToTheCrawlerOnEveryLeaf) {
+  for (const char* name : {"FukidashiR.bmp", "FukidashiL.bmp", "FukidashiUpR.bmp", "FukidashiUpL.bmp"})
+    platform.pictureSizes[name] = {270, 164};  // the generated pictures' size
+  platform.pictureSizes["Nyoro0_1.bmp"] = {36, 33};
+  Game& g = Start();
+  g.SpriteStep();
+  const MainForm& f = g.form;
+  const Image& b = f.ImgFukidashi;
+  const Image& nyoro = f.ImgNyoro;
+  const Label& text = f.LblMsg;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) {
+      SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col));
+      g.CurRow = row;
+      g.CurCol = col;
+      g.PlaceNyoro();
+      g.ShowFukidashi(u"Shiftキーを押すとゲームを再開します。");
+      const std::string side = col <= 2 ? "R" : "L";
+      if (col <= 2)
+        EXPECT_EQ(b.Left, nyoro.Left + 85);
+      else
+        EXPECT_EQ(b.Left + b.Width, nyoro.Left + 85);
+      if (row > 0) {  // as designed
+        EXPECT_EQ(std::filesystem::path(b.Picture).filename(), "Fukidashi" + side + ".bmp");
+        EXPECT_EQ(b.Top + b.Height, nyoro.Top);
+        EXPECT_EQ(text.Top, b.Top + 15);
+      } else {
+        EXPECT_EQ(std::filesystem::path(b.Picture).filename(), "FukidashiUp" + side + ".bmp");
+        EXPECT_EQ(b.Top, nyoro.Top + nyoro.Height);
+        EXPECT_EQ(text.Top, b.Top + 32);  // where the picture's body holds the text
+      }
+      EXPECT_EQ(text.Left, b.Left + 65);
+      EXPECT_GE(b.Left, 0);
+      EXPECT_GE(b.Top, 0);
+      EXPECT_LE(b.Left + b.Width, f.ClientWidth);
+      EXPECT_LE(b.Top + b.Height, f.ClientHeight);
+      EXPECT_GE(text.Top, b.Top);
+      EXPECT_LE(text.Top + text.Height, b.Top + b.Height);
+      EXPECT_LE(text.Left + text.Width, b.Left + b.Width);
+      EXPECT_TRUE(b.Visible && text.Visible);
+    }
+}
+
 TEST_F(PresentationTest, BannerIsCentredAndAvoidsTheCrawlersRow) {
   struct Case { int width, row, left, top; };
   for (const Case c : {Case{400, 2, 174, 250}, Case{401, 3, 173, 70}, Case{400, 0, 174, 250},

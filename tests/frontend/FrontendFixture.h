@@ -58,22 +58,36 @@ class ScriptedPlatform : public QtPlatform {
   int fontDialogs = 0;
   std::vector<std::filesystem::path> documents;
   std::vector<std::string> urls;
+  bool canOpen = true;  // false: a desktop without an opener or a browser
+  // The real boxes of the Qt port instead of scripted answers, for tests that a person
+  // (or a timer acting for one) closes.
+  bool realBoxes = false;
 
   bool AskYesNo(const std::u16string& question) override {
     questions.push_back(question);
+    if (realBoxes) return QtPlatform::AskYesNo(question);
     if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();
     return a;
   }
-  void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
+  void ShowMessage(const std::u16string& text) override {
+    messages.push_back(text);
+    if (realBoxes) QtPlatform::ShowMessage(text);
+  }
   std::optional<Font> ChooseFont(const Font& initial) override {
     ++fontDialogs;
-    if (realFontChooser) return QtPlatform::ChooseFont(initial);
+    if (realBoxes || realFontChooser) return QtPlatform::ChooseFont(initial);
     return fontChoice;
   }
-  void OpenDocument(const std::filesystem::path& file) override { documents.push_back(file); }
-  void OpenUrl(const std::string& url) override { urls.push_back(url); }
+  bool OpenDocument(const std::filesystem::path& file) override {
+    documents.push_back(file);
+    return canOpen;
+  }
+  bool OpenUrl(const std::string& url) override {
+    urls.push_back(url);
+    return canOpen;
+  }
 };
 
 // Members are public so that tables of cases can reach them.

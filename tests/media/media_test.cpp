@@ -179,6 +179,8 @@ std::vector<PictureCase> bitmaps()
         {"Leaf.bmp", 70, 38, 0, 0, kBlack},
         {"FukidashiR.bmp", 0, 0, 400, 300, kMagenta},
         {"FukidashiL.bmp", 0, 0, 400, 300, kMagenta},
+        {"FukidashiUpR.bmp", 0, 0, 400, 300, kMagenta},
+        {"FukidashiUpL.bmp", 0, 0, 400, 300, kMagenta},
         {"AboutTitle.bmp", 0, 0, 393, 140, kMagenta},
         // Banners: centred over the 748-px window, must leave the answer row
         // free at top 70 and stay inside the client area.
@@ -299,39 +301,45 @@ TEST(Leaf, CharacterLabelAreaLiesOnTheLeafAndIsLight)
 
 // Bubble geometry: the text label (180 x 117 at +65, +15) must lie on the
 // body, and the tail must reach towards the crawler, which for R is to the
-// lower left of the picture and for L below it at W-85 .. W-50.
+// lower left of the picture and for L below it at W-85 .. W-50. The tail-up
+// pictures shown below a crawler on the top row are the same turned over: the
+// label at +65, +(H-15-117), the tail reaching the top edge.
 TEST(Bubble, TextAreaIsInsideTheBodyAndTheTailPointsAtTheCrawler)
 {
-    for (const char* side : {"R", "L"})
+    for (const char* stem : {"R", "L", "UpR", "UpL"})
         for (int scale : {1, 2}) {
-            const std::string name = std::string("Fukidashi") + side + (scale == 1 ? ".bmp" : "@2x.bmp");
+            const std::string name = std::string("Fukidashi") + stem + (scale == 1 ? ".bmp" : "@2x.bmp");
             SCOPED_TRACE(name);
+            const bool up = stem[0] == 'U';
+            const char side = up ? stem[2] : stem[0];
             const Bmp b = readBmp(kData / name);
             ASSERT_EQ(b.error, "");
             ASSERT_GE(b.width, (65 + 180 + 8) * scale);
             ASSERT_GE(b.height, (15 + 117 + 8) * scale);
+            const int textTop = up ? b.height / scale - 15 - 117 : 15;
             const int margin = 4 * scale;
             int keyInside = 0;
-            for (int y = 15 * scale - margin; y < (15 + 117) * scale + margin; ++y)
+            for (int y = textTop * scale - margin; y < (textTop + 117) * scale + margin; ++y)
                 for (int x = 65 * scale - margin; x < (65 + 180) * scale + margin; ++x)
                     if (b.at(x, y) == kMagenta) ++keyInside;
             EXPECT_EQ(keyInside, 0);
 
-            // Where the bottom two rows are painted: that is the tail tip.
+            // Where the two rows at the crawler's edge are painted: that is the tail tip.
             int minX = b.width, maxX = -1;
-            for (int y = b.height - 2; y < b.height; ++y)
+            const int firstRow = up ? 0 : b.height - 2;
+            for (int y = firstRow; y < firstRow + 2; ++y)
                 for (int x = 0; x < b.width; ++x)
                     if (!(b.at(x, y) == kMagenta)) {
                         minX = std::min(minX, x);
                         maxX = std::max(maxX, x);
                     }
-            ASSERT_GE(maxX, 0) << "the tail does not reach the bottom edge, so it does not touch the sprite";
+            ASSERT_GE(maxX, 0) << "the tail does not reach the edge next to the crawler, so it does not touch the sprite";
             const int w1 = b.width / scale;
-            if (side[0] == 'R') {
+            if (side == 'R') {
                 EXPECT_LT(minX, 12 * scale) << "R's tail should end at the picture's left, nearest the crawler";
             } else {
                 EXPECT_GE(minX, (w1 - 85) * scale);
-                EXPECT_LE(maxX, (w1 - 50) * scale) << "L's tail should end above the crawler";
+                EXPECT_LE(maxX, (w1 - 50) * scale) << "L's tail should end at the crawler";
             }
         }
 }
@@ -480,7 +488,7 @@ TEST(Generator, IsDeterministicAndLeavesUserFilesAlone)
     for (const char* f : {"icons/mojimori.svg", "icons/mojimori-256.png", "contact_sheet.png"})
         EXPECT_EQ(readFile(root / "a" / f), readFile(root / "b" / f)) << f;
     // Output files plus the three user files; a missing output fails here.
-    EXPECT_EQ(compared, 23 * 2 + 6 + 3);
+    EXPECT_EQ(compared, 25 * 2 + 6 + 3);
     // The same list of files as the build produced.
     for (const auto& entry : fs::directory_iterator(dirs[0]))
         if (entry.path().extension() != ".dat" && entry.path().extension() != ".ini") {

@@ -16,7 +16,7 @@ const QRectF kBody(45, 2.5, 221, 143);
 constexpr double kRadius = 30;
 }  // namespace
 
-QImage drawBubble(BubbleSide side, int scale)
+QImage drawBubble(BubbleSide side, int scale, BubbleTail tailDirection)
 {
     QImage art = makeCanvas(kBubbleWidth, kBubbleHeight, scale);
     QPainter p;
@@ -43,9 +43,13 @@ QImage drawBubble(BubbleSide side, int scale)
         tail.cubicTo(QPointF(cx + 6, kBubbleHeight - 10), QPointF(cx + 10, bottom + 2), QPointF(cx + 16, bottom - 8));
         tail.closeSubpath();
     }
-    const QPainterPath shape = body.united(tail).simplified();
+    QPainterPath shape = body.united(tail).simplified();
+    // The tail-up bubble is the same outline turned over top to bottom; the light still
+    // falls from the top left, so only the outline is mirrored, not the shading.
+    if (tailDirection == BubbleTail::Up) shape = QTransform(1, 0, 0, -1, 0, kBubbleHeight).map(shape);
+    const double bodyTop = tailDirection == BubbleTail::Up ? kBubbleHeight - kBody.bottom() : kBody.top();
 
-    QLinearGradient fill(QPointF(0, kBody.top()), QPointF(0, kBubbleHeight));
+    QLinearGradient fill(QPointF(0, bodyTop), QPointF(0, kBubbleHeight));
     fill.setColorAt(0.0, kCream);
     fill.setColorAt(0.7, kCream);
     fill.setColorAt(1.0, kCreamShade);

@@ -106,6 +106,10 @@ int main(int argc, char** argv)
                                 [facing, f](int s) { return drawCrawler(facing, f, s); }, 2 + facing});
     pictures.push_back({"FukidashiR", Format::Bmp, magenta, [](int s) { return drawBubble(BubbleSide::Right, s); }, 4});
     pictures.push_back({"FukidashiL", Format::Bmp, magenta, [](int s) { return drawBubble(BubbleSide::Left, s); }, 4});
+    pictures.push_back({"FukidashiUpR", Format::Bmp, magenta,
+                        [](int s) { return drawBubble(BubbleSide::Right, s, BubbleTail::Up); }, 4});
+    pictures.push_back({"FukidashiUpL", Format::Bmp, magenta,
+                        [](int s) { return drawBubble(BubbleSide::Left, s, BubbleTail::Up); }, 4});
     pictures.push_back({"AboutTitle", Format::Bmp, magenta, drawAboutTitle, 4});
     const std::pair<const char*, Banner> banners[] = {{"Title", Banner::Title},
                                                       {"GameOver", Banner::GameOver},

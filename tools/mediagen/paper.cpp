@@ -175,6 +175,19 @@ QImage drawAboutHaikei(int scale)
     p.drawRoundedRect(QRectF(5.5, 5.5, 393 - 11, 226 - 11), 6, 6);
     p.setPen(QPen(QColor(70, 105, 60, 80), 0.7));
     p.drawRoundedRect(QRectF(9, 9, 393 - 18, 226 - 18), 4, 4);
+
+    // The web address (aqua, bold, at 104, 200, 282 x 16) stands on a deep green band
+    // across the foot of the box: on the pale paper aqua could not be read at all.
+    const QRectF band(0, kAboutAddressBandTop, 393, 226 - kAboutAddressBandTop);
+    QLinearGradient green(band.topLeft(), band.bottomLeft());
+    green.setColorAt(0.0, QColor(24, 68, 50));
+    green.setColorAt(1.0, QColor(14, 44, 33));
+    p.setPen(Qt::NoPen);
+    p.setBrush(green);
+    p.drawRect(band);
+    // A thin gold rule finishes its upper edge, like the border of a book's band.
+    p.setPen(QPen(QColor(196, 172, 104), 1.0));
+    p.drawLine(QPointF(0, band.top() + 0.5), QPointF(393, band.top() + 0.5));
     p.end();
     return img;
 }

@@ -14,7 +14,9 @@ QImage washiPaper(int width, int height, int scale, std::uint32_t seed);
 // margins that the board and the labels leave free.
 QImage drawHaikei(int scale);
 
-// The about box's background: the same paper with a thin ink-green frame.
+// The about box's background: the same paper with a thin ink-green frame, and a deep
+// green band from kAboutAddressBandTop down to the bottom edge behind the web address.
+inline constexpr int kAboutAddressBandTop = 195;
 QImage drawAboutHaikei(int scale);
 
 }  // namespace mediagen
