@@ -1,6 +1,7 @@
 # The Qt-free game core: its sources and what it links, in one place for the main build and
 # the fuzz build (fuzz/CMakeLists.txt), so that a new core file or library reaches both.
 get_filename_component(MOJIMORI_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/MojimoriVersion.cmake)
 file(GLOB MOJIMORI_CORE_SOURCES CONFIGURE_DEPENDS
   ${MOJIMORI_ROOT}/src/model/*.cpp ${MOJIMORI_ROOT}/src/media/*.cpp
   ${MOJIMORI_ROOT}/src/board/*.cpp ${MOJIMORI_ROOT}/src/play/*.cpp
@@ -24,4 +25,6 @@ function(mojimori_add_core name)
   add_library(${name} STATIC ${MOJIMORI_CORE_SOURCES})
   target_include_directories(${name} PUBLIC ${MOJIMORI_ROOT}/src)
   target_link_libraries(${name} PUBLIC Iconv::Iconv ICU::uc PRIVATE mojimori_simpleini)
+  # The about box shows it.
+  target_compile_definitions(${name} PRIVATE MOJIMORI_VERSION="${MOJIMORI_VERSION}")
 endfunction()
