@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fontconfig qt6-translations-l10n
   xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time
   clang libclang-rt-14-dev
+  ccache debhelper dpkg-dev fakeroot lintian
 )
 
 missing=()

@@ -2,7 +2,12 @@
 # Installs what is missing, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Without a display the toolkit would abort with a message about platform plugins; say it
+# plainly before spending minutes on a build.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "モジモリの起動には画面が必要ですが、ディスプレイが見つかりません（DISPLAY も WAYLAND_DISPLAY も設定されていません）。" >&2
+  exit 1
+fi
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOJIMORI_BUILD_TESTS=OFF -DMOJIMORI_BUILD_BENCH=OFF
-cmake --build build --parallel
+bash scripts/build-game.sh
 exec build/mojimori

@@ -1,33 +1,51 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
-#   1. the normal build: core, media, front-end tests (offscreen) and the benchmarks' smoke run;
-#   2. the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
-#   3. every fuzz target for FUZZ_SECONDS (default 60) seconds;
-#   4. the end-to-end run of the real executable under Xvfb.
+#   1. the test build (Release, warnings are errors): core, media, front-end tests (offscreen)
+#      and the benchmarks' smoke run;
+#   2. the player's build, through the same script as the README's first command;
+#   3. the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
+#   4. every fuzz target for FUZZ_SECONDS (default 60) seconds;
+#   5. the end-to-end run: the first command itself, the player's executable under Xvfb, and
+#      the Debian package built, checked with lintian, installed, played and purged.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+# Builds 1 and 2 differ only in -Werror and the test targets. With paths taken relative to
+# the tree and -Werror left out of the hash, ccache compiles the game's sources once, for the
+# test build. That build comes first, so every cached object in this run's namespace was
+# compiled with -Werror and a warning can never hide behind a cache hit.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD CCACHE_IGNOREOPTIONS=-Werror CCACHE_NAMESPACE=mojimori-tests
+fi
+start=$SECONDS
+step() { echo "== $1 (at $((SECONDS - start)) s)"; }
 
-echo "== 1. build and test"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOJIMORI_WERROR=ON
+step "1. build and test"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOJIMORI_WERROR=ON "${launcher[@]}"
 cmake --build build-test --parallel "$jobs"
 ctest --test-dir build-test --output-on-failure --timeout 900 -j "$jobs"
 
-echo "== 2. sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOJIMORI_WERROR=ON -DMOJIMORI_SANITIZE=ON -DMOJIMORI_BUILD_BENCH=OFF
+step "2. the player's build"
+bash scripts/build-game.sh
+
+step "3. sanitizers"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOJIMORI_WERROR=ON -DMOJIMORI_SANITIZE=ON -DMOJIMORI_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 1800 -j "$jobs"
 
-echo "== 3. fuzzing"
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++
+step "4. fuzzing"
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}"
 cmake --build build-fuzz --parallel "$jobs"
 bash fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-60}"
 
-echo "== 4. end to end"
+step "5. end to end"
 unset QT_QPA_PLATFORM
-bash tests/e2e/run.sh build-test
+bash tests/e2e/run.sh build
+step "all passed"

@@ -1,5 +1,7 @@
 #include "app/AppLocation.h"
 
+#include "persist/AppFolders.h"
+
 #include <QFont>
 #include <QStandardPaths>
 #include <QString>
@@ -40,16 +42,7 @@ fs::path UserDataFolder() {
 }
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder) {
-  AppPaths paths = AppPaths::Beside(appDir);
-  if (CanWriteFolder(paths.DataDir) || userFolder.empty()) return paths;
-  std::error_code ec;
-  fs::create_directories(userFolder, ec);
-  paths.DataDir = userFolder;
-  paths.TextDir = userFolder;
-  const fs::path tuika = fs::path(u8"追加問題.txt");
-  if (!fs::exists(userFolder / tuika, ec) && fs::exists(appDir / tuika, ec))
-    fs::copy_file(appDir / tuika, userFolder / tuika, ec);  // without it: no added idioms
-  return paths;
+  return mojimori::ChooseAppPaths(appDir, userFolder, CanWriteFolder);
 }
 
 // Noto CJK JP first: it has a real bold face, and nearly every text of the window is bold.

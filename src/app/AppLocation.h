@@ -15,9 +15,8 @@ bool CanWriteFolder(const std::filesystem::path& folder);
 std::filesystem::path UserDataFolder();
 
 // The files sit beside the executable as installed. When its data folder cannot be written
-// (a system-wide install), the saved game, the settings and the added-idiom file move to
-// userFolder, and the installed added-idiom file is copied there on first use as the
-// player's template. Pictures and sounds are always read from the installed data folder.
+// (a system-wide install, a full disk), the saved game, the settings and the added-idiom file
+// move to userFolder, taking along what the program folder holds (persist/AppFolders.h).
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/Game.h"
+#include "platform/Characters.h"
 
 namespace mojimori {
 namespace {
@@ -19,8 +20,8 @@ bool OnBoard(int row, int col) { return row >= 0 && row < kSize && col >= 0 && c
 // The p-th character (1..4) of an idiom. Every idiom of the pool has four characters; one
 // brought in by a damaged saved game may not, and must not make us read past its end.
 std::u16string MojiOf(const std::u16string& idiom, int pos) {
-  const std::size_t at = static_cast<std::size_t>(pos - 1);
-  return at < idiom.size() ? std::u16string(1, idiom[at]) : std::u16string(u"？");
+  std::u16string moji = CharacterAt(idiom, pos);
+  return moji.empty() ? std::u16string(u"？") : moji;
 }
 
 // Step 1: when fewer idioms are left than a round needs, the whole pool comes back.

@@ -2,6 +2,7 @@
 // their placement order (slot 5 first, slot 0 last, characters 1 to 4), one leaf per 7 ticks.
 #include "model/Game.h"
 #include "model/Messages.h"
+#include "platform/Characters.h"
 
 namespace mojimori {
 
@@ -24,9 +25,7 @@ std::u16string DealtMoji(const Game& g, const TMap& leaf) {
   const int s = leaf.OrgJukugoNo;
   const int p = leaf.OrgMojiNo;
   if (s < 0 || s >= static_cast<int>(g.Mondai.size())) return {};
-  const std::u16string& idiom = g.Mondai[s];
-  if (p < 1 || p > static_cast<int>(idiom.size())) return {};
-  return idiom.substr(p - 1, 1);
+  return CharacterAt(g.Mondai[s], p);
 }
 
 // Sets the target to the leaf dealt as character m of slot s and searches the walk to it.

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#ifndef MOJIMORI_VERSION
+#error "MOJIMORI_VERSION comes from the build (debian/changelog)"
+#endif
+
 namespace mojimori {
 namespace {
 
@@ -155,7 +159,7 @@ AboutForm::AboutForm() {
   Place(Image1, "Image1", {32, 8, 345, 105}, true);
   Image1.Stretch = true;
   Image1.Transparent = true;
-  SetLabel(Label1, "Label1", {232, 120, 144, 35}, u"Ver 2.20 ",
+  SetLabel(Label1, "Label1", {232, 120, 144, 35}, u"Ver " MOJIMORI_VERSION " ",
            MakeFont(kGothic, 35, clBlue, fsBold | fsItalic), true);
   Place(ImgRogo, "ImgRogo", {136, 160, 249, 33}, true);
   ImgRogo.Stretch = true;

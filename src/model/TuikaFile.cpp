@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/Game.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
@@ -25,9 +26,17 @@ Decoder ChooseDecoder(std::string& bytes) {
   return FromCp932;
 }
 
-bool IsBlankText(const std::u16string& s) { return s.empty() || s == u" " || s == u"　"; }
+// Editors and players leave spaces at the ends of a line without meaning them: ASCII
+// spaces, tabs and full-width spaces there are not part of the text.
+std::u16string Trimmed(const std::u16string& s) {
+  constexpr std::u16string_view kWhite = u" \t\u3000";
+  const std::size_t first = s.find_first_not_of(kWhite);
+  if (first == std::u16string::npos) return {};
+  return s.substr(first, s.find_last_not_of(kWhite) - first + 1);
+}
 
-bool IsHintText(const std::u16string& s) { return !IsBlankText(s) && s.size() <= kMaxTuikaLineLength; }
+// A meaning or reading of nothing but white space tells the player nothing.
+bool IsHintText(const std::u16string& s) { return !s.empty() && s.size() <= kMaxTuikaLineLength; }
 
 // Keeps the part of the file within the limits: whole lines only, up to the last entry.
 void CutToLimits(std::string& bytes) {
@@ -53,8 +62,11 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
   lines.resize(lines.size() - (lines.size() - 15) % 3);
   // Entries stand at fixed lines: an invalid one is skipped without shifting the rest.
   for (std::size_t i = 15; i + 2 < lines.size(); i += 3) {
-    TuikaEntry e{decode(lines[i]), decode(lines[i + 1]), decode(lines[i + 2])};
-    if (e.Jukugo.size() == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
+    TuikaEntry e{Trimmed(decode(lines[i])), Trimmed(decode(lines[i + 1])),
+                 Trimmed(decode(lines[i + 2]))};
+    // Four characters as a reader counts them; a meaning or reading of nothing but white
+    // space tells the player nothing.
+    if (CharacterCount(e.Jukugo, 5) == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
   }
   return entries;

@@ -17,6 +17,7 @@
 #include "model/Messages.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
+#include "platform/Characters.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
@@ -29,10 +30,12 @@ std::string TuikaSection(int slot) { return "TuikaMondai" + std::to_string(slot)
 std::string KaitoranKey(int i) { return "Kaitoran" + std::to_string(i); }
 
 // The four characters of an idiom as the board holds them, or nullopt when it has not four.
+// A character is what a reader sees as one (𠮟, 葛 with a variation selector).
 std::optional<std::array<std::u16string, 4>> IdiomCharacters(const std::u16string& idiom) {
-  if (idiom.size() != 4) return std::nullopt;
+  if (CharacterCount(idiom, 5) != 4) return std::nullopt;
+  const std::vector<std::u16string> characters = SplitCharacters(idiom);
   std::array<std::u16string, 4> moji;
-  for (std::size_t i = 0; i < 4; ++i) moji[i] = idiom.substr(i, 1);
+  std::copy(characters.begin(), characters.end(), moji.begin());
   return moji;
 }
 
@@ -76,14 +79,25 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
       // The hint labels were saved with the texts this slot had then.
       round.Imi[n] = {meaning};
       round.Yomi[n] = {reading};
-      bool found = false;
+      // Every entry with the idiom's text is marked and counted. With duplicates the last
+      // one gives the index, except that an entry whose meaning and reading are the saved
+      // ones is preferred, and of those the one saved: two entries that share an idiom but
+      // not a meaning come back as they were dealt.
+      const auto sameTexts = [&](std::size_t k) {
+        return k < g.TuikaImi.size() && g.TuikaImi[k] == meaning && g.TuikaYomi[k] == reading;
+      };
+      const std::size_t savedEntry = static_cast<std::size_t>(saved - 170);
+      int last = -1, lastSame = -1;
+      bool savedSame = false;
       for (std::size_t k = 0; k < tuika.size(); ++k)
-        if (tuika[k] == text) {  // with duplicates the last one gives the index
-          plan.MondaiIndex[n] = 170 + static_cast<int>(k);
-          plan.marked.push_back(static_cast<int>(k));
-          found = true;
+        if (tuika[k] == text) {
+          last = static_cast<int>(k);
+          if (sameTexts(k)) lastSame = last;
+          if (sameTexts(k) && k == savedEntry) savedSame = true;
+          plan.marked.push_back(last);
         }
-      if (found) {
+      if (last >= 0) {
+        plan.MondaiIndex[n] = 170 + (savedSame ? saved - 170 : lastSame >= 0 ? lastSame : last);
         // The entry found may be one an earlier slot appended.
         const std::size_t k = static_cast<std::size_t>(plan.MondaiIndex[n] - 170);
         const std::size_t loaded = g.TuikaJukugo.size();
@@ -130,13 +144,13 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
     g.TuikaUsed.push_back(false);
   }
   g.TuikaCount = static_cast<int>(g.TuikaJukugo.size());
-  // Counted once per entry newly marked, so that TuikaUsedCount stays the number of marks
-  // even when the entry was marked already.
-  for (int k : plan.marked)
-    if (!g.TuikaUsed[k]) {
-      g.TuikaUsed[k] = true;
-      ++g.TuikaUsedCount;
-    }
+  // Each equal entry counts, also one marked already (the same idiom dealt in two slots).
+  // The count can then run ahead of the marks; that only brings the pool's refresh forward,
+  // never lets a deal look for an undealt idiom that is not there.
+  for (int k : plan.marked) {
+    g.TuikaUsed[k] = true;
+    ++g.TuikaUsedCount;
+  }
   g.Mondai = plan.Mondai;
   g.MondaiIndex = plan.MondaiIndex;
   // 2. The board.

@@ -11,6 +11,8 @@
 //    Duplicate sections are merged, the first one's keys first.
 //  - Values are trimmed of spaces and tabs by the parser; quotes are kept as they are and
 //    multi-line values are off, as in the Windows calls.
+//  - A text that the code page cannot give back is kept by writing the whole file in UTF-8
+//    instead (ToBytes).
 #define SI_NO_CONVERSION   // plain char storage: our bytes are already UTF-8
 #define SI_IMPLEMENTATION  // Debian ships the template bodies behind this switch
 #include <SimpleIni.h>
@@ -24,6 +26,8 @@
 
 namespace mojimori {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 struct IniFile::Impl {
   CSimpleIniA ini{false, true, false};
   std::filesystem::path file;
@@ -31,9 +35,15 @@ struct IniFile::Impl {
   bool unreadable = false;  // the file exists but could not be read
   Impl() { ini.SetSpaces(false); }
 
-  void Parse(std::string_view cp932) {
-    const std::string utf8 = ToUtf8(FromCp932(cp932));
+  // Code page 932 as Windows writes it, or this game's own UTF-8 form (see ToBytes), which
+  // starts with a byte-order mark and quotes values that would otherwise lose something.
+  void Parse(std::string_view bytes) {
+    const bool utf8Form = bytes.starts_with(kUtf8Mark);
+    if (utf8Form) bytes.remove_prefix(kUtf8Mark.size());
+    ini.SetQuotes(utf8Form);
+    const std::string utf8 = ToUtf8(utf8Form ? FromUtf8(bytes) : FromCp932(bytes));
     ini.LoadData(utf8.data(), utf8.size());
+    ini.SetQuotes(false);
   }
 
   // The first value of the key in file order, or nullptr.
@@ -78,9 +88,9 @@ IniFile::IniFile(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
   }
 }
 
-IniFile IniFile::FromBytes(std::string_view cp932) {
+IniFile IniFile::FromBytes(std::string_view bytes) {
   IniFile file;
-  file.impl_->Parse(cp932);
+  file.impl_->Parse(bytes);
   return file;
 }
 
@@ -113,18 +123,84 @@ void IniFile::WriteString(std::string_view section, std::string_view key,
   impl_->ini.SetValue(s.c_str(), k.c_str(), v.c_str(), nullptr, true);
 }
 
-std::string IniFile::ToBytes() const {
-  std::string utf8;
-  impl_->ini.Save(utf8, false);
-  // Windows writes CR LF; SimpleIni writes the host's line end.
+namespace {
+
+// Windows writes CR LF; SimpleIni writes the host's line end.
+std::string WithCrLf(const std::string& text) {
   std::string lines;
-  lines.reserve(utf8.size() + utf8.size() / 8);
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
-    if (utf8[i] == '\n') lines += '\r';
-    lines += utf8[i];
+  lines.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n') lines += '\r';
+    lines += text[i];
   }
-  return ToCp932(FromUtf8(lines));
+  return lines;
+}
+
+bool IsIniSpace(char c) { return c == ' ' || c == '\t'; }
+
+// True when the text comes back exactly from a plain code page 932 file: every character
+// has a code page 932 form that decodes to itself, and no space or tab at either end would
+// be trimmed by the reader.
+bool FitsCp932(const char* utf8) {
+  const std::string_view text(utf8);
+  if (!text.empty() && (IsIniSpace(text.front()) || IsIniSpace(text.back()))) return false;
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return true;
+  const std::u16string u16 = FromUtf8(text);
+  return FromCp932(ToCp932(u16)) == u16;
+}
+
+// A value in the UTF-8 form is quoted when the reader would otherwise trim its ends or take
+// its own enclosing quotes away.
+bool NeedsQuotes(std::string_view v) {
+  if (v.empty()) return false;
+  if (IsIniSpace(v.front()) || IsIniSpace(v.back())) return true;
+  return v.size() >= 2 && v.front() == '"' && v.back() == '"';
+}
+
+}  // namespace
+
+// The file is written in code page 932 exactly as Windows (and every earlier version of the
+// game) wrote it whenever all its texts fit. Only a file holding some text that code page 932
+// cannot give back (鷗, 𠮟, a variation selector, a value with spaces at an end) is written in
+// UTF-8 with a byte-order mark, each value quoted where the reader would otherwise change it.
+std::string IniFile::ToBytes() const {
+  CSimpleIniA& ini = impl_->ini;
+  CSimpleIniA::TNamesDepend sections;
+  ini.GetAllSections(sections);
+  sections.sort(CSimpleIniA::Entry::LoadOrder());
+  // Keys outside any section can only come first.
+  sections.sort([](const CSimpleIniA::Entry& a, const CSimpleIniA::Entry& b) {
+    return *a.pItem == '\0' && *b.pItem != '\0';
+  });
+  bool fits = true;
+  std::string utf8 = std::string(kUtf8Mark);
+  for (const auto& section : sections) {
+    fits = fits && FitsCp932(section.pItem);
+    if (*section.pItem) utf8 += std::string("[") + section.pItem + "]\n";
+    CSimpleIniA::TNamesDepend keys;
+    ini.GetAllKeys(section.pItem, keys);
+    keys.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto& key : keys) {
+      fits = fits && FitsCp932(key.pItem);
+      CSimpleIniA::TNamesDepend values;
+      ini.GetAllValues(section.pItem, key.pItem, values);
+      values.sort(CSimpleIniA::Entry::LoadOrder());
+      for (const auto& value : values) {
+        fits = fits && FitsCp932(value.pItem);
+        const std::string_view v(value.pItem);
+        utf8 += std::string(key.pItem) + "=" +
+                (NeedsQuotes(v) ? "\"" + std::string(v) + "\"" : std::string(v)) + "\n";
+      }
+    }
+    utf8 += "\n";
+  }
+  if (!fits) return WithCrLf(utf8);
+  std::string plain;
+  ini.Save(plain, false);
+  return ToCp932(FromUtf8(WithCrLf(plain)));
 }
 
 std::optional<std::string> IniFile::BytesToSave() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's settings file (data/Settei2.ini) as Windows keeps such files: code page 932 on
-// disk, section and key names compared without regard to ASCII case, values trimmed of
-// spaces and tabs, and of duplicate keys or sections the first one counts. Sections the game
+// disk (UTF-8 only when a text would not survive it, see ToBytes), section and key names
+// compared without regard to ASCII case, values trimmed of spaces and tabs, and of duplicate
+// keys or sections the first one counts. Sections the game
 // does not touch (the font choice, anything a user added) survive every write.
 #include <filesystem>
 #include <memory>
@@ -26,8 +27,9 @@ class IniFile {
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
 
-  // Parses the bytes of a file in code page 932. Never fails: unreadable lines are skipped.
-  static IniFile FromBytes(std::string_view cp932);
+  // Parses the bytes of a file: code page 932, or UTF-8 after a byte-order mark (the form
+  // ToBytes uses for texts that do not fit). Never fails: unreadable lines are skipped.
+  static IniFile FromBytes(std::string_view bytes);
 
   // True when the file was there and could be read.
   bool Exists() const;
@@ -43,7 +45,10 @@ class IniFile {
   // the value would end the entry early on the next read, so CR and LF are stored as spaces.
   void WriteString(std::string_view section, std::string_view key, std::u16string_view value);
 
-  // The whole file in code page 932 with CR LF line ends.
+  // The whole file with CR LF line ends: in code page 932, exactly as Windows writes it,
+  // whenever every name and value comes back unchanged from that; otherwise in UTF-8 after a
+  // byte-order mark, values with a space or tab at an end or enclosed in double quotes
+  // written inside one more pair of double quotes.
   std::string ToBytes() const;
   // ToBytes(), or nullopt when the file must not be written back: it exists but could not be
   // read whole (its other sections would be lost), or the result would pass kMaxBytes.

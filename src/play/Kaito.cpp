@@ -1,6 +1,7 @@
 // The answer row: the character under the crawler goes into the current slot as a tentative
 // character, and the meaning of the round's idiom the row opens with is shown as a hint.
 #include "model/Game.h"
+#include "platform/Characters.h"
 
 namespace mojimori {
 namespace {
@@ -30,7 +31,7 @@ void Game::UpdateKaito() {
     SeikaiShown = false;
     // Every match is taken in turn, so when several idioms open alike the last one wins.
     for (int j = 0; j < 6; ++j) {
-      if (!moji.empty() && Mondai[j].substr(0, 1) == moji) ShowHint(*this, j);
+      if (!moji.empty() && FirstCharacters(Mondai[j], 1) == moji) ShowHint(*this, j);
     }
   }
 
@@ -42,10 +43,10 @@ void Game::UpdateKaito() {
     for (int i = 0; i <= KaitoPos; ++i) row += Kaitoran[i];
     // An empty tentative slot leaves the row one character short, so it never matches and
     // the previous hint stays.
-    const std::size_t length = static_cast<std::size_t>(KaitoPos) + 1;
-    for (int j = 0; j < 6; ++j) {
-      if (row.size() == length && Mondai[j].substr(0, length) == row) ShowHint(*this, j);
-    }
+    const int length = KaitoPos + 1;
+    if (CharacterCount(row) == length)
+      for (int j = 0; j < 6; ++j)
+        if (FirstCharacters(Mondai[j], length) == row) ShowHint(*this, j);
   }
   DrawFacts();
 }

@@ -12,6 +12,7 @@
 #include "GameFixture.h"
 #include "model/Game.h"
 #include "model/JukugoTable.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -216,7 +217,7 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
     m.MojiNo = s.Pos(i);
     m.OrgJukugoNo = s.OrgSlot(i);
     m.OrgMojiNo = s.OrgPos(i);
-    m.Moji = m.JukugoNo < 0 ? u"" : g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1);
+    m.Moji = m.JukugoNo < 0 ? u"" : CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo);
     g.form.LblMoji[i].Caption = m.Moji;
   }
   g.StartRow = s.startRow;
@@ -273,7 +274,7 @@ inline void ExpectConsistentGame(const Game& g) {
   for (int n = 0; n < 6; ++n) {
     ASSERT_TRUE(g.IsIdiomIndex(g.MondaiIndex[n]));
     EXPECT_EQ(g.Mondai[n], g.IdiomText(g.MondaiIndex[n]));
-    EXPECT_EQ(g.Mondai[n].size(), 4u);
+    EXPECT_EQ(CharacterCount(g.Mondai[n]), 4);
   }
   int empty = 0;
   for (int i = 0; i < 25; ++i) {
@@ -282,7 +283,7 @@ inline void ExpectConsistentGame(const Game& g) {
       ++empty;
       EXPECT_TRUE(m.Moji.empty());
     } else {
-      EXPECT_EQ(m.Moji, g.Mondai[m.JukugoNo].substr(m.MojiNo - 1, 1));
+      EXPECT_EQ(m.Moji, CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo));
     }
     EXPECT_EQ(g.form.LblMoji[i].Caption, m.Moji);
   }

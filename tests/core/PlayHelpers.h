@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "platform/Characters.h"
 
 namespace mojimori::testing {
 
@@ -83,7 +84,7 @@ inline void DealSampleRound(Game& g) {
 
 inline void PutChar(Game& g, int row, int col, int slot, int pos) {
   TMap& m = g.Map[row][col];
-  m.Moji = g.Mondai[slot].substr(pos - 1, 1);
+  m.Moji = CharacterAt(g.Mondai[slot], pos);
   m.JukugoNo = m.OrgJukugoNo = slot;
   m.MojiNo = m.OrgMojiNo = pos;
   g.form.LblMoji[row * 5 + col].Caption = m.Moji;

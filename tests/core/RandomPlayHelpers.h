@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -21,7 +22,19 @@ struct PlayModel {
   bool dealt = false;         // a round was dealt or resumed in this run of the program
   bool demoResidue = false;   // the board and counters on show were left by a demonstration
   bool kaitoClamped = false;  // resumed after a sixth answer, so KaitoCount reads 5
+  // Resuming counts every added-idiom entry equal to a slot's idiom, also one counted for an
+  // earlier slot, so TuikaUsedCount may run ahead of the flags until the pool is refreshed.
+  int tuikaCountAhead = 0;
 };
+
+// TuikaUsedCount right after resuming: each added-idiom slot counts every entry with its text.
+inline int ResumedTuikaUsedCount(const Game& g) {
+  int n = 0;
+  for (int s = 0; s < 6; ++s)
+    if (g.MondaiIndex[s] >= 170)
+      n += static_cast<int>(std::count(g.TuikaJukugo.begin(), g.TuikaJukugo.end(), g.Mondai[s]));
+  return n;
+}
 
 inline int CharactersOnBoard(const Game& g) {
   int n = 0;
@@ -84,9 +97,10 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
     fail("JukugoUsedCount " + std::to_string(g.JukugoUsedCount) + " but " +
          std::to_string(usedBuiltIn) + " flags are set");
   const int usedAdded = static_cast<int>(std::count(g.TuikaUsed.begin(), g.TuikaUsed.end(), true));
-  if (usedAdded != g.TuikaUsedCount)
+  if (usedAdded + m.tuikaCountAhead != g.TuikaUsedCount)
     fail("TuikaUsedCount " + std::to_string(g.TuikaUsedCount) + " but " +
-         std::to_string(usedAdded) + " flags are set");
+         std::to_string(usedAdded) + " flags are set and resuming counted " +
+         std::to_string(m.tuikaCountAhead) + " more");
 
   bool mondaiOk = true;
   if (m.dealt) {
@@ -98,7 +112,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
         fail("Mondai[" + std::to_string(s) + "] " + U8(g.Mondai[s]) + " is not the text of index " +
              std::to_string(g.MondaiIndex[s]));
       }
-      if (g.Mondai[s].size() != 4) mondaiOk = false;
+      if (CharacterCount(g.Mondai[s]) != 4) mondaiOk = false;
     }
   }
 
@@ -124,7 +138,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
         if (leaf.OrgJukugoNo < 0 || leaf.OrgJukugoNo > 5 || leaf.OrgMojiNo < 1 ||
             leaf.OrgMojiNo > 4)
           fail(at + " holds a character but its dealt slot/position is out of range");
-        else if (leaf.Moji != g.Mondai[leaf.OrgJukugoNo].substr(leaf.OrgMojiNo - 1, 1))
+        else if (leaf.Moji != CharacterAt(g.Mondai[leaf.OrgJukugoNo], leaf.OrgMojiNo))
           fail(at + " holds " + U8(leaf.Moji) + ", not the character dealt there");
       }
     }
@@ -154,7 +168,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
       if (i != g.KaitoPos && slot.BackColor != clFuchsia)
         fail("slot " + std::to_string(i) + " is grey but KaitoPos is " +
              std::to_string(g.KaitoPos));
-      if (i < g.KaitoPos && slot.Caption.size() != 1)
+      if (i < g.KaitoPos && CharacterCount(slot.Caption) != 1)
         fail("fixed slot " + std::to_string(i) + " holds '" + U8(slot.Caption) + "'");
       if (g.KaitoPos >= 1 && i > g.KaitoPos && !slot.Caption.empty())
         fail("slot " + std::to_string(i) + " after KaitoPos holds '" + U8(slot.Caption) + "'");
@@ -292,7 +306,7 @@ inline Snapshot Capture(const Game& g, const PlayModel& m) {
     s.orgMojiNo[i] = leaf.OrgMojiNo;
     s.moji[i] = leaf.Moji;
     if (leaf.JukugoNo >= 0 && leaf.JukugoNo <= 5 && leaf.MojiNo >= 1 && leaf.MojiNo <= 4)
-      s.rebuiltMoji[i] = g.Mondai[leaf.JukugoNo].substr(leaf.MojiNo - 1, 1);
+      s.rebuiltMoji[i] = CharacterAt(g.Mondai[leaf.JukugoNo], leaf.MojiNo);
   }
   s.mondai = g.Mondai;
   s.mondaiIndex = g.MondaiIndex;
@@ -413,12 +427,15 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
       d.Eq(at + "reading", s.reading[k], g.IdiomReading(g.MondaiIndex[k]));
     }
   }
+  // Every entry with the text of one of the round's added idioms is marked, duplicates too.
   for (int k = 0; k < g.TuikaCount && k < static_cast<int>(g.TuikaUsed.size()); ++k) {
-    const bool inRound =
-        std::find(g.MondaiIndex.begin(), g.MondaiIndex.end(), 170 + k) != g.MondaiIndex.end();
+    bool inRound = false;
+    for (int s = 0; s < 6; ++s)
+      inRound = inRound || (g.MondaiIndex[s] >= 170 && g.Mondai[s] == g.TuikaJukugo[k]);
     d.Eq("TuikaUsed[" + std::to_string(k) + "] marks exactly the round's added idioms", inRound,
          static_cast<bool>(g.TuikaUsed[k]));
   }
+  d.Eq("TuikaUsedCount", ResumedTuikaUsedCount(g), g.TuikaUsedCount);
   for (int i = 0; i < 170; ++i)
     d.Eq("JukugoUsed[" + std::to_string(i) + "]", s.jukugoUsed[i], g.JukugoUsed[i]);
   d.Eq("JukugoUsedCount", s.jukugoUsedCount, g.JukugoUsedCount);

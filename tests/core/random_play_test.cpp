@@ -35,6 +35,7 @@
 #include "GameFixture.h"
 #include "RandomPlayHelpers.h"
 #include "model/JukugoTable.h"
+#include "platform/Cp932.h"
 
 namespace mojimori::testing {
 namespace {
@@ -47,7 +48,10 @@ struct AddedIdiom {
   std::u16string jukugo, imi, yomi;
 };
 
-// Idioms of the player's own, some of them copies of built-in idioms with other meanings.
+// Idioms of the player's own, some of them copies of built-in idioms with other meanings, and
+// every kind of text a player's editor can give: characters outside the Basic Multilingual
+// Plane, variation selectors and combining marks, characters code page 932 lacks, white space
+// around a line or inside an idiom, quotes, and entries that repeat one another.
 std::vector<AddedIdiom> AddedIdioms() {
   const auto builtIn = [](int i) { return std::u16string(kBuiltInIdioms[i].Jukugo); };
   return {
@@ -59,6 +63,14 @@ std::vector<AddedIdiom> AddedIdioms() {
       {u"四字熟練", u"四字熟語に慣れること", u"よじじゅくれん"},
       {builtIn(169), u"最後の熟語の写し", u"さいごのよみ"},
       {u"緑葉千枚", u"たくさんの緑の葉", u"りょくようせんまい"},
+      {u"𠮟咤激励", u"大声で励ますこと（𠮟は叱の正字）", u"しったげきれい"},
+      {u"鷗鷺忘機", u"鷗と鷺のように無心でいること", u"おうろぼうき"},
+      {u"葛\U000E0100城古道", u"異体字の葛\U000E0100で書いた熟語", u"かつらぎこどう"},
+      {u"Cafe\u0301", u"合成用の記号が付いた文字", u"かふぇ"},
+      {u"　森林浴場\t", u" 前後に空白のある行 ", u"\tしんりんよくじょう　"},
+      {u"春夏 冬", u"\"秋がない\"", u"あきない"},
+      {u"森羅文字", u"森にあるすべての文字", u"しんらもじ"},
+      {u"葉上遊戯", u"同じ熟語に別の意味", u"はのうえのあそび"},
   };
 }
 
@@ -347,6 +359,25 @@ class RandomPlayer {
   }
 
   void ResumeModel(const Snapshot& saved) {
+    // Resuming marks every entry with the text of an added idiom of the round and counts each
+    // one per slot; an idiom the file lacks is appended and counted once.
+    std::vector<std::u16string> tuika = G().TuikaJukugo;
+    std::vector<bool> marked(tuika.size(), false);
+    int counted = 0;
+    for (int k = 0; k < 6; ++k) {
+      if (saved.mondaiIndex[k] < 170) continue;
+      int equal = static_cast<int>(std::count(tuika.begin(), tuika.end(), saved.mondai[k]));
+      if (equal == 0) {
+        tuika.push_back(saved.mondai[k]);
+        marked.push_back(false);
+        equal = 1;
+      }
+      counted += equal;
+      for (std::size_t e = 0; e < tuika.size(); ++e)
+        if (tuika[e] == saved.mondai[k]) marked[e] = true;
+    }
+    model_.tuikaCountAhead =
+        counted - static_cast<int>(std::count(marked.begin(), marked.end(), true));
     model_.dealt = true;
     model_.demoResidue = saved.model.demoResidue || saved.demoOn;
     model_.kaitoClamped = saved.model.kaitoClamped || saved.kaitoCount == 6;
@@ -619,6 +650,7 @@ class RandomPlayer {
       skill_ = skills[Pick(8)];
       const int now = g.JukugoUsedCount + g.TuikaUsedCount;
       if (now == 6 && b.dealtCount + 6 != 6) ++tally_["pool refreshes"];
+      if (now == 6) model_.tuikaCountAhead = 0;  // the counters started again from nothing
       if (std::any_of(g.MondaiIndex.begin(), g.MondaiIndex.end(), [](int i) { return i >= 170; }))
         ++tally_["rounds with added idioms"];
       const std::vector<std::string> bad = CheckFreshDeal(g);
@@ -738,6 +770,21 @@ class RandomPlayer {
       ++tally_["saves after a failure"];
     else if (s.playing)
       ++tally_["saves in play"];
+    // The saves that matter most here: texts only the UTF-8 form of the INI file keeps, and
+    // added idioms that the file lists more than once.
+    bool outside = false, repeated = false;
+    const auto lost = [](const std::u16string& t) {
+      return FromCp932(ToCp932(t)) != t || (!t.empty() && (t.front() == u' ' || t.back() == u' '));
+    };
+    for (int k = 0; k < 6; ++k) {
+      if (s.mondaiIndex[k] < 170) continue;
+      outside = outside || lost(s.mondai[k]) || lost(s.meaning[k]) || lost(s.reading[k]);
+      repeated = repeated || std::count(G().TuikaJukugo.begin(), G().TuikaJukugo.end(),
+                                        s.mondai[k]) > 1;
+    }
+    for (const std::u16string& caption : s.kaitoCaption) outside = outside || lost(caption);
+    if (outside) ++tally_["saves with texts code page 932 cannot keep"];
+    if (repeated) ++tally_["saves with an added idiom listed twice"];
     lastSaved_ = s;
     savedTuikaVersion_ = tuikaVersion_;
     recordHasGame_ = true;
@@ -851,9 +898,11 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   if (replaySeed >= 0) return;
   // The bytes of every save of the four runs, as the game wrote them before its rules
   // stopped reading the window's controls: the same events must still save the same files.
-  // Regenerate only for an intended change of the file formats or of the rules.
-  const std::uint64_t expected[] = {11107941183715173134ull, 15884380390028299267ull,
-                                    15444082004954074592ull, 7014542748329463726ull};
+  // Regenerate only for an intended change of the file formats or of the rules. The two runs
+  // with added idioms changed when the file gained idioms code page 932 cannot hold; with the
+  // earlier eight idioms they still give 15884380390028299267 and 15444082004954074592.
+  const std::uint64_t expected[] = {11107941183715173134ull, 3761728884455915145ull,
+                                    1258911733535155613ull, 7014542748329463726ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
     EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
 
@@ -879,6 +928,8 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
       "direct loads",
       "pool refreshes",
       "rounds with added idioms",
+      "saves with texts code page 932 cannot keep",
+      "saves with an added idiom listed twice",
       "saves during a demonstration",
       "saves after a stage clear",
       "saves after a failure",

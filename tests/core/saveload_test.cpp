@@ -240,7 +240,7 @@ class AddedIdiomTest : public PersistTest {
     for (int i = 0; i < 25; ++i) {
       const TMap& m = game->Map[i / 5][i % 5];
       if (m.JukugoNo == 4) {
-        EXPECT_EQ(m.Moji, text.substr(m.MojiNo - 1, 1));
+        EXPECT_EQ(m.Moji, CharacterAt(text, m.MojiNo));
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "model/TuikaFile.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 
 namespace mojimori::testing {
@@ -45,12 +46,20 @@ std::vector<LoaderCase> LoaderCases() {
        {kEntry1}},
       {"five characters skip the entry only", Header(15) + u"花鳥風月夜\n意味\nよみ\n" + kValid2,
        {kEntry2}},
-      {"a trailing space makes five", Header(15) + u"花鳥風月 \n意味\nよみ\n" + kValid2, {kEntry2}},
+      {"white space around an idiom is not part of it",
+       Header(15) + u"花鳥風月 \n自然の美しい風景\nかちょうふうげつ\n" + kValid2, {kEntry1, kEntry2}},
+      {"white space is dropped at both ends of all three lines",
+       Header(15) + u"\t花鳥風月　\n 自然の美しい風景\t\n　かちょうふうげつ \n", {kEntry1}},
+      {"white space inside a line stays", Header(15) + u"花 鳥風\n意 味\nよ　み\n",
+       {{u"花 鳥風", u"意 味", u"よ　み"}}},
+      {"five characters stay five however they are spaced",
+       Header(15) + u"花鳥 風月\n意味\nよみ\n" + kValid2, {kEntry2}},
       {"meaning of one space", Header(15) + u"花鳥風月\n \nよみ\n" + kValid2, {kEntry2}},
       {"meaning of one full-width space", Header(15) + u"花鳥風月\n　\nよみ\n" + kValid2, {kEntry2}},
       {"empty reading", Header(15) + u"花鳥風月\n意味\n\n" + kValid2, {kEntry2}},
-      {"two spaces pass, nothing is trimmed", Header(15) + u"花鳥風月\n  \n よみ \n",
-       {{u"花鳥風月", u"  ", u" よみ "}}},
+      {"a meaning of nothing but white space is refused",
+       Header(15) + u"花鳥風月\n 　\t\nよみ\n" + kValid2, {kEntry2}},
+      {"so is a reading", Header(15) + u"花鳥風月\n意味\n  \n" + kValid2, {kEntry2}},
       {"four ASCII letters are an idiom", Header(15) + u"ABCD\n英字の問題\nえいじ\n",
        {{u"ABCD", u"英字の問題", u"えいじ"}}},
       {"duplicates are all kept", Header(15) + kValid1 + kValid1, {kEntry1, kEntry1}},
@@ -115,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(Encodings, TuikaLoaderTest,
 
 using TuikaFileTest = GameTest;
 
+// A character is what a reader sees as one: a character outside the Basic Multilingual Plane
+// (two UTF-16 units), a kanji with a variation selector, a letter with a combining mark.
+TEST_F(TuikaFileTest, IdiomsAreCountedInCharactersAsAReaderSeesThem) {
+  const struct {
+    std::u16string idiom;
+    bool loads;
+  } cases[] = {
+      {u"𠮟咤激励", true},                // U+20B9F: five UTF-16 units
+      {u"葛\U000E0100城古道", true},      // 葛 with an ideographic variation selector
+      {u"Cafe\u0301", true},             // e with a combining acute accent
+      {u"𠮟𠮟咤激励", false},
+      {u"鷗鷺忘機", true},                // outside code page 932, inside the BMP
+      {u"𠮟咤激", false},
+  };
+  std::u16string text = Header(15);
+  for (const auto& c : cases) text += c.idiom + u"\n意味\nよみ\n";
+  dir.Write("追加問題.txt", ToUtf8(text));
+  Game& g = Start();
+  std::vector<std::u16string> loaded(g.TuikaJukugo.begin(), g.TuikaJukugo.end());
+  std::vector<std::u16string> expected;
+  for (const auto& c : cases)
+    if (c.loads) expected.push_back(c.idiom);
+  EXPECT_EQ(loaded, expected);
+}
+
 TEST_F(TuikaFileTest, NoFileNoAddedIdioms) {
   Game& g = Start();
   EXPECT_EQ(g.TuikaCount, 0);
@@ -152,7 +186,7 @@ TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
   Game& g = Start();
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
-  for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(g.TuikaJukugo[k].size(), 4u);
+  for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(CharacterCount(g.TuikaJukugo[k]), 4);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)

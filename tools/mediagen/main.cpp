@@ -34,7 +34,7 @@
 #include <map>
 
 #ifndef MOJIMORI_VERSION_TEXT
-#define MOJIMORI_VERSION_TEXT "2.20"
+#error "MOJIMORI_VERSION_TEXT comes from the build (debian/changelog)"
 #endif
 
 using namespace mediagen;

@@ -1,0 +1,124 @@
+// Moving to the per-user folder when the program folder cannot be written: nothing the
+// player had beside the program is lost, and nothing already in the per-user folder is
+// replaced. Tests run as root, where a read-only folder can still be written; the program
+// folder is made unwritable through the probe the game asks instead.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "PersistHelpers.h"
+#include "persist/AppFolders.h"
+#include "platform/SafeFile.h"
+
+namespace mojimori::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppFoldersTest : public PersistTest {
+ protected:
+  TempDir user;
+  fs::path userFolder() const { return user.path() / "mojimori"; }
+  // The program folder answers "not writable", as a read-only install or a full disk does.
+  FolderProbe ReadOnlyProgramFolder() const {
+    const fs::path data = dir.path() / "data";
+    return [data](const fs::path& folder) { return folder != data; };
+  }
+  void TearDown() override { SetFileFaultHook(nullptr); }
+};
+
+TEST_F(AppFoldersTest, AWritableProgramFolderKeepsEverythingThere) {
+  dir.Write("data/record2.dat", "r");
+  const AppPaths paths =
+      ChooseAppPaths(dir.path(), userFolder(), [](const fs::path&) { return true; });
+  EXPECT_EQ(paths.DataDir, dir.path() / "data");
+  EXPECT_EQ(paths.TextDir, dir.path());
+  EXPECT_FALSE(fs::exists(userFolder()));
+}
+
+TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGameIsOffered) {
+  // A game saved beside the program, with an added idiom in slot 4 and a font choice.
+  dir.Write(u8"追加問題.txt",
+            TuikaFile({{u"一期一会", u"意味", u"よみ"}, {u"以心伝心", u"意味", u"よみ"}}));
+  SavedGame s;
+  s.mondai[4] = 171;
+  s.highScore = 12345;
+  WriteSaved(s);
+  dir.Write("data/Settei2.ini",
+            Cp932Ini(RecordDataSection(s) + u"[TuikaMondai4]\nJukugo=以心伝心\nImi=意味\nYomi=よみ\n"
+                                           u"[Font]\nName=ＭＳ Ｐ明朝\n"));
+  dir.Write("data/Font2.dat", std::string(1, '\x01'));
+  const std::string record = dir.Read("data/record2.dat");
+  const std::string ini = dir.Read("data/Settei2.ini");
+
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
+  ASSERT_EQ(paths.DataDir, userFolder());
+  EXPECT_EQ(paths.TextDir, userFolder());
+  EXPECT_EQ(paths.MediaDir, dir.path() / "data");
+  EXPECT_EQ(user.Read("mojimori/record2.dat"), record);
+  EXPECT_EQ(user.Read("mojimori/Settei2.ini"), ini);
+  EXPECT_EQ(user.Read("mojimori/Font2.dat"), std::string(1, '\x01'));
+  EXPECT_EQ(user.Read(fs::path("mojimori") / u8"追加問題.txt"), dir.Read(u8"追加問題.txt"));
+
+  // The next start from the per-user folder offers the game and resumes it whole.
+  game = std::make_unique<Game>(platform, paths);
+  game->FormCreate();
+  EXPECT_EQ(game->HighScore, 12345);
+  platform.answers = {true};
+  Tick(10);
+  ASSERT_FALSE(platform.questions.empty());
+  EXPECT_FALSE(game->NewGame);
+  EXPECT_EQ(game->MondaiIndex[4], 171);
+  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
+}
+
+// A program folder that could not be written for a while (a full disk at start-up): the game
+// moves, and stays moved, so that the game saved meanwhile is the one offered next time.
+TEST_F(AppFoldersTest, AProgramFolderThatWasFullForAWhileDoesNotHideWhatWasSavedSince) {
+  dir.Write("data/record2.dat", "before");
+  const auto writable = [](const fs::path&) { return true; };
+  ASSERT_EQ(ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder()).DataDir,
+            userFolder());
+  user.Write("mojimori/record2.dat", "saved while the disk was full");
+  const AppPaths next = ChooseAppPaths(dir.path(), userFolder(), writable);
+  EXPECT_EQ(next.DataDir, userFolder());
+  EXPECT_EQ(next.TextDir, userFolder());
+  // Another copy of the program, never moved, keeps its own folder.
+  TempDir other;
+  EXPECT_EQ(ChooseAppPaths(other.path(), userFolder(), writable).DataDir, other.path() / "data");
+}
+
+TEST_F(AppFoldersTest, FilesAlreadyInThePerUserFolderAreNeverReplaced) {
+  dir.Write("data/record2.dat", "program");
+  dir.Write("data/Settei2.ini", "program");
+  user.Write("mojimori/record2.dat", "mine");
+  fs::create_symlink(user.path() / "nowhere", userFolder() / "Settei2.ini");
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
+  EXPECT_EQ(paths.DataDir, userFolder());
+  EXPECT_EQ(user.Read("mojimori/record2.dat"), "mine");
+  EXPECT_TRUE(fs::is_symlink(userFolder() / "Settei2.ini"));
+  EXPECT_FALSE(fs::exists(user.path() / "nowhere"));
+  EXPECT_FALSE(fs::exists(userFolder() / "Font2.dat"));  // nothing to carry, nothing made
+}
+
+// A full disk everywhere: the per-user folder cannot take the saved game, so the game stays
+// where it can still read and offer it.
+TEST_F(AppFoldersTest, WhenTheCopyFailsTheProgramFolderIsKept) {
+  dir.Write("data/record2.dat", "program");
+  dir.Write("data/Settei2.ini", "program");
+  int writes = 0;
+  SetFileFaultHook([&](FileStep step, const fs::path&) {
+    if (step != FileStep::Write) return true;
+    return ++writes < 2;  // the second file fails
+  });
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
+  EXPECT_EQ(paths.DataDir, dir.path() / "data");
+  EXPECT_EQ(paths.TextDir, dir.path());
+  EXPECT_FALSE(fs::exists(userFolder() / "Settei2.ini"));
+
+  // A per-user folder that cannot be written at all is not chosen either.
+  const AppPaths none = ChooseAppPaths(dir.path(), userFolder(), [](const fs::path&) { return false; });
+  EXPECT_EQ(none.DataDir, dir.path() / "data");
+}
+
+}  // namespace
+}  // namespace mojimori::testing
