@@ -3,7 +3,7 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "GameFixture.h"
@@ -182,10 +182,16 @@ TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
     if (b == '\0') b = '\n';  // keep the NUL from ending the text at once
   }
   dir.Write("追加問題.txt", bytes);
-  const auto start = std::chrono::steady_clock::now();
+  // CPU time, not wall time: the limit is about the loader's own work, and a busy machine
+  // running other tests at once must not fail it.
+  const std::clock_t start = std::clock();
   Game& g = Start();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(seconds, 1.0);
+#else
+  EXPECT_LT(seconds, 5.0);  // the sanitizers make every step several times slower
+#endif
   for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(CharacterCount(g.TuikaJukugo[k]), 4);
 }
 
@@ -241,16 +247,16 @@ TEST_F(TuikaFileTest, LoadingStopsAtTheLimitsAndReadsNoFurther) {
 #if !defined(__SANITIZE_ADDRESS__)
     const long peakBefore = PeakMemory();
 #endif
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     Game& g = Restart();
-    [[maybe_unused]] const auto elapsed = std::chrono::steady_clock::now() - start;
+    [[maybe_unused]] const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     ASSERT_EQ(g.TuikaCount, c.loaded);
     EXPECT_EQ(g.TuikaImi.back(),
               std::u16string(static_cast<std::size_t>(c.length), u'意') + ToU16(c.loaded - 1));
 #if !defined(__SANITIZE_ADDRESS__)
     // Timed and weighed in the optimised build only: the sanitizers slow everything down
     // several times and count their own memory.
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
+    EXPECT_LT(seconds, 1.0);  // CPU time, so that a busy machine does not fail it
     // A small multiple of the most that is read.
     EXPECT_LT(PeakMemory() - peakBefore, static_cast<long>(8 * kMaxTuikaBytes));
 #endif
