@@ -41,8 +41,9 @@ fs::path UserDataFolder() {
   return fs::path(base.toStdU16String()) / "mojimori";
 }
 
-AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder) {
-  return mojimori::ChooseAppPaths(appDir, userFolder, CanWriteFolder);
+AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
+                        const std::vector<fs::path>& moreDataFiles) {
+  return mojimori::ChooseAppPaths(appDir, userFolder, CanWriteFolder, moreDataFiles);
 }
 
 // Noto CJK JP first: it has a real bold face, and nearly every text of the window is bold.

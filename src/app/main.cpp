@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path appDir(QCoreApplication::applicationDirPath().toStdU16String());
-  const mojimori::AppPaths paths = mojimori::ChooseAppPaths(appDir, mojimori::UserDataFolder());
+  // The notebook's file moves along with the saved game it belongs beside.
+  const mojimori::AppPaths paths = mojimori::ChooseAppPaths(
+      appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::Notebook::kFileName)});
   mojimori::QtPlatform platform;
   // The game plays its sounds through the sound switch, which passes the rest on.
   mojimori::SoundSwitch sound(platform, paths.DataDir / "Settei2.ini");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/SafeFile.h"
 
@@ -30,7 +31,7 @@ AppPaths InUserFolder(AppPaths paths, const fs::path& userFolder) {
 }  // namespace
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
-                        const FolderProbe& canWrite) {
+                        const FolderProbe& canWrite, const std::vector<fs::path>& moreDataFiles) {
   const AppPaths beside = AppPaths::Beside(appDir);
   if (userFolder.empty()) return beside;
   if (canWrite(beside.DataDir)) {
@@ -45,12 +46,13 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     fs::path from;
     fs::path name;
   };
-  const Move moves[] = {
+  std::vector<Move> moves = {
       {beside.DataDir, "record2.dat"},
       {beside.DataDir, "Settei2.ini"},
       {beside.DataDir, "Font2.dat"},
       {beside.TextDir, fs::path(u8"追加問題.txt")},
   };
+  for (const fs::path& name : moreDataFiles) moves.push_back({beside.DataDir, name});
   for (const Move& m : moves) {
     const fs::path target = userFolder / m.name;
     std::error_code ec;

@@ -4,6 +4,7 @@
 // written (a system-wide install, a read-only mount, a full disk).
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "model/Game.h"
 
@@ -20,8 +21,10 @@ using FolderProbe = std::function<bool(const std::filesystem::path& folder)>;
 // then reports its failure). Once moved, the game stays in userFolder for that program
 // folder even when the program folder can be written again, so that a program folder that
 // was full for a while does not hide what was saved since. Pictures and sounds are always
-// read from the program folder.
+// read from the program folder. moreDataFiles names further files of the data folder to carry
+// along the same way (those of features beside the game, such as the idiom notebook).
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
-                        const std::filesystem::path& userFolder, const FolderProbe& canWrite);
+                        const std::filesystem::path& userFolder, const FolderProbe& canWrite,
+                        const std::vector<std::filesystem::path>& moreDataFiles = {});
 
 }  // namespace mojimori

@@ -50,10 +50,17 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   const std::string record = dir.Read("data/record2.dat");
   const std::string ini = dir.Read("data/Settei2.ini");
 
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
+  dir.Write("data/Jukugocho.txt", "notebook");
+  dir.Write("data/Unrelated.txt", "left behind");
+
+  const AppPaths paths =
+      ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {"Jukugocho.txt"});
   ASSERT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(paths.TextDir, userFolder());
   EXPECT_EQ(paths.MediaDir, dir.path() / "data");
+  // A file a feature beside the game names moves too; one nobody names stays behind.
+  EXPECT_EQ(user.Read("mojimori/Jukugocho.txt"), "notebook");
+  EXPECT_FALSE(fs::exists(userFolder() / "Unrelated.txt"));
   EXPECT_EQ(user.Read("mojimori/record2.dat"), record);
   EXPECT_EQ(user.Read("mojimori/Settei2.ini"), ini);
   EXPECT_EQ(user.Read("mojimori/Font2.dat"), std::string(1, '\x01'));
