@@ -13,7 +13,7 @@ namespace {
 void FinishDemo(Game& g) {
   g.DemoOn = false;
   g.DemoRunning = false;
-  g.form.BtnDemo.Enabled = false;
+  g.DemoAllowed = false;
   g.form.BtnCancel.Enabled = false;
   g.ShowFukidashi(kGoOnMessage);
   g.DrawFacts();
@@ -49,7 +49,7 @@ bool SearchTarget(Game& g, int s, int m) {
 
 void Game::BtnDemoClick() {
   // A disabled button is not clicked: there is no dealt round of this game to show.
-  if (!form.BtnDemo.Enabled) return;
+  if (!DemoAllowed) return;
 
   if (DemoRunning) {
     // Pause: the stopped timer halts the steps; everything else stays where it is.
@@ -182,7 +182,7 @@ void Game::EndDemo() {
   if (!DemoOn) return;
   DemoOn = false;
   DemoRunning = false;
-  form.BtnDemo.Enabled = true;
+  DemoAllowed = true;
   TimerOn = true;
   DrawFacts();
 }

@@ -126,6 +126,9 @@ class Game {
   int TitleTicks = 0;  // ticks counted at the title; the offer to resume comes at the tenth
 
   // ---- the demonstration ----
+  // The 正解例 button takes a click: a round of this game is dealt and neither decided nor
+  // paused. The button's enabled state is drawn from it.
+  bool DemoAllowed = false;
   bool DemoOn = false;       // a demonstration is on, running or paused
   bool DemoRunning = false;  // it runs (BtnDemo reads 停止); false while paused
   int DemoTicks = 0;         // ticks since its last step; a step is taken at 7

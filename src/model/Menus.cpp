@@ -106,7 +106,7 @@ void Game::G1Click() {
     ShowBoard(form, false);
     ImiShown = false;
     form.BtnCancel.Enabled = false;
-    form.BtnDemo.Enabled = false;
+    DemoAllowed = false;
   }
   if (DemoOn) {
     TimerOn = false;

@@ -203,7 +203,7 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.StageClear = r.StageClear != 0;
   if (g.StageClear) {
     f.BtnCancel.Enabled = false;
-    f.BtnDemo.Enabled = false;
+    g.DemoAllowed = false;
     g.ShowFukidashi(kShiftPrompt);
     // Perfect as live play judges it: all six correct and no life lost.
     const bool perfect = g.SeikaiCount == 6 && g.Life == g.LifeMax[g.Stage];
@@ -216,12 +216,12 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.StageFailed = r.StageFailed != 0;
   if (g.StageFailed) {
     f.BtnCancel.Enabled = false;
-    f.BtnDemo.Enabled = false;
+    g.DemoAllowed = false;
     g.ShowFukidashi(g.RetryCount <= g.LifeMax[g.Stage] ? kResumeMessage : kRestartMessage);
     g.ShowBanner(g.MediaPath("GameOver.bmp"));
   } else if (!g.StageClear) {
     f.BtnCancel.Enabled = true;
-    f.BtnDemo.Enabled = true;
+    g.DemoAllowed = true;
   }
   // 18. A game saved in a time-limit pause goes on at once with the clock running.
   g.TimeLimitOn = r.TimeLimitOn != 0;

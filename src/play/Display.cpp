@@ -43,6 +43,7 @@ void Game::DrawFacts() {
   f.LblSeikai.Visible = SeikaiShown;
   f.LblScore.Visible = ScoreShown;
   f.BtnDemo.Caption = DemoRunning ? kStopCaption : kDemoCaption;
+  f.BtnDemo.Enabled = DemoAllowed;
   f.T1.Checked = TimeLimitMode;
   f.T2.Checked = !TimeLimitMode;
   f.Timer1.Enabled = TimerOn;

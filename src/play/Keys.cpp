@@ -54,7 +54,7 @@ void Game::FormKeyDown(int key) {
     Playing = true;
     Blinking = false;
     form.BtnCancel.Enabled = true;
-    form.BtnDemo.Enabled = true;
+    DemoAllowed = true;
     if (!Paused) {
       form.ImgBanner.Visible = false;
       form.ImgRogo.Visible = false;

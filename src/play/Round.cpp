@@ -133,7 +133,7 @@ void Game::BtnCancelClick() {
   if (!DemoOn) ++RetryCount;
   DemoOn = false;
   DemoRunning = false;
-  form.BtnDemo.Enabled = true;
+  DemoAllowed = true;
   form.ImgFukidashi.Visible = false;
   form.LblMsg.Visible = false;
   if (RetryCount <= CurLifeMax()) {

@@ -28,6 +28,7 @@ void Scribble(Game& g) {
   f.LblSeikai.Visible = !f.LblSeikai.Visible;
   f.LblScore.Visible = !f.LblScore.Visible;
   f.BtnDemo.Caption = f.BtnDemo.Caption == u"停止" ? u"正解例" : u"停止";
+  f.BtnDemo.Enabled = !f.BtnDemo.Enabled;
   f.T1.Checked = !f.T1.Checked;
   f.T2.Checked = !f.T2.Checked;
   f.Timer1.Enabled = !f.Timer1.Enabled;
@@ -65,6 +66,7 @@ TEST(ControlsAreOutput, ScribbledControlsChangeNoRuleAndNoSavedByte) {
       ASSERT_EQ(a.Score, b.Score) << trail;
       ASSERT_EQ(a.ImiShown, b.ImiShown) << trail;
       ASSERT_EQ(a.SeikaiText, b.SeikaiText) << trail;
+      ASSERT_EQ(a.DemoAllowed, b.DemoAllowed) << trail;
       ASSERT_EQ(a.DemoOn, b.DemoOn) << trail;
       ASSERT_EQ(a.DemoRunning, b.DemoRunning) << trail;
       ASSERT_EQ(a.PathIndex, b.PathIndex) << trail;
@@ -76,6 +78,8 @@ TEST(ControlsAreOutput, ScribbledControlsChangeNoRuleAndNoSavedByte) {
     const auto tick = [](Game& g) { g.Timer1Timer(); };
 
     for (int i = 0; i < 12; ++i) both("tick", tick);
+    // No round is dealt yet, so the demonstration has nothing to show.
+    both("demo at the title", [](Game& g) { g.BtnDemoClick(); });
     if (timeLimit) {
       clean.platform.answers = scribbled.platform.answers = {true};
       both("T1", [](Game& g) { g.T1Click(); });

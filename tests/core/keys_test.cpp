@@ -223,7 +223,7 @@ TEST_F(KeysTest, ShiftWhilePlayingDoesNothing) {
   g().form.ImgBanner.Visible = true;
   g().form.ImgFukidashi.Visible = true;
   g().Blinking = true;
-  g().form.BtnDemo.Enabled = false;
+  g().DemoAllowed = false;
   g().FormKeyDown(kVkShift);
   EXPECT_TRUE(g().form.ImgBanner.Visible);
   EXPECT_TRUE(g().form.ImgFukidashi.Visible);
@@ -237,7 +237,7 @@ TEST_F(KeysTest, ShiftAtTheTitleStartsTheGame) {
   ASSERT_TRUE(fresh.form.ImgBanner.Visible);
   fresh.Blinking = true;
   fresh.form.BtnCancel.Enabled = false;
-  fresh.form.BtnDemo.Enabled = false;
+  fresh.DemoAllowed = false;
   fresh.form.ImgFukidashi.Visible = fresh.form.LblMsg.Visible = true;
   fresh.form.LblSetumei.Visible = fresh.ScoreShown = false;
 

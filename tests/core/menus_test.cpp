@@ -60,7 +60,7 @@ class MenuTest : public GameTest {
     g.TimeLeft = 1234;
     g.form.LblTimeLimit.Visible = true;
     g.form.BtnCancel.Enabled = true;
-    g.form.BtnDemo.Enabled = true;
+    g.DemoAllowed = true;
     g.form.ImgBanner.Visible = false;
     g.ImiText = u"意味のヒント";
     g.ImiShown = true;
@@ -131,7 +131,7 @@ TEST_F(MenuPauseTest, OpeningAMenuPausesARunningDemonstration) {
   Game& g = Start();
   g.DemoOn = true;
   g.DemoRunning = true;
-  g.form.BtnDemo.Enabled = true;
+  g.DemoAllowed = true;
   g.G1Click();
   EXPECT_FALSE(g.form.Timer1.Enabled);
   EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");

@@ -333,7 +333,7 @@ TEST_F(RoundTest, ResetButtonWithARetryLeftStartsTheNextAttemptAtOnce) {
   g.RetryCount = 1;
   g.Score = 450;
   g.Paused = true;
-  g.form.BtnDemo.Enabled = false;
+  g.DemoAllowed = false;
   g.form.ImgFukidashi.Visible = g.form.LblMsg.Visible = true;
   const auto board = g.MondaiIndex;
   platform.sounds.clear();
