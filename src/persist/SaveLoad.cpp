@@ -11,6 +11,8 @@
 // too early, as the built-in idiom table is filled after the record is read.
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Game.h"
@@ -311,24 +313,19 @@ bool Game::SaveGame() {
   ini.WriteString(kRecordData, "LblSeikai", SeikaiText);
   ini.WriteString(kRecordData, "LblYomi", YomiText);
 
-  bool saved = false;
-  bool restored = true;
-  if (ini.Save()) {
+  // The record's answer row and hints live in the INI file: the two are one saved game,
+  // replaced together or not at all.
+  WriteResult result = WriteResult::Unchanged;
+  if (const std::optional<std::string> iniBytes = ini.BytesToSave()) {
     const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-    saved = WriteFileAtomically(RecordFile(dataDir), bytes);
-    if (!saved) {
-      if (ini.OriginalBytes()) {
-        restored = WriteFileAtomically(iniPath, *ini.OriginalBytes());
-      } else {
-        std::filesystem::remove(iniPath, ec);
-        restored = !ec;
-      }
-    }
+    const FileWrite files[] = {{iniPath, *iniBytes}, {RecordFile(dataDir), bytes}};
+    result = WriteFilesTogether(files);
   }
-  if (!saved) {
-    platform().ShowMessage(restored ? std::u16string(u"ゲームを保存できませんでした。")
-                                    : u"ゲームを保存できませんでした。" + std::u16string(1, kCR) +
-                                          u"前回保存したゲームは正しく再開できないおそれがあります。");
+  if (result != WriteResult::Written) {
+    platform().ShowMessage(result == WriteResult::Unchanged
+                               ? std::u16string(u"ゲームを保存できませんでした。")
+                               : u"ゲームを保存できませんでした。" + std::u16string(1, kCR) +
+                                     u"前回保存したゲームは正しく再開できないおそれがあります。");
     return false;
   }
   SaveRecord = record;

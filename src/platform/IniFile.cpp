@@ -96,8 +96,6 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 
 bool IniFile::Exists() const { return impl_->original.has_value(); }
 
-const std::optional<std::string>& IniFile::OriginalBytes() const { return impl_->original; }
-
 bool IniFile::HasKey(std::string_view section, std::string_view key) const {
   return impl_->First(section, key) != nullptr;
 }

@@ -33,8 +33,6 @@ class IniFile {
 
   // True when the file was there and could be read.
   bool Exists() const;
-  // The file's bytes as read, for putting it back; nullopt when it was not read.
-  const std::optional<std::string>& OriginalBytes() const;
 
   // Section and key names are ASCII (UTF-8 would do as well).
   bool HasKey(std::string_view section, std::string_view key) const;

@@ -719,7 +719,7 @@ TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
         << "a temporary file was left behind";
     ASSERT_LT(failAt, 50);
   }
-  EXPECT_EQ(steps, 10);  // five steps per file: open, write, flush, rename, flush of the folder
+  EXPECT_EQ(steps, 9);  // open, write, flush and rename per file; one flush of their folder
 }
 
 TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
@@ -756,11 +756,12 @@ TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
     now.score = 4321;
     PutIntoGame(*game, now);
     game->Kaitoran[0] = u"新";
-    int iniWrites = 0;
+    int iniRestores = 0;
     SetFileFaultHook([&](FileStep step, const std::filesystem::path& target) {
       if (target.filename() == "record2.dat") return step != FileStep::Rename;
-      if (step == FileStep::Open) ++iniWrites;
-      return !(c.restoreFails && iniWrites > 1);  // the first write is the save itself
+      if (step != FileStep::Restore) return true;
+      ++iniRestores;
+      return !c.restoreFails;
     });
     platform.answers = {true};
     game->FormCloseQuery();
@@ -771,7 +772,7 @@ TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
         IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u"");
     // Only a restore that worked brings the old texts back.
     EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : TextsOf(SavedGame{}, BuiltInMondai(SavedGame{})).kaitoran[0]);
-    EXPECT_EQ(iniWrites, 2);
+    EXPECT_EQ(iniRestores, 1);
   }
 }
 
