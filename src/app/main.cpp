@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     // regular face opens in a fraction of the time, and the menus need no bold.
     QFont font = QApplication::font();
     font.setFamilies(mojimori::MenuFamilies());
+    font.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(font);
   }
 
