@@ -23,7 +23,9 @@ QImage ReadPictureFile(const QString& file, qreal devicePixelRatio) {
 
 QImage WithBottomLeftTransparent(const QImage& picture) {
   if (picture.isNull()) return picture;
-  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  // Premultiplied, the form a pixmap keeps: every pixel ends fully opaque or fully clear, so
+  // the colours are the same, and the pixmap takes the pixels without converting them again.
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QRgb key = image.pixel(0, image.height() - 1);
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
