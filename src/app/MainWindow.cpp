@@ -207,7 +207,7 @@ void TForm1::ShowNotebook() {
   NotebookWindow window(*notebook_, GameIdioms(game_), &background, this);
   window.exec();
   if (!notebook_->Save())
-    platform_.ShowMessage(u"熟語帳を保存できませんでした。");
+    platform_.ShowMessage(std::u16string(Notebook::kSaveFailed));
 }
 
 void TForm1::ToggleSound() {
@@ -321,7 +321,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   inCloseQuery_ = false;
   // The notebook keeps the attempt still open, so that a resumed game counts on.
   if (notebook_ && !notebook_->Save())
-    platform_.ShowMessage(u"熟語帳を保存できませんでした。");
+    platform_.ShowMessage(std::u16string(Notebook::kSaveFailed));
   closing_ = true;
   timer_.stop();
   if (QWidget* box = platform_.ProblemBox()) box->close();

@@ -234,7 +234,7 @@ bool Notebook::Save() {
 }
 
 void Notebook::SaveOrReport() {
-  if (!Save() && report_) report_(u"熟語帳を保存できませんでした。");
+  if (!Save() && report_) report_(std::u16string(kSaveFailed));
 }
 
 const IdiomRecord* Notebook::Find(const std::u16string& idiom) const {

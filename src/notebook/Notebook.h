@@ -46,6 +46,8 @@ class Notebook {
  public:
   // The file name inside the folder of the saved game.
   static constexpr std::string_view kFileName = "Jukugocho.txt";
+  // What the player is told when the notebook cannot be written.
+  static constexpr std::u16string_view kSaveFailed = u"熟語帳を保存できませんでした。";
 
   // file: where the notebook lives. today: the date of a meeting (tests pass a fixed one).
   // report: tells the player about a problem (a damaged file, a failed write).
