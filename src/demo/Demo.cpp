@@ -159,7 +159,7 @@ void Game::DemoEat() {
     PlayWave("seikai.wav");
     ++SeikaiCount;
     ShowSeikaiCount();
-    form.LblSeikaiHantei.Caption = std::u16string(u"○");  // a plain literal trips a false GCC 12 -Wrestrict
+    form.LblSeikaiHantei.Caption = u"○";
     form.LblSeikaiHantei.Visible = true;
     YomiText = IsIdiomIndex(CurJukugo) ? IdiomReading(CurJukugo) : std::u16string();
     YomiShown = true;

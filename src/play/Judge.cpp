@@ -36,9 +36,7 @@ void Game::JudgeAnswer() {
     PlayWave("seikai.wav");
     ++SeikaiCount;
     ShowSeikaiCount();
-    // Assigned from a temporary: GCC 12 at -O3 reports a false -Wrestrict on assigning the
-    // literal itself (here and below).
-    form.LblSeikaiHantei.Caption = std::u16string(u"○");
+    form.LblSeikaiHantei.Caption = u"○";
     // The hint followed the row up to its fourth character, so CurJukugo is the idiom spelled.
     if (IsIdiomIndex(CurJukugo)) {
       YomiText = IdiomReading(CurJukugo);
@@ -48,7 +46,7 @@ void Game::JudgeAnswer() {
     Tell(PlayEventKind::Answered, {answer});
   } else {
     PlayWave("buzz02.wav");
-    form.LblSeikaiHantei.Caption = std::u16string(u"×");
+    form.LblSeikaiHantei.Caption = u"×";
     // Only an idiom the player was shown a hint for is revealed.
     if (ImiShown && IsIdiomIndex(CurJukugo)) {
       SeikaiText = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";
