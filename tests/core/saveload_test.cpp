@@ -672,6 +672,18 @@ TEST_F(PersistTest, EverySingleBitFlipIsRefusedOrLoadsValidly) {
 class SaveFaultTest : public PersistTest {
  protected:
   void TearDown() override { SetFileFaultHook(nullptr); }
+  // The files of an earlier save on disk, and a different game in play that is about to be
+  // saved over them.
+  void PlayOverEarlierSave(const std::string& oldRecord, const std::string& oldIni, int score) {
+    dir.Write("data/record2.dat", oldRecord);
+    dir.Write("data/Settei2.ini", oldIni);
+    platform.messages.clear();
+    Restart();
+    SavedGame now;
+    now.score = score;
+    PutIntoGame(*game, now);
+    game->Kaitoran[0] = u"新";
+  }
 };
 
 TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
@@ -685,14 +697,7 @@ TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
   int steps = 0;
   for (int failAt = 1;; ++failAt) {
     SCOPED_TRACE("failing step " + std::to_string(failAt));
-    dir.Write("data/record2.dat", oldRecord);
-    dir.Write("data/Settei2.ini", oldIni);
-    platform.messages.clear();
-    Restart();
-    SavedGame now;
-    now.score = 2222;
-    PutIntoGame(*game, now);
-    game->Kaitoran[0] = std::u16string(u"新");
+    PlayOverEarlierSave(oldRecord, oldIni, 2222);
     int count = 0;
     bool failed = false;
     SetFileFaultHook([&](FileStep, const std::filesystem::path&) {
@@ -748,14 +753,7 @@ TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.restoreFails ? "the restore fails too" : "the restore works");
-    dir.Write("data/record2.dat", oldRecord);
-    dir.Write("data/Settei2.ini", oldIni);
-    platform.messages.clear();
-    Restart();
-    SavedGame now;
-    now.score = 4321;
-    PutIntoGame(*game, now);
-    game->Kaitoran[0] = u"新";
+    PlayOverEarlierSave(oldRecord, oldIni, 4321);
     int iniRestores = 0;
     SetFileFaultHook([&](FileStep step, const std::filesystem::path& target) {
       if (target.filename() == "record2.dat") return step != FileStep::Rename;
