@@ -23,7 +23,11 @@ int main(int argc, char** argv) {
     // regular face opens in a fraction of the time, and the menus need no bold.
     QFont font = QApplication::font();
     font.setFamilies(mojimori::MenuFamilies());
+    // Kana and kanji need no shaping. Unhinted, because FreeType's auto-hinter would first load
+    // some thirty reference ideographs from all over the font to measure it: 1.4 MiB of the
+    // font file in memory for a menu bar that looks the same either way.
     font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
   }
 
