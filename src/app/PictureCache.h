@@ -15,8 +15,8 @@ namespace mojimori {
 QImage ReadPictureFile(const QString& file, qreal devicePixelRatio);
 
 // The same picture with every pixel of the bottom-left pixel's colour made see-through,
-// as transparent images are drawn.
-QImage WithBottomLeftTransparent(const QImage& picture);
+// as transparent images are drawn. A picture passed in by move is changed in place.
+QImage WithBottomLeftTransparent(QImage picture);
 
 class PictureCache {
  public:
@@ -25,16 +25,21 @@ class PictureCache {
   std::optional<QSize> Size(const std::string& file);
   // The picture ready to draw; a null pixmap when it could not be loaded.
   const QPixmap& Pixmap(const std::string& file, bool transparent);
-  // How many files were read from disk (each file at most once).
+  // How many times a file was read from disk. A file is read once, unless it is drawn
+  // see-through first and as it is later (the see-through pixmap took its pixels over).
   int FilesRead() const { return filesRead_; }
 
  private:
   struct Entry {
+    std::optional<QSize> size;  // nullopt: missing or unreadable
+    // The pixels as read, until a pixmap takes them: the opaque pixmap shares them (so they
+    // stay for a see-through one), the see-through pixmap is made from them in place.
     QImage image;
     bool opaqueReady = false, transparentReady = false;
     QPixmap opaque, transparent;
   };
   Entry& Load(const std::string& file);
+  QImage Read(const std::string& file);
 
   std::unordered_map<std::string, Entry> entries_;
   int filesRead_ = 0;

@@ -279,6 +279,38 @@ TEST_F(PictureFilesTest, TheBottomLeftColourBecomesSeeThroughEverywhere) {
   EXPECT_EQ(clear.pixelColor(0, 0), QColor(Qt::white));
 }
 
+// A file drawn both ways gives each pixmap the right pixels, whichever way comes first: the
+// see-through one must never clear the key colour out of the opaque one.
+TEST_F(PictureFilesTest, APictureDrawnBothWaysKeepsBothRight) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixelColor(0, 1, Qt::black);  // bottom-left: the see-through colour
+  const QString path = QString::fromStdU16String((dir.path() / "key.bmp").u16string());
+  ASSERT_TRUE(picture.save(path));
+  const std::string file = path.toStdString();
+  struct Case {
+    bool transparentFirst;
+    int filesRead;  // a see-through pixmap made first takes the pixels over
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+    SCOPED_TRACE(c.transparentFirst ? "see-through first" : "opaque first");
+    PictureCache pictures;
+    QImage clear, opaque;
+    if (c.transparentFirst) clear = pictures.Pixmap(file, true).toImage();
+    opaque = pictures.Pixmap(file, false).toImage();
+    if (!c.transparentFirst) clear = pictures.Pixmap(file, true).toImage();
+    // Asked again, both are what they were.
+    EXPECT_EQ(pictures.Pixmap(file, false).toImage().pixelColor(0, 1), QColor(Qt::black));
+    EXPECT_EQ(qAlpha(pictures.Pixmap(file, true).toImage().pixel(0, 1)), 0);
+    EXPECT_EQ(opaque.pixelColor(0, 1), QColor(Qt::black));
+    EXPECT_EQ(opaque.pixelColor(2, 0), QColor(Qt::white));
+    EXPECT_EQ(qAlpha(clear.pixel(0, 1)), 0);
+    EXPECT_EQ(clear.pixelColor(2, 0), QColor(Qt::white));
+    EXPECT_EQ(pictures.Size(file), QSize(3, 2));
+    EXPECT_EQ(pictures.FilesRead(), c.filesRead);
+  }
+}
+
 TEST_F(PictureFilesTest, StretchedPicturesKeepTheirProportionsFromTheTopLeft) {
   const QString file = Write(QStringLiteral("wide.png"), QSize(10, 5), Qt::red);
   PictureCache pictures;
