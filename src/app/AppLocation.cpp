@@ -2,11 +2,11 @@
 
 #include "persist/AppFolders.h"
 
+#include <QFile>
 #include <QFont>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -24,13 +24,9 @@ bool CanWriteFolder(const fs::path& folder) {
       folder / (".mojimori-write-probe-" + std::to_string(QCoreApplication::applicationPid()));
   bool ok = false;
   {
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    ok = out.good();
-    if (ok) {
-      out.put('\0');
-      out.flush();
-      ok = out.good();
-    }
+    QFile out(QString::fromStdU16String(probe.u16string()));
+    ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("", 1) == 1 &&
+         out.flush();
   }
   fs::remove(probe, ec);
   return ok;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <vector>
 
@@ -160,19 +159,32 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file,
                                          std::optional<std::size_t> maxBytes) {
+  // Plain reads rather than a stream: a first std::ifstream sets up the C++ locale machinery,
+  // a cost at start-up for nothing the game uses.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data;
-  char buffer[65536];
-  while (in && (!maxBytes || data.size() < *maxBytes)) {
-    std::size_t want = sizeof buffer;
-    if (maxBytes) want = std::min(want, *maxBytes - data.size());
-    in.read(buffer, static_cast<std::streamsize>(want));
-    data.append(buffer, static_cast<std::size_t>(in.gcount()));
+  // Non-blocking, so that something swapped in for the file meanwhile (a pipe) cannot hang us.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> data;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    data.emplace();
+    char buffer[65536];
+    while (!maxBytes || data->size() < *maxBytes) {
+      std::size_t want = sizeof buffer;
+      if (maxBytes) want = std::min(want, *maxBytes - data->size());
+      const ssize_t n = ::read(fd, buffer, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        data.reset();
+        break;
+      }
+      if (n == 0) break;
+      data->append(buffer, static_cast<std::size_t>(n));
+    }
   }
-  if (in.bad()) return std::nullopt;
+  ::close(fd);
   return data;
 }
 
