@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +21,20 @@
 #include "model/Game.h"
 
 namespace mojimori::testing {
+
+// Runs answer(box) on the next modal box to open, from inside its own event loop.
+inline void WhenModalOpens(std::function<void(QWidget*)> answer) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(modal);
+  });
+  poll->start();
+}
 
 // The generated pictures and sounds of the build.
 inline std::filesystem::path MediaFolder() {

@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextLayout>
-#include <QTimer>
 #include <fstream>
 #include <functional>
 
@@ -45,20 +44,6 @@ std::vector<QRawFont> FacesDrawing(const QString& text, const QFont& font) {
   std::vector<QRawFont> faces;
   for (const QGlyphRun& run : layout.glyphRuns()) faces.push_back(run.rawFont());
   return faces;
-}
-
-// Runs answer(box) on the next modal box to open, from inside its own event loop.
-void WhenModalOpens(std::function<void(QWidget*)> answer) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    poll->stop();
-    poll->deleteLater();
-    answer(modal);
-  });
-  poll->start();
 }
 
 std::string ReadAll(const fs::path& p) {

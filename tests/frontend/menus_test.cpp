@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -181,12 +180,12 @@ TEST_F(MenusTest, TheAboutBoxIsModalAndItsAddressAnswersTheMouse) {
                    Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
   };
-  QTimer poll;
-  poll.setInterval(20);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<TForm2*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    poll.stop();
+  WhenModalOpens([&](QWidget* modal) {
+    auto* box = qobject_cast<TForm2*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
     seen.found = true;
     seen.title = box->windowTitle();
     seen.size = box->size();
@@ -200,7 +199,6 @@ TEST_F(MenusTest, TheAboutBoxIsModalAndItsAddressAnswersTheMouse) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, address.center());
     box->close();
   });
-  poll.start();
   window->Action("About1")->trigger();  // returns once the box is closed
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.title, QStringLiteral("モジモリのバージョン情報"));

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 
 #include "FrontendFixture.h"
@@ -34,17 +33,13 @@ class NotebookWindowTest : public FrontendTest {
   // Chooses 熟語帳 and runs `look` on the open window, then closes it.
   bool WithNotebookOpen(const std::function<void(NotebookWindow&)>& look) {
     bool found = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* w = qobject_cast<NotebookWindow*>(QApplication::activeModalWidget());
-      if (!w || !w->isVisible()) return;
-      poll.stop();
-      found = true;
-      look(*w);
-      w->close();
+    WhenModalOpens([&](QWidget* modal) {
+      if (auto* w = qobject_cast<NotebookWindow*>(modal)) {
+        found = true;
+        look(*w);
+      }
+      modal->close();
     });
-    poll.start();
     window->Action("Notebook1")->trigger();  // returns once the window is closed
     return found;
   }
