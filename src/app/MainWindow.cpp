@@ -206,7 +206,11 @@ void TForm1::ShowNotebook() {
       platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
   NotebookWindow window(*notebook_, GameIdioms(game_), &background, this);
   window.exec();
-  if (!notebook_->Save())
+  SaveNotebook();
+}
+
+void TForm1::SaveNotebook() {
+  if (notebook_ && !notebook_->Save())
     platform_.ShowMessage(std::u16string(Notebook::kSaveFailed));
 }
 
@@ -320,8 +324,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
   inCloseQuery_ = false;
   // The notebook keeps the attempt still open, so that a resumed game counts on.
-  if (notebook_ && !notebook_->Save())
-    platform_.ShowMessage(std::u16string(Notebook::kSaveFailed));
+  SaveNotebook();
   closing_ = true;
   timer_.stop();
   if (QWidget* box = platform_.ProblemBox()) box->close();

@@ -74,6 +74,8 @@ class TForm1 : public QMainWindow {
   void FitToScreen();
   // Makes the window active again with the game area holding the keyboard.
   void TakeKeyboardBack();
+  // Writes the notebook; a failure is told in a message box the player must answer.
+  void SaveNotebook();
 
   Game& game_;
   QtPlatform& platform_;

@@ -15,7 +15,6 @@
 #include <QStyleFactory>
 #include <QTextLayout>
 #include <fstream>
-#include <functional>
 
 #include "FrontendFixture.h"
 #include "app/ControlPainting.h"
