@@ -1,5 +1,7 @@
 #include "platform/Characters.h"
 
+#include "platform/Cp932.h"
+
 #include <unicode/ubrk.h>
 
 #include <memory>
@@ -26,10 +28,20 @@ UBreakIterator* CharacterBreaks(std::u16string_view text) {
   return iterator.get();
 }
 
+// Text that code page 932 holds counts as the original game counts it, one UTF-16 unit a
+// character: a half-width voiced mark (ｶﾞ) stands on its own, so an idiom written in
+// half-width kana keeps its four units. Only text beyond the code page is cut into clusters.
+bool CountsByUnits(std::u16string_view text) { return FromCp932(ToCp932(text)) == text; }
+
 // Calls visit(begin, end) for each character until it returns false.
 template <typename Visit>
 void ForEachCharacter(std::u16string_view text, Visit visit) {
   if (text.empty()) return;
+  if (CountsByUnits(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!visit(i, i + 1)) return;
+    return;
+  }
   UBreakIterator* it = CharacterBreaks(text);
   int32_t begin = ubrk_first(it);
   for (int32_t end = ubrk_next(it); end != UBRK_DONE; begin = end, end = ubrk_next(it))

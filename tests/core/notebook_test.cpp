@@ -58,7 +58,7 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   AnswerSlot(g, 4);
   ASSERT_EQ(g.SeikaiCount, 2);
   g.BtnCancelClick();  // the next attempt is dealt at once
-  ASSERT_TRUE(g.Playing);
+  ASSERT_TRUE(g.Playing());
   // The file was written when A ended, before B was dealt.
   const std::optional<std::string> afterA = ReadFileBytes(NotebookFile());
   ASSERT_TRUE(afterA);
@@ -71,8 +71,8 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   const std::vector<std::u16string> b = Dealt(g);
   AnswerSlot(g, 5);
   g.BtnDemoClick();
-  for (int tick = 0; tick < 5000 && g.DemoOn; ++tick) g.Timer1Timer();
-  ASSERT_FALSE(g.DemoOn);
+  for (int tick = 0; tick < 5000 && g.DemoOn(); ++tick) g.Timer1Timer();
+  ASSERT_FALSE(g.DemoOn());
   ASSERT_EQ(g.SeikaiCount, 6);  // the game counts the demonstration's answers on screen
   // B ended when the demonstration took over, and was written then.
   EXPECT_TRUE(nb.OpenAttempt().empty());
@@ -82,7 +82,7 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   g.FormKeyDown(kVkShift);
   const std::vector<std::u16string> c = Dealt(g);
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
-  ASSERT_TRUE(g.StageClear);
+  ASSERT_TRUE(g.StageClear());
   EXPECT_TRUE(nb.OpenAttempt().empty());
 
   std::set<std::u16string> all(a.begin(), a.end());
@@ -181,7 +181,7 @@ TEST_F(NotebookTest, ASavedAttemptGoesOnCountingWhenTheGameIsResumed) {
   ASSERT_EQ(nb.OpenAttempt().size(), 6u);
   platform.answers = {true};
   for (int i = 0; i < 10; ++i) next.Timer1Timer();
-  ASSERT_FALSE(next.NewGame);
+  ASSERT_FALSE(next.NewGame());
   ASSERT_EQ(Dealt(next), dealt);
   AnswerSlot(next, 4);
   next.BtnCancelClick();

@@ -44,7 +44,7 @@ class KeysTest : public FrontendTest {};
 
 TEST_F(KeysTest, ShiftStartsPlayAndArrowsMoveTheDrawnCrawler) {
   Start();
-  EXPECT_FALSE(game->Playing);
+  EXPECT_FALSE(game->Playing());
   StartPlay();
   StandOnEmptyCentre();
   const QRect before = Drawn(game->form.ImgNyoro);
@@ -120,7 +120,7 @@ TEST_F(KeysTest, KeysReachTheGameAfterAButtonWasClicked) {
   QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
   EXPECT_EQ(game->RetryCount, 1);  // the click reached BtnCancelClick: a new attempt
   EXPECT_NE(QApplication::focusWidget(), window->CancelButton());
-  ASSERT_TRUE(game->Playing);
+  ASSERT_TRUE(game->Playing());
   StandOnEmptyCentre();
   Press(Qt::Key_Down);
   EXPECT_EQ(game->CurRow, 3);
@@ -152,7 +152,7 @@ TEST_P(KeyReceiverTest, ShiftFromThisWidgetStartsPlay) {
                       : which == "life bar"    ? static_cast<QWidget*>(window->LifeBar())
                                                : static_cast<QWidget*>(window->menuBar());
   QTest::keyClick(receiver, Qt::Key_Shift);
-  EXPECT_TRUE(game->Playing) << which;
+  EXPECT_TRUE(game->Playing()) << which;
   EXPECT_EQ(game->Stage, 1) << which;
   // Handled once, not again by each parent it would propagate to.
   StandOnEmptyCentre();
