@@ -23,6 +23,11 @@ TempNameHook& NameHook() {
   return hook;
 }
 
+StoreHook& Store() {
+  static StoreHook hook;
+  return hook;
+}
+
 bool Allowed(FileStep step, const std::filesystem::path& target) {
   return !Hook() || Hook()(step, target);
 }
@@ -68,7 +73,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
-  return ok;
+  return ok && (!Store() || Store()(dir));
 }
 
 struct Pending {
@@ -107,6 +112,7 @@ WriteResult Abandon(std::vector<Pending>& pending) {
 
 void SetFileFaultHook(FileFaultHook hook) { Hook() = std::move(hook); }
 void SetTempNameHook(TempNameHook hook) { NameHook() = std::move(hook); }
+void SetStoreHook(StoreHook hook) { Store() = std::move(hook); }
 
 WriteResult WriteFilesTogether(std::span<const FileWrite> files) {
   std::vector<Pending> pending;
