@@ -57,12 +57,7 @@ for f in "$out"/host/data/*; do
   case "$f" in *.bmp|*.jpg|*.png|*.wav) cp "$f" "$site/data/" ;; esac
 done
 cp "$out"/host/icons/* "$site/icons/" 2>/dev/null || true
-# The list of pictures and sounds the page loads before the game starts.
-node -e '
-  const fs = require("fs");
-  const files = fs.readdirSync(process.argv[1]).sort();
-  const pictures = files.filter((f) => /\.(bmp|jpg|png)$/.test(f) && !f.includes("@2x"));
-  const sounds = files.filter((f) => f.endsWith(".wav"));
-  fs.writeFileSync(process.argv[1] + "/media.json", JSON.stringify({ pictures, sounds }, null, 1) + "\n");
-' "$site/data"
+# The BMPs as PNGs with the same pixels, and the list of what the page loads before the game
+# starts (data/media.json).
+node "$root/web/tools/media.mjs" "$site/data"
 echo "The site is in $site"

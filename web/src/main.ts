@@ -7,7 +7,7 @@ import { Core, type PageHooks } from "./core.js";
 import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
-import { loadPictures, pictureSize } from "./pictures.js";
+import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
 import { fetchSounds, playSound, unlockSound } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
@@ -19,7 +19,7 @@ const KEYS: Record<string, number> = {
 
 const MEDIA = "data";
 
-interface MediaList { pictures: string[]; sounds: string[] }
+interface MediaList { pictures: PictureFile[]; sounds: string[] }
 
 function byId<T extends HTMLElement>(id: string): T {
   const e = document.getElementById(id);

@@ -18,12 +18,14 @@ function loadImage(url: string): Promise<HTMLImageElement> {
   return image.decode().then(() => image);
 }
 
-async function loadOne(folder: string, name: string, sharp: boolean): Promise<void> {
-  const dot = name.lastIndexOf(".");
-  const name2x = `${name.slice(0, dot)}@2x${name.slice(dot)}`;
-  if (sharp) {
+// A picture as data/media.json lists it: the name the core knows it by, the file that holds
+// it, and the file of its @2x drawing.
+export interface PictureFile { name: string; file: string; file2x?: string }
+
+async function loadOne(folder: string, { name, file, file2x }: PictureFile, sharp: boolean): Promise<void> {
+  if (sharp && file2x) {
     try {
-      const image = await loadImage(`${folder}/${name2x}`);
+      const image = await loadImage(`${folder}/${file2x}`);
       pictures.set(name, { image, width: Math.round(image.naturalWidth / 2),
         height: Math.round(image.naturalHeight / 2) });
       return;
@@ -32,15 +34,15 @@ async function loadOne(folder: string, name: string, sharp: boolean): Promise<vo
     }
   }
   try {
-    const image = await loadImage(`${folder}/${name}`);
+    const image = await loadImage(`${folder}/${file}`);
     pictures.set(name, { image, width: image.naturalWidth, height: image.naturalHeight });
   } catch {
     // A missing picture: the core reports it when it asks for it.
   }
 }
 
-export function loadPictures(folder: string, names: string[], sharp: boolean): Promise<void> {
-  return Promise.all(names.map((name) => loadOne(folder, name, sharp))).then(() => undefined);
+export function loadPictures(folder: string, files: PictureFile[], sharp: boolean): Promise<void> {
+  return Promise.all(files.map((f) => loadOne(folder, f, sharp))).then(() => undefined);
 }
 
 export function picture(name: string): Picture | undefined {
