@@ -23,11 +23,6 @@ TempNameHook& NameHook() {
   return hook;
 }
 
-StoreHook& Store() {
-  static StoreHook hook;
-  return hook;
-}
-
 bool Allowed(FileStep step, const std::filesystem::path& target) {
   return !Hook() || Hook()(step, target);
 }
@@ -73,7 +68,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   ::close(fd);
-  return ok && (!Store() || Store()(dir));
+  return ok;
 }
 
 struct Pending {
@@ -112,7 +107,6 @@ WriteResult Abandon(std::vector<Pending>& pending) {
 
 void SetFileFaultHook(FileFaultHook hook) { Hook() = std::move(hook); }
 void SetTempNameHook(TempNameHook hook) { NameHook() = std::move(hook); }
-void SetStoreHook(StoreHook hook) { Store() = std::move(hook); }
 
 WriteResult WriteFilesTogether(std::span<const FileWrite> files) {
   std::vector<Pending> pending;

@@ -23,12 +23,6 @@ void SetFileFaultHook(FileFaultHook hook);
 using TempNameHook = std::function<std::filesystem::path(const std::filesystem::path& target)>;
 void SetTempNameHook(TempNameHook hook);
 
-// Where written files live in memory and a store behind them keeps them (the browser's
-// database), this is asked to copy a folder into the store once the folder has been flushed;
-// a false answer fails that flush, so that a write is only reported done once it is kept.
-using StoreHook = std::function<bool(const std::filesystem::path& folder)>;
-void SetStoreHook(StoreHook hook);
-
 struct FileWrite {
   std::filesystem::path target;
   std::string_view bytes;

@@ -67,10 +67,7 @@ TEST(SplitLinesTest, LineEnds) {
 class SafeFileTest : public ::testing::Test {
  protected:
   TempDir dir;
-  void TearDown() override {
-    SetFileFaultHook(nullptr);
-    SetStoreHook(nullptr);
-  }
+  void TearDown() override { SetFileFaultHook(nullptr); }
 };
 
 TEST_F(SafeFileTest, ReplacesTheWholeFile) {
@@ -106,29 +103,6 @@ TEST_F(SafeFileTest, TheFolderIsFlushedAfterTheRename) {
   const std::vector<FileStep> want = {FileStep::Open, FileStep::Write, FileStep::Flush,
                                       FileStep::Rename, FileStep::SyncFolder};
   EXPECT_EQ(steps, want);
-}
-
-// Where a store behind the folder keeps the files (the browser's database), a write is done
-// only once the store has taken the folder with the new files in it; a store that refuses
-// fails the write, and the store is then handed the folder as it was before.
-TEST_F(SafeFileTest, AWriteIsDoneOnlyOnceTheStoreHasTheFolder) {
-  const auto file = dir.path() / "data" / "f.dat";
-  for (const bool storeTakes : {true, false}) {
-    SCOPED_TRACE(storeTakes ? "the store takes it" : "the store refuses");
-    dir.Write("data/f.dat", "old");
-    std::vector<std::string> seen;  // the file as it stood each time the store was asked
-    SetStoreHook([&](const std::filesystem::path& folder) {
-      EXPECT_EQ(folder, file.parent_path());
-      seen.push_back(dir.Read("data/f.dat"));
-      return storeTakes && seen.size() == 1;
-    });
-    EXPECT_EQ(WriteFileAtomically(file, "new"), storeTakes);
-    SetStoreHook(nullptr);
-    EXPECT_EQ(dir.Read("data/f.dat"), storeTakes ? "new" : "old");
-    const std::vector<std::string> want =
-        storeTakes ? std::vector<std::string>{"new"} : std::vector<std::string>{"new", "old"};
-    EXPECT_EQ(seen, want);
-  }
 }
 
 // Whatever already stands under the temporary name, a link to another file or somebody
