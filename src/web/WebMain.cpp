@@ -255,11 +255,14 @@ EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
 
 // The page was hidden (another tab, the home screen, the tab closing): the game is paused as
 // opening the menu pauses it, and saved as a close with はい saves it, without asking and
-// without the message of a save that worked. A save that failed is told.
+// without the message of a save that worked. A save that failed is told. All of it happens
+// before this returns, without waiting for IndexedDB: a closing tab may not give it the time,
+// and the journal in localStorage keeps the files meanwhile (src/web/library_store.js).
 EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   using namespace mojimori;
   if (!app || app->closed) return;
   Game& g = app->game;
+  app->platform.WaitForStore(false);
   g.G1Click();
   if (!(g.NewGame || (g.Stage == 5 && g.StageClear))) {
     WebPlatform& platform = app->platform;
@@ -271,6 +274,7 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
     platform.keptMessages.clear();
   }
   if (!app->notebook.Save()) app->platform.ReportProblem(std::u16string(Notebook::kSaveFailed));
+  app->platform.WaitForStore(true);
   Present();
 }
 

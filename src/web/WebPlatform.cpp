@@ -54,30 +54,14 @@ EM_JS(char*, mj_js_fonts, (), {
   stringToUTF8(text, buffer, size);
   return buffer;
 });
-// The store: 0 while working, 1 done, 2 failed.
-EM_JS(void, mj_js_store_mount, (const char* folder), {
-  const dir = UTF8ToString(folder);
-  Module.storeState = 0;
-  try {
-    FS.mkdirTree(dir);
-    FS.mount(IDBFS, {}, dir);
-    FS.syncfs(true, function(error) { Module.storeState = error ? 2 : 1; });
-  } catch (e) {
-    Module.storeState = 2;
-  }
-});
-EM_JS(void, mj_js_store_flush, (), {
-  Module.storeState = 0;
-  try {
-    FS.syncfs(false, function(error) { Module.storeState = error ? 2 : 1; });
-  } catch (e) {
-    Module.storeState = 2;
-  }
-});
-EM_JS(int, mj_js_store_state, (), {
-  return Module.storeState;
-});
 // clang-format on
+
+// The data folder's store (src/web/library_store.js): 0 while working, 1 done, 2 failed.
+extern "C" {
+void mj_store_mount(const char* folder);
+void mj_store_wait(int wait);
+int mj_store_state();
+}
 
 namespace mojimori {
 namespace {
@@ -146,19 +130,11 @@ void WebPlatform::UpdateBox(const std::string& json) {
 }
 
 bool WebPlatform::MountStore(const std::filesystem::path& folder) {
-  storeFolder_ = folder;
-  mj_js_store_mount(folder.string().c_str());
-  storeMounted_ = WaitFor(mj_js_store_state, 20000) == 1;
-  if (storeMounted_) SetStoreHook([this](const std::filesystem::path&) { return FlushStore(); });
-  return storeMounted_;
+  mj_store_mount(folder.string().c_str());
+  return WaitFor(mj_store_state, 20000) == 1;
 }
 
-bool WebPlatform::FlushStore() {
-  if (!storeMounted_) return false;
-  mj_js_store_flush();
-  // A database that never answers is a store that failed.
-  return WaitFor(mj_js_store_state, 20000) == 1;
-}
+void WebPlatform::WaitForStore(bool wait) { mj_store_wait(wait ? 1 : 0); }
 
 std::optional<PictureSize> WebPlatform::LoadPicture(const std::filesystem::path& file) {
   const int packed = mj_js_picture_size(file.filename().string().c_str());

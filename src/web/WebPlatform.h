@@ -8,7 +8,8 @@
 // into the core meanwhile; it only leaves the answer where the loop looks for it.
 //
 // The files live in emscripten's file system; the data folder is kept in IndexedDB, and a
-// write counts as done only once it has been copied there (the store hook of SafeFile).
+// write counts as done only once it has been copied there: the flush of the folder that ends
+// every write of the game does that (src/web/library_store.js).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,10 +42,11 @@ class WebPlatform : public Platform {
   std::vector<std::u16string> keptMessages;
 
   // Mounts the data folder over IndexedDB and reads what it holds; false when the browser
-  // gives no store (the game then runs, but nothing it writes is kept).
+  // gives no store (the game then runs, but nothing it writes is kept, and says so).
   bool MountStore(const std::filesystem::path& folder);
-  // Copies the data folder into the store and waits until it is there. False on failure.
-  bool FlushStore();
+  // Whether a write waits until IndexedDB has it (always, but while the page is being hidden,
+  // when there may be no time: the journal in localStorage keeps it at once).
+  void WaitForStore(bool wait);
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override;
   void PlaySound(const std::filesystem::path& file) override;
@@ -61,8 +63,6 @@ class WebPlatform : public Platform {
   std::function<void()> aboutBox;
 
  private:
-  std::filesystem::path storeFolder_;
-  bool storeMounted_ = false;
   int openBox_ = 0;
 };
 
