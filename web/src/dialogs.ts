@@ -65,8 +65,16 @@ function makeDialog(title: string, className: string, onEscape: () => void): { d
   dialog.setAttribute("aria-labelledby", heading.id);
   const body = el("div", "box-body");
   dialog.append(heading, body);
+  // Escape answers as the box says, also from a field that would take it for itself (a
+  // search field clears on Escape and the dialog would never hear it).
   dialog.addEventListener("cancel", (e) => {
     e.preventDefault();
+    onEscape();
+  });
+  dialog.addEventListener("keydown", (e) => {
+    if (e.key !== "Escape" || e.isComposing) return;
+    e.preventDefault();
+    e.stopPropagation();
     onEscape();
   });
   host.appendChild(dialog);
