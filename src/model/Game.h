@@ -158,6 +158,11 @@ class Game {
   bool StageFailed() const { return Outcome(phase_) == Phase::Failed; }
   bool DemoOn() const { return IsDemo(phase_); }
   bool DemoRunning() const { return IsDemoRunning(phase_); }
+  // A game is on that closing would offer to save: not the title (or a new game pending), not
+  // a cleared game (the record says so already).
+  bool HasGameToSave() const {
+    return phase_ != Phase::Title && Outcome(phase_) != Phase::GameCleared;
+  }
   // The 正解例 button takes a click: a round of this game is dealt and no pause hides it. It
   // keeps taking one after a failure or a clear, and refuses after a demonstration ended by
   // itself, or after a decided stage was resumed. The button's enabled state is drawn from it.

@@ -10,6 +10,9 @@
 
 namespace mojimori {
 
+class Game;
+class IniFile;
+
 // The empty string when the record holds a consistent game; otherwise what is wrong, for
 // tests and debugging. lifeMax and timeLimit are the per-stage tables, indexed 1..5.
 std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
@@ -33,5 +36,9 @@ struct ResumeTexts {
 // one lies under the crawler, and a hint needs a row. The wording of the hint labels is not:
 // they are shown as saved, and the player may have changed an idiom's meaning since.
 std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t);
+
+// Whether a saved game of these two files (the record and the settings file) would be offered
+// and resumed in this game: the whole check the title duty makes before it asks.
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings);
 
 }  // namespace mojimori

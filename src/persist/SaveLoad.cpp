@@ -59,11 +59,11 @@ struct ResumePlan {
 
 namespace {
 
-std::optional<ResumePlan> PlanResume(const Game& g) {
+// record and ini: the saved game's two files, as read from the folder or from elsewhere.
+std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini) {
   ResumePlan plan;
-  plan.rec = DecodeRecord(g.SaveRecord);
+  plan.rec = DecodeRecord(record);
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
-  const IniFile ini(SettingsFile(g.Paths().DataDir));
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -243,7 +243,15 @@ RecordFields FieldsFromState(const Game& g) {
   return r;
 }
 
+std::optional<ResumePlan> PlanResume(const Game& g) {
+  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)));
+}
+
 }  // namespace
+
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings) {
+  return PlanResume(g, record, settings).has_value();
+}
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
 // it changes nothing, because the record decides what is read from it. Should the record
@@ -333,12 +341,10 @@ void Game::TitleDuty() {
 }
 
 void Game::FormCloseQuery() {
-  // Nothing to save at the title, or after the game was cleared (the record says so already).
-  if (phase_ == Phase::Title || Outcome(phase_) == Phase::GameCleared) return;
+  if (!HasGameToSave()) return;
   TimerOn = false;
   DrawFacts();
-  if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
-                          u"以前のデータは破棄されます。"))
+  if (platform().AskYesNo(kSaveQuestion))
     SaveGame();
 }
 
