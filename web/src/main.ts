@@ -124,7 +124,13 @@ async function boot(): Promise<void> {
     e.preventDefault();
     theCore.key(code);
   }, true);
-  document.addEventListener("pointerdown", () => unlockSound(), true);
+  // Browsers differ in which events count as the player's permission to make sound (Safari
+  // takes the end of a touch, not its start): every one of them tries.
+  for (const type of ["pointerdown", "pointerup", "touchend", "click", "keyup"]) {
+    document.addEventListener(type, () => unlockSound(), { capture: true, passive: true });
+  }
+  // A long press on the board would open the browser's menu for the canvas.
+  stageElement.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("touchstart", () => {
     unlockSound();
     if (!document.body.classList.contains("touch")) {
