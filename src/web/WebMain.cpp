@@ -10,6 +10,7 @@
 #include <system_error>
 #include <string>
 
+#include "model/Furigana.h"
 #include "model/Game.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
@@ -95,6 +96,26 @@ void Close() {
   mj_js_closed();
 }
 
+// A meaning as pieces, [text] or [kanji, reading]: the readings of its hard words go over them.
+std::string MeaningJson(const IdiomEntry& entry) {
+  std::string json = "[";
+  std::size_t at = 0;
+  auto piece = [&json](std::u16string_view text, const std::u16string* ruby) {
+    if (text.empty()) return;
+    if (json.size() > 1) json += ",";
+    json += "[" + JsonString(text) + (ruby ? "," + JsonString(*ruby) : std::string()) + "]";
+  };
+  const std::u16string_view imi = entry.Imi;
+  for (const RubySpan& span : MeaningFurigana(entry.Jukugo, entry.Imi)) {
+    if (span.Begin < at || span.Begin + span.Length > imi.size()) continue;
+    piece(imi.substr(at, span.Begin - at), nullptr);
+    piece(imi.substr(span.Begin, span.Length), &span.Ruby);
+    at = span.Begin + span.Length;
+  }
+  piece(imi.substr(at), nullptr);
+  return json + "]";
+}
+
 std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total) {
   std::string json = "{\"total\":" + std::to_string(total) + ",\"rows\":[";
   bool first = true;
@@ -103,7 +124,7 @@ std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total
     first = false;
     const IdiomRecord& r = row.Record;
     json += "[" + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
-            JsonString(row.Entry.Imi) + "," + std::to_string(r.Dealt) + "," +
+            MeaningJson(row.Entry) + "," + std::to_string(r.Dealt) + "," +
             std::to_string(r.Answered) + "," + std::to_string(r.Missed) + "," +
             JsonString(ShownDate(r.LastMet)) + "," + (IsWeak(r) ? "1" : "0") + "]";
   }
