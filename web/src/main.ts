@@ -72,8 +72,9 @@ async function boot(): Promise<void> {
   const listResponse = await fetch(`${MEDIA}/media.json`);
   const media = (await listResponse.json()) as MediaList;
   fetchSounds(MEDIA, media.sounds);
-  // The sharp pictures whenever the board is shown larger than designed.
-  await loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
+  // The sharp pictures whenever the board is shown larger than designed. They load while the
+  // core loads; the core starts once both are there.
+  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
 
   let ticker = 0;
   const page: PageHooks = {
@@ -106,7 +107,7 @@ async function boot(): Promise<void> {
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  core = await Core.load(page);
+  [core] = await Promise.all([Core.load(page), pictures]);
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 
