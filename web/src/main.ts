@@ -8,6 +8,7 @@ import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
@@ -100,6 +101,7 @@ async function boot(): Promise<void> {
       return true;
     },
     fonts: availableFonts,
+    ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
       byId("closed").hidden = false;
@@ -160,6 +162,7 @@ async function boot(): Promise<void> {
   });
   window.addEventListener("pagehide", hidden);
 
+  setupSaveData(theCore, menus, document.body);
   await theCore.start();
   ticker = window.setInterval(() => theCore.tick(), 100);
   loading.hidden = true;
@@ -169,6 +172,7 @@ async function boot(): Promise<void> {
   (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
 }
 
+keepOffline();
 boot().catch((error: unknown) => {
   console.error(error);
   const loading = document.getElementById("loading");
