@@ -173,7 +173,10 @@ describe("モジモリ in Chromium", { skip }, () => {
       await eatByKeys(page, 0, 24);
       await waitCaption(page, "LblScore", "1600 ");
       const files = await exportArchive(page, "はい");
-      assert.deepEqual(Object.keys(files).sort(), ["Jukugocho.txt", "Settei2.ini", "record2.dat"]);
+      // The import wrote all four files, the style byte as designed (bold) for the one the
+      // crafted archive lacked.
+      assert.deepEqual(Object.keys(files).sort(), ["Font2.dat", "Jukugocho.txt", "Settei2.ini", "record2.dat"]);
+      assert.deepEqual([...files["Font2.dat"]], [1]);
       const record = files["record2.dat"];
       assert.equal(record.length, 688);
       assert.equal(field(record, "Stage"), 1);
