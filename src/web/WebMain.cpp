@@ -5,15 +5,20 @@
 // keeps one running until it is answered): see web/src/core.ts.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <string>
 
 #include "model/Furigana.h"
 #include "model/Game.h"
+#include "model/TuikaImport.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
+#include "persist/SaveArchive.h"
 #include "platform/Cp932.h"
 #include "settings/SoundSwitch.h"
 #include "web/FormView.h"
@@ -297,6 +302,75 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   if (!app->notebook.Save()) app->platform.ReportProblem(std::u16string(Notebook::kSaveFailed));
   app->platform.WaitForStore(true);
   Present();
+}
+
+}  // extern "C"
+
+// ---- the player's files carried in and out (web/src/savedata.ts) ----
+
+// clang-format off
+EM_JS(void, mj_js_take_file, (char* into, int size), {
+  HEAPU8.set(Module.page.pendingFile().subarray(0, size), into);
+});
+EM_JS(void, mj_js_save_file, (const char* name, const char* data, int size), {
+  Module.page.saveFile(UTF8ToString(name), HEAPU8.slice(data, data + size));
+});
+// clang-format on
+
+namespace mojimori {
+namespace {
+
+// The file the page holds for the core (its bytes, at most what the page read).
+std::string PendingFile(int size) {
+  std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  if (!bytes.empty()) mj_js_take_file(bytes.data(), size);
+  return bytes;
+}
+
+}  // namespace
+}  // namespace mojimori
+
+extern "C" {
+
+// 設定 → セーブデータの書き出し: the notebook as it stands is written first, so that the
+// archive holds it. Returns 1 when a file was handed to the page to download.
+EMSCRIPTEN_KEEPALIVE int mj_export_save() {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  SaveNotebook();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::optional<std::string> zip = ExportSaveArchive(
+      app->game, ToDosTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec));
+  Present();
+  if (!zip) return 0;
+  char name[64];
+  std::strftime(name, sizeof name, "mojimori-save-%Y%m%d-%H%M.zip", &local);
+  mj_js_save_file(name, zip->data(), static_cast<int>(zip->size()));
+  return 1;
+}
+
+// 設定 → セーブデータの読み込み, with the page's file of `size` bytes. Returns 1 when the save
+// data was replaced: nothing of this run may be saved over it any more (a hidden page saves
+// nothing), and the page starts the game afresh.
+EMSCRIPTEN_KEEPALIVE int mj_import_save(int size) {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  const bool replaced = ImportSaveArchive(app->game, PendingFile(size));
+  Present();
+  if (replaced) app->closed = true;
+  return replaced ? 1 : 0;
+}
+
+// 設定 → 追加問題の読み込み (or a file dropped on the page), with the page's file.
+EMSCRIPTEN_KEEPALIVE int mj_import_tuika(int size) {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  const bool kept = ImportTuikaFile(app->game, PendingFile(size));
+  Present();
+  return kept ? 1 : 0;
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@ import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
@@ -101,6 +102,7 @@ async function boot(): Promise<void> {
       return true;
     },
     fonts: availableFonts,
+    ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
       byId("closed").hidden = false;
@@ -167,6 +169,7 @@ async function boot(): Promise<void> {
   });
   window.addEventListener("pagehide", hidden);
 
+  setupSaveData(theCore, menus, document.body);
   await theCore.start();
   ticker = window.setInterval(() => theCore.tick(), 100);
   loading.hidden = true;
@@ -176,6 +179,7 @@ async function boot(): Promise<void> {
   (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
 }
 
+keepOffline();
 boot().catch((error: unknown) => {
   console.error(error);
   const loading = document.getElementById("loading");
