@@ -45,7 +45,7 @@ biggest.sort((a, b) => b[0] - a[0]);
 // ---- 2. first frame ----
 // The minimal page: the game's background picture alone, at its designed size.
 const minimalDir = fs.mkdtempSync(path.join(os.tmpdir(), "mojimori-minimal-"));
-const picture = fs.existsSync(path.join(siteDir, "data", "Haikei.jpg")) ? "Haikei.jpg" : "Haikei.bmp";
+const picture = ["Haikei.png", "Haikei.jpg", "Haikei.bmp"].find((f) => fs.existsSync(path.join(siteDir, "data", f)));
 fs.copyFileSync(path.join(siteDir, "data", picture), path.join(minimalDir, picture));
 fs.writeFileSync(path.join(minimalDir, "index.html"), `<!doctype html><meta charset="utf-8"><title>minimal</title>
 <img src="${picture}" width="740" height="500" alt="" onload="requestAnimationFrame(() => { window.firstFrame = performance.now(); })">`);
