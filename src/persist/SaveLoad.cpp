@@ -55,10 +55,19 @@ struct ResumePlan {
   std::u16string LblImi, LblSeikai, LblYomi;
 };
 
-std::optional<ResumePlan> PlanResume(const Game& g) {
+// The reasons told when a saved game is refused.
+const std::u16string kRecordDamaged = u"内容が壊れている";
+const std::u16string kRecordCut = u"途中で切れている";
+const std::u16string kTextsDoNotFit = u"設定ファイルに保存した文字と合わない";
+const std::u16string kSettingsLost = u"一緒に保存した設定ファイルを読めなかった";
+
+// The plan, or nullopt with the reason in `why`.
+std::optional<ResumePlan> PlanResume(const Game& g, std::u16string& why) {
   ResumePlan plan;
   plan.rec = DecodeRecord(g.SaveRecord);
+  why = kRecordDamaged;
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
+  why = g.SettingsSetAside ? kSettingsLost : kTextsDoNotFit;
   const IniFile ini(SettingsFile(g.Paths().DataDir));
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
@@ -128,6 +137,7 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
   // Texts that do not fit the record (a lost or damaged settings file) would resume a board
   // that cannot be played as it shows: such a save is refused like a damaged record.
   if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
+  why.clear();
   plan.Kaitoran = texts.Kaitoran;
   plan.LblImi = texts.LblImi;
   plan.LblSeikai = texts.LblSeikai;
@@ -334,7 +344,8 @@ bool Game::SaveGame() {
 }
 
 bool Game::LoadGame() {
-  const std::optional<ResumePlan> plan = PlanResume(*this);
+  std::u16string why;
+  const std::optional<ResumePlan> plan = PlanResume(*this, why);
   if (!plan) return false;
   ApplyResume(*this, *plan);
   return true;
@@ -345,7 +356,13 @@ void Game::TitleDuty() {
   if (TitleTicks <= 10) ++TitleTicks;
   if (TitleTicks != 10) return;
   std::optional<ResumePlan> plan;
-  if (GetRecordInt(SaveRecord, rec::kStage) > 0) plan = PlanResume(*this);
+  std::u16string why;
+  if (RecordCutShort)
+    why = kRecordCut;
+  else if (GetRecordInt(SaveRecord, rec::kStage) > 0)
+    plan = PlanResume(*this, why);
+  // Told once: the record moves aside, so the next start finds none.
+  if (!plan && !why.empty()) RefuseSavedGame(why);
   // Ticks keep coming while the box is open; they find TitleTicks past 10 and ask nothing.
   if (plan && platform().AskYesNo(u"前回の続きからゲームを始めますか？")) {
     form.ImgFukidashi.Visible = false;
@@ -362,13 +379,22 @@ void Game::TitleDuty() {
   DrawFacts();
 }
 
-void Game::FormCloseQuery() {
-  if (NewGame || (Stage == 5 && StageClear)) return;
+bool Game::FormCloseQuery() {
+  if (NewGame || (Stage == 5 && StageClear)) return true;
+  const bool timerWasOn = TimerOn;
   TimerOn = false;
   DrawFacts();
-  if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
-                          u"以前のデータは破棄されます。"))
-    SaveGame();
+  if (!platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
+                           u"以前のデータは破棄されます。"))
+    return true;
+  if (SaveGame()) return true;
+  // The failure has been told. Closing now would lose the game played since the last save,
+  // so the player chooses; staying keeps everything as it was before the close.
+  if (platform().AskYesNo(kCloseWithoutSaving)) return true;
+  CloseRequested = false;
+  TimerOn = timerWasOn;
+  DrawFacts();
+  return false;
 }
 
 }  // namespace mojimori
