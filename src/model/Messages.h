@@ -24,4 +24,8 @@ inline const std::u16string kRestartWarning = u"最初からのスタートに�
 inline const std::u16string kCloseWithoutSaving =
     u"保存せずに終了しますか？\r「いいえ」でゲームに戻ります。空き容量を確保してから、もう一度閉じると保存できます。";
 
+// Closing during a game, and writing out the save data during one, ask the same.
+inline const std::u16string kSaveQuestion =
+    u"ゲームを保存しますか？" + std::u16string(1, u'\r') + u"以前のデータは破棄されます。";
+
 }  // namespace mojimori

@@ -61,14 +61,15 @@ const std::u16string kRecordCut = u"途中で切れている";
 const std::u16string kTextsDoNotFit = u"設定ファイルに保存した文字と合わない";
 const std::u16string kSettingsLost = u"一緒に保存した設定ファイルを読めなかった";
 
-// The plan, or nullopt with the reason in `why`.
-std::optional<ResumePlan> PlanResume(const Game& g, std::u16string& why) {
+// record and ini: the saved game's two files, as read from the folder or from elsewhere.
+// nullopt with the reason in `why` when they cannot be resumed.
+std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini,
+                                     std::u16string& why) {
   ResumePlan plan;
-  plan.rec = DecodeRecord(g.SaveRecord);
+  plan.rec = DecodeRecord(record);
   why = kRecordDamaged;
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
   why = g.SettingsSetAside ? kSettingsLost : kTextsDoNotFit;
-  const IniFile ini(SettingsFile(g.Paths().DataDir));
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -293,7 +294,16 @@ RecordFields FieldsFromState(const Game& g) {
   return r;
 }
 
+std::optional<ResumePlan> PlanResume(const Game& g, std::u16string& why) {
+  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)), why);
+}
+
 }  // namespace
+
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings) {
+  std::u16string why;
+  return PlanResume(g, record, settings, why).has_value();
+}
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
 // it changes nothing, because the record decides what is read from it. Should the record
@@ -384,9 +394,7 @@ bool Game::FormCloseQuery() {
   const bool timerWasOn = TimerOn;
   TimerOn = false;
   DrawFacts();
-  if (!platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
-                           u"以前のデータは破棄されます。"))
-    return true;
+  if (!platform().AskYesNo(kSaveQuestion)) return true;
   if (SaveGame()) return true;
   // The failure has been told. Closing now would lose the game played since the last save,
   // so the player chooses; staying keeps everything as it was before the close.
