@@ -8,6 +8,7 @@ import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
@@ -72,8 +73,12 @@ async function boot(): Promise<void> {
   const listResponse = await fetch(`${MEDIA}/media.json`);
   const media = (await listResponse.json()) as MediaList;
   fetchSounds(MEDIA, media.sounds);
-  // The sharp pictures whenever the board is shown larger than designed.
-  await loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
+  // The sharp pictures whenever the board is shown larger than designed. The core knows their
+  // sizes from the list and starts at once; each picture is drawn when it arrives, the
+  // background first. A list without sizes (an older build) waits for all of them.
+  const sized = media.pictures.every((p) => p.width && p.height);
+  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01,
+    () => stage.form.schedule(), ["Haikei.bmp"]);
 
   let ticker = 0;
   const page: PageHooks = {
@@ -100,13 +105,14 @@ async function boot(): Promise<void> {
       return true;
     },
     fonts: availableFonts,
+    ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
       byId("closed").hidden = false;
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  core = await Core.load(page);
+  [core] = await Promise.all([Core.load(page), sized ? Promise.resolve() : pictures]);
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 
@@ -124,7 +130,13 @@ async function boot(): Promise<void> {
     e.preventDefault();
     theCore.key(code);
   }, true);
-  document.addEventListener("pointerdown", () => unlockSound(), true);
+  // Browsers differ in which events count as the player's permission to make sound (Safari
+  // takes the end of a touch, not its start): every one of them tries.
+  for (const type of ["pointerdown", "pointerup", "touchend", "click", "keyup"]) {
+    document.addEventListener(type, () => unlockSound(), { capture: true, passive: true });
+  }
+  // A long press on the board would open the browser's menu for the canvas.
+  stageElement.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("touchstart", () => {
     unlockSound();
     if (!document.body.classList.contains("touch")) {
@@ -160,15 +172,18 @@ async function boot(): Promise<void> {
   });
   window.addEventListener("pagehide", hidden);
 
+  setupSaveData(theCore, menus, document.body);
   await theCore.start();
   ticker = window.setInterval(() => theCore.tick(), 100);
   loading.hidden = true;
   layout();
   focusGame();
 
-  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
+  // pictures: settles once every picture has arrived (the game runs before that).
+  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures };
 }
 
+keepOffline();
 boot().catch((error: unknown) => {
   console.error(error);
   const loading = document.getElementById("loading");
