@@ -73,9 +73,12 @@ async function boot(): Promise<void> {
   const listResponse = await fetch(`${MEDIA}/media.json`);
   const media = (await listResponse.json()) as MediaList;
   fetchSounds(MEDIA, media.sounds);
-  // The sharp pictures whenever the board is shown larger than designed. They load while the
-  // core loads; the core starts once both are there.
-  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
+  // The sharp pictures whenever the board is shown larger than designed. The core knows their
+  // sizes from the list and starts at once; each picture is drawn when it arrives, the
+  // background first. A list without sizes (an older build) waits for all of them.
+  const sized = media.pictures.every((p) => p.width && p.height);
+  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01,
+    () => stage.form.schedule(), ["Haikei.bmp"]);
 
   let ticker = 0;
   const page: PageHooks = {
@@ -109,7 +112,7 @@ async function boot(): Promise<void> {
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  [core] = await Promise.all([Core.load(page), pictures]);
+  [core] = await Promise.all([Core.load(page), sized ? Promise.resolve() : pictures]);
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 
@@ -176,7 +179,8 @@ async function boot(): Promise<void> {
   layout();
   focusGame();
 
-  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
+  // pictures: settles once every picture has arrived (the game runs before that).
+  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures };
 }
 
 keepOffline();

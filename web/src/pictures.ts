@@ -1,7 +1,7 @@
-// The game's pictures, loaded once before the core starts so that it can ask for a
-// picture's size at once. Each is loaded in the @2x size the build draws when the board is
-// shown at more than its designed size (a high-density screen, or scaled up), so that it
-// stays sharp; the size the core is told is the designed one.
+// The game's pictures. The core is told a picture's designed size from data/media.json at
+// once, so it starts without waiting for the pictures; each is drawn as soon as it arrives.
+// Each is loaded in the @2x size the build draws when the board is shown at more than its
+// designed size (a high-density screen, or scaled up), so that it stays sharp.
 
 export interface Picture {
   image: CanvasImageSource;
@@ -20,7 +20,10 @@ function loadImage(url: string): Promise<HTMLImageElement> {
 
 // A picture as data/media.json lists it: the name the core knows it by, the file that holds
 // it, and the file of its @2x drawing.
-export interface PictureFile { name: string; file: string; file2x?: string }
+export interface PictureFile { name: string; file: string; file2x?: string; width?: number; height?: number }
+
+// Designed sizes from the list, for pictures that have not arrived yet.
+const listed = new Map<string, { width: number; height: number }>();
 
 async function loadOne(folder: string, { name, file, file2x }: PictureFile, sharp: boolean): Promise<void> {
   if (sharp && file2x) {
@@ -41,8 +44,17 @@ async function loadOne(folder: string, { name, file, file2x }: PictureFile, shar
   }
 }
 
-export function loadPictures(folder: string, files: PictureFile[], sharp: boolean): Promise<void> {
-  return Promise.all(files.map((f) => loadOne(folder, f, sharp))).then(() => undefined);
+// Loads the pictures; arrived() runs after each one. first names the pictures that load
+// before all others (the background).
+export function loadPictures(folder: string, files: PictureFile[], sharp: boolean,
+                             arrived: () => void, first: string[] = []): Promise<void> {
+  for (const f of files) {
+    if (f.width && f.height) listed.set(f.name, { width: f.width, height: f.height });
+  }
+  const load = (f: PictureFile) => loadOne(folder, f, sharp).then(arrived);
+  const early = files.filter((f) => first.includes(f.name));
+  const rest = files.filter((f) => !first.includes(f.name));
+  return Promise.all(early.map(load)).then(() => Promise.all(rest.map(load))).then(() => undefined);
 }
 
 export function picture(name: string): Picture | undefined {
@@ -51,7 +63,7 @@ export function picture(name: string): Picture | undefined {
 
 // The packed size the core asks for: (width << 16) | height, 0 when missing.
 export function pictureSize(name: string): number {
-  const p = pictures.get(name);
+  const p = pictures.get(name) ?? listed.get(name);
   return p ? (p.width << 16) | p.height : 0;
 }
 

@@ -99,6 +99,29 @@ function writePng(file, { width, height, rgb }) {
   ]));
 }
 
+// The size of a JPEG from its frame header; null when none is found.
+function jpegSize(file) {
+  const b = fs.readFileSync(file);
+  let at = 2;
+  while (at + 9 < b.length && b[at] === 0xff) {
+    const marker = b[at + 1];
+    const length = b.readUInt16BE(at + 2);
+    if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker))
+      return { width: b.readUInt16BE(at + 7), height: b.readUInt16BE(at + 5) };
+    at += 2 + length;
+  }
+  return null;
+}
+
+// The designed size of a picture file (PNG, BMP or JPEG), so that the core can be told it
+// before the picture itself has arrived.
+function sizeOf(file) {
+  const b = fs.readFileSync(file);
+  if (b.length > 24 && b.toString("ascii", 1, 4) === "PNG") return { width: b.readUInt32BE(16), height: b.readUInt32BE(20) };
+  if (b.length > 26 && b.toString("ascii", 0, 2) === "BM") return { width: b.readInt32LE(18), height: Math.abs(b.readInt32LE(22)) };
+  return jpegSize(file);
+}
+
 const folder = process.argv[2];
 if (!folder) {
   console.error("usage: node media.mjs FOLDER");
@@ -120,6 +143,8 @@ for (const name of files.filter((f) => /\.(bmp|jpg|png)$/.test(f) && !f.includes
   const dot = name.lastIndexOf(".");
   const sharp = `${name.slice(0, dot)}@2x${name.slice(dot)}`;
   const entry = { name, file: fileFor(name) };
+  const size = sizeOf(path.join(folder, entry.file));
+  if (size) Object.assign(entry, size);
   if (files.includes(sharp)) entry.file2x = fileFor(sharp);
   pictures.push(entry);
 }
