@@ -19,6 +19,9 @@ file(GLOB MOJIMORI_CORE_SOURCES CONFIGURE_DEPENDS
   ${MOJIMORI_ROOT}/src/notebook/*.cpp ${MOJIMORI_ROOT}/src/settings/*.cpp)
 if(EMSCRIPTEN)
   file(GLOB MOJIMORI_CORE_TEXT_SOURCES CONFIGURE_DEPENDS ${MOJIMORI_ROOT}/src/platform/intl/*.cpp)
+  # Where the desktop's notebook window may wrap a meaning (ICU's phrase breaking); the page
+  # wraps its own text.
+  list(FILTER MOJIMORI_CORE_SOURCES EXCLUDE REGEX "/notebook/LineBreaks\\.cpp$")
 else()
   file(GLOB MOJIMORI_CORE_TEXT_SOURCES CONFIGURE_DEPENDS ${MOJIMORI_ROOT}/src/platform/icu/*.cpp)
   # Grapheme clusters (what a reader counts as one character of an idiom) and the notebook's
