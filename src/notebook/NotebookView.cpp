@@ -1,12 +1,10 @@
 #include "notebook/NotebookView.h"
 
-#include <unicode/ucol.h>
-
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "model/Game.h"
+#include "platform/Collation.h"
 
 namespace mojimori {
 namespace {
@@ -17,21 +15,6 @@ std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
-}
-
-struct CollatorCloser {
-  void operator()(UCollator* c) const { ucol_close(c); }
-};
-
-// Japanese dictionary order: kana by the gojūon, voiced after plain, small with large.
-UCollator* JapaneseCollator() {
-  static const std::unique_ptr<UCollator, CollatorCloser> collator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open("ja", &status);
-    if (U_FAILURE(status)) c = nullptr;
-    return std::unique_ptr<UCollator, CollatorCloser>(c);
-  }();
-  return collator.get();
 }
 
 }  // namespace
@@ -91,14 +74,8 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
     if (Matches(filter, record) && SearchFinds(e, search)) rows.push_back({e, record});
   }
   if (order == NotebookOrder::Reading) {
-    UCollator* collator = JapaneseCollator();
-    std::stable_sort(rows.begin(), rows.end(), [collator](const NotebookRow& a,
-                                                          const NotebookRow& b) {
-      const std::u16string& x = a.Entry.Yomi;
-      const std::u16string& y = b.Entry.Yomi;
-      if (!collator) return x < y;
-      return ucol_strcoll(collator, x.data(), static_cast<int32_t>(x.size()), y.data(),
-                          static_cast<int32_t>(y.size())) == UCOL_LESS;
+    std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
+      return CompareJapanese(a.Entry.Yomi, b.Entry.Yomi) < 0;
     });
   }
   return rows;
