@@ -17,6 +17,9 @@ namespace {
 // gone back to, as that would hide what the player saved in the per-user folder since.
 const char* const kMovedFrom = ".moved-from";
 
+// Above every limit the game reads its own files with (the notebook's is the largest).
+constexpr std::size_t kMaxMovedBytes = 64 << 20;
+
 bool MovedFrom(const fs::path& userFolder, const fs::path& appDir) {
   const std::optional<std::string> from = ReadFileBytes(userFolder / kMovedFrom, 4096);
   return from && *from == appDir.string();
@@ -58,8 +61,10 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     std::error_code ec;
     // Anything already there is the player's own and stays (a dangling link included).
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
-    const std::optional<std::string> bytes = ReadFileBytes(m.from / m.name);
+    ReadProblem problem = ReadProblem::None;
+    const std::optional<std::string> bytes = ReadFileBytes(m.from / m.name, kMaxMovedBytes, &problem);
     if (!bytes) continue;  // nothing to carry over
+    if (problem == ReadProblem::TooLarge) return beside;  // never a cut-off copy
     if (!WriteFileAtomically(target, *bytes)) return beside;
   }
   if (!MovedFrom(userFolder, appDir) &&
