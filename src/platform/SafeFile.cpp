@@ -113,6 +113,17 @@ void RemoveQuietly(const fs::path& p) {
   if (!p.empty() && Allowed(FileStep::Remove, p)) ::unlink(p.c_str());
 }
 
+// The old file's bytes and mode under a second name, where no hard link can be made.
+bool CopyAside(const fs::path& target, fs::path& backup) {
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  ReadProblem problem = ReadProblem::None;
+  const std::optional<std::string> bytes = ReadFileBytes(target, 256u << 20, &problem);
+  if (!bytes || problem != ReadProblem::None) return false;
+  const int fd = CreateExclusive(target, "old", backup);
+  return fd >= 0 && FillAndClose(fd, target, *bytes, st.st_mode & 07777);
+}
+
 // One file of a commit, by names inside the folder. backup is empty when no file stood at
 // the target, so that undoing the commit removes the target.
 struct Entry {
@@ -260,12 +271,17 @@ WriteResult WriteFilesTogether(std::span<const FileWrite> files) {
     if (!Exists(target)) continue;
     if (!Allowed(FileStep::Backup, target)) return giveUp();
     fs::path backup;
-    for (int attempt = 0; attempt < 8 && backup.empty(); ++attempt) {
+    bool linkable = true;
+    for (int attempt = 0; attempt < 8 && backup.empty() && linkable; ++attempt) {
       const fs::path name = TempPath(target, "old");
       if (::link(target.c_str(), name.c_str()) == 0) backup = name;
-      else if (errno != EEXIST) break;
+      else if (errno != EEXIST) linkable = false;
     }
-    if (backup.empty()) return giveUp();  // a file system without hard links
+    // A file system without hard links (the browser's, some removable media): a copy.
+    if (backup.empty() && !CopyAside(target, backup)) {
+      if (!backup.empty()) made.push_back(backup);
+      return giveUp();
+    }
     made.push_back(backup);
     entries[i].backup = backup.filename().string();
   }
