@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
   libicu-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fontconfig qt6-translations-l10n
-  xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time
+  xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time strace
   clang libclang-rt-14-dev
   emscripten nodejs
   ccache debhelper dpkg-dev fakeroot lintian

@@ -192,6 +192,15 @@ QMenu* TForm1::Menu(const std::string& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
+void TForm1::AttachNotebook(Notebook* notebook) {
+  notebook_ = notebook;
+  game_.SaveAlong.clear();
+  // A crash never leaves a saved game that counts an answer its notebook did not.
+  if (notebook_)
+    game_.SaveAlong.push_back({notebook_->File(), [notebook] { return notebook->TextToSave(); },
+                               [notebook] { notebook->Saved(); }});
+}
+
 void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
   sound_ = sound;
   if (sound_) sound_->Restore(game_.form.Sound1);

@@ -53,7 +53,8 @@ class TForm1 : public QMainWindow {
 
   // The features beside the game: the idiom notebook (熟語帳) and the sound switch (効果音).
   // Without them their menu items do nothing.
-  void AttachNotebook(Notebook* notebook) { notebook_ = notebook; }
+  // The notebook is saved with the game, in the same commit.
+  void AttachNotebook(Notebook* notebook);
   void AttachSoundSwitch(SoundSwitch* sound);
   // The menu items' actions: the notebook window, modal; the sound switch flipped.
   void ShowNotebook();

@@ -156,6 +156,17 @@ class Game {
     if (OnPlay) OnPlay(PlayEvent{kind, std::move(idioms)});
   }
 
+  // A file of a feature beside the game that belongs to the saved game (the idiom
+  // notebook): a save writes it in the same commit as the record and the INI file, in the
+  // same folder. Text gives its new contents, or nullopt to leave it as it is; Saved is told
+  // once the commit stands.
+  struct SavedAlong {
+    std::filesystem::path File;
+    std::function<std::optional<std::string>()> Text;
+    std::function<void()> Saved;
+  };
+  std::vector<SavedAlong> SaveAlong;
+
   const AppPaths& Paths() const { return paths_; }
   Platform& platform() { return platform_; }
 

@@ -7,6 +7,7 @@
 
 #include "model/Game.h"
 #include "model/Messages.h"
+#include "model/TuikaFile.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -172,9 +173,10 @@ void Game::A1Click() {
     // Give the player something to edit: the shipped file when it lies elsewhere, otherwise
     // the header it starts with.
     std::optional<std::string> bytes;
+    ReadProblem problem = ReadProblem::None;
     if (!SameFolder(Paths().TextDir, Paths().AppDir))
-      bytes = ReadFileBytes(Paths().AppDir / TuikaName());
-    if (!bytes) bytes = TuikaHeaderBytes();
+      bytes = ReadFileBytes(Paths().AppDir / TuikaName(), kMaxTuikaBytes, &problem);
+    if (!bytes || problem == ReadProblem::TooLarge) bytes = TuikaHeaderBytes();
     std::filesystem::create_directories(Paths().TextDir, ec);
     if (!WriteFileAtomically(file, *bytes)) {
       platform().ShowMessage(u"追加問題のファイルを作成できなかったため、開くことができません。");
@@ -222,12 +224,8 @@ void Game::F1Click() {
     const FileWrite files[] = {{SetteiPath(Paths()), *iniBytes}, {FontStylePath(Paths()), styleByte}};
     result = WriteFilesTogether(files);
   }
-  if (result == WriteResult::Unchanged)
+  if (result != WriteResult::Written)
     platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
-  else if (result == WriteResult::Mixed)
-    platform().ShowMessage(
-        u"書体の設定を保存できず、設定ファイルを元に戻すこともできませんでした。"
-        u"次回の起動時には、選んだものとは違う書体になることがあります。");
 }
 
 void Game::RestoreFont() {

@@ -127,7 +127,9 @@ Notebook::LoadResult Notebook::Load() {
   std::error_code ec;
   const bool exists = std::filesystem::exists(file_, ec);
   if (!exists && !ec) return LoadResult::Missing;
-  if (const std::optional<std::string> bytes = ReadFileBytes(file_)) {
+  ReadProblem problem = ReadProblem::None;
+  const std::optional<std::string> bytes = ReadFileBytes(file_, kMaxFileBytes, &problem);
+  if (bytes && problem != ReadProblem::TooLarge) {
     if (std::optional<Contents> contents = Parse(*bytes)) {
       records_ = std::move(contents->records);
       open_ = std::move(contents->open);
@@ -213,6 +215,11 @@ bool Notebook::Save() {
   if (!WriteFileAtomically(file_, ToText())) return false;
   dirty_ = false;
   return true;
+}
+
+std::optional<std::string> Notebook::TextToSave() const {
+  if (!writable_ || !dirty_) return std::nullopt;
+  return ToText();
 }
 
 void Notebook::SaveOrReport() {

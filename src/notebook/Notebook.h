@@ -46,6 +46,10 @@ class Notebook {
  public:
   // The file name inside the folder of the saved game.
   static constexpr std::string_view kFileName = "Jukugocho.txt";
+  // The most of a notebook file that is read: some 100 000 idioms, ten times the 170 built-in
+  // ones and the most an added-idiom file can bring. A longer file is not one the game wrote
+  // and is treated as damaged, so that start-up never spends long on it.
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
   // What the player is told when the notebook cannot be written.
   static constexpr std::u16string_view kSaveFailed = u"熟語帳を保存できませんでした。";
 
@@ -66,6 +70,11 @@ class Notebook {
   // written. False when the write fails or writing is off (the caller tells the player).
   bool Save();
   bool Changed() const { return dirty_; }
+  // For a save of the game, which writes the notebook in the same commit as the record: the
+  // file's new text, or nullopt when nothing needs writing (nothing changed, or writing is off).
+  // Saved() is told once that commit stands.
+  std::optional<std::string> TextToSave() const;
+  void Saved() { dirty_ = false; }
 
   // The game's play hook.
   void Take(const PlayEvent& event);

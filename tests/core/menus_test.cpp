@@ -605,18 +605,24 @@ TEST_F(FontStoreTest, AnyFailedFileStepLeavesBothFilesAsTheyWere) {
       return false;
     });
     const auto folder = Choose();
-    if (!failed) {
-      steps = failAt - 1;
+    // A step after the commit (removing an old file's second name, a last flush) may fail
+    // without taking the choice back.
+    if (!failed || platform.messages.empty()) {
       EXPECT_TRUE(platform.messages.empty());
       EXPECT_EQ(folder->Read("data/Font2.dat"), std::string("\x01", 1));
       EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
                 u"IPAPGothic");
+    } else {
+      EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+      EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
+      EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
+    }
+    RecoverFolder(folder->path() / "data");  // as the next start does
+    EXPECT_EQ(Entries(*folder), 2) << "a temporary file was left behind";
+    if (!failed) {
+      steps = failAt - 1;
       break;
     }
-    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
-    EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
-    EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
-    EXPECT_EQ(Entries(*folder), 2) << "a temporary file was left behind";
     game.reset();
     ASSERT_LT(failAt, 40);
   }
@@ -638,20 +644,22 @@ TEST_F(FontStoreTest, AFolderWhereTheStyleFileBelongsLeavesTheNameAsItWas) {
   EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
 }
 
-TEST_F(FontStoreTest, AFileThatCannotBePutBackIsNotCalledUnchanged) {
+// Should even putting the name back fail, the next start does it: the choice is never half
+// kept.
+TEST_F(FontStoreTest, AFileThatCannotBePutBackComesBackAtTheNextStart) {
   FaultHookGuard guard([](FileStep step, const std::filesystem::path& target) {
     const std::string name = target.filename().string();
-    return !((step == FileStep::Rename && name == "Font2.dat") ||
-             (step == FileStep::Restore && name == "Settei2.ini"));
+    return !((step == FileStep::Rename && name == "Font2.dat") || step == FileStep::Restore);
   });
   const auto folder = Choose();
-  ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_NE(platform.messages[0], kNotSaved);
-  EXPECT_NE(platform.messages[0].find(u"元に戻すこともできませんでした"), std::u16string::npos);
-  // What the message now owns up to: the name is new, the style old.
-  EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
-            u"IPAPGothic");
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+  SetFileFaultHook(nullptr);
+  Game next(platform, AppPaths::Beside(folder->path()));
+  next.FormCreate();
+  EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+  EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
   EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
+  EXPECT_EQ(Entries(*folder), 2);
 }
 
 // ---- the two text files ----
@@ -669,11 +677,11 @@ TEST_F(MenuFilesTest, AMissingAddedIdiomFileIsCreatedWithTheShippedHeader) {
   ASSERT_FALSE(std::filesystem::exists(file));
   g.A1Click();
   EXPECT_EQ(platform.documentsOpened, std::vector<std::filesystem::path>{file});
-  const std::optional<std::string> made = ReadFileBytes(file);
+  const std::optional<std::string> made = ReadFileBytes(file, 1 << 20);
   ASSERT_TRUE(made);
   const std::vector<std::string> lines = SplitLines(*made);
   EXPECT_EQ(lines.size(), 15u);
-  const auto shipped = ReadFileBytes(ShippedTuikaFile());
+  const auto shipped = ReadFileBytes(ShippedTuikaFile(), 1 << 20);
   ASSERT_TRUE(shipped) << ShippedTuikaFile();
   EXPECT_EQ(lines, SplitLines(*shipped));
 
@@ -707,7 +715,7 @@ TEST_F(MenuFilesTest, APerUserFolderGetsACopyOfTheShippedFile) {
   game->A1Click();
   const std::filesystem::path copy = dir.path() / "user" / u8"追加問題.txt";
   EXPECT_EQ(platform.documentsOpened, std::vector<std::filesystem::path>{copy});
-  EXPECT_EQ(ReadFileBytes(copy), shipped);
+  EXPECT_EQ(ReadFileBytes(copy, 1 << 20), shipped);
   EXPECT_EQ(dir.Read(u8"追加問題.txt"), shipped);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <set>
 
 #include "GameFixture.h"
@@ -60,7 +61,7 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   g.BtnCancelClick();  // the next attempt is dealt at once
   ASSERT_TRUE(g.Playing);
   // The file was written when A ended, before B was dealt.
-  const std::optional<std::string> afterA = ReadFileBytes(NotebookFile());
+  const std::optional<std::string> afterA = ReadFileBytes(NotebookFile(), Notebook::kMaxFileBytes);
   ASSERT_TRUE(afterA);
   const auto fileA = Notebook::Parse(*afterA);
   ASSERT_TRUE(fileA);
@@ -76,7 +77,7 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   ASSERT_EQ(g.SeikaiCount, 6);  // the game counts the demonstration's answers on screen
   // B ended when the demonstration took over, and was written then.
   EXPECT_TRUE(nb.OpenAttempt().empty());
-  EXPECT_EQ(Notebook::Parse(*ReadFileBytes(NotebookFile()))->records.at(b[0]).Missed, 1);
+  EXPECT_EQ(Notebook::Parse(*ReadFileBytes(NotebookFile(), Notebook::kMaxFileBytes))->records.at(b[0]).Missed, 1);
 
   // Attempt C: all six answered, the stage is cleared.
   g.FormKeyDown(kVkShift);
@@ -111,7 +112,7 @@ TEST_F(NotebookTest, CountsFollowAScriptedGameAndTheDemonstrationDoesNotCount) {
   EXPECT_EQ(nb.Records().size(), 18u);
 
   // What is on disk is what the notebook holds, and the next run reads it back.
-  const auto onDisk = Notebook::Parse(*ReadFileBytes(NotebookFile()));
+  const auto onDisk = Notebook::Parse(*ReadFileBytes(NotebookFile(), Notebook::kMaxFileBytes));
   ASSERT_TRUE(onDisk);
   EXPECT_EQ(onDisk->records, nb.Records());
   Notebook again(NotebookFile());
@@ -217,7 +218,7 @@ TEST_F(NotebookTest, TheFileReadsBackExactlyAndNamesIdiomsByTheirText) {
   nb.Take({PlayEventKind::Dealt, {odd, astral, u"一石二鳥"}});
   nb.Take({PlayEventKind::Answered, {astral}});
   ASSERT_TRUE(nb.Save());
-  const std::string text = *ReadFileBytes(NotebookFile());
+  const std::string text = *ReadFileBytes(NotebookFile(), Notebook::kMaxFileBytes);
   EXPECT_EQ(text.rfind("MojimoriJukugocho\t1\n", 0), 0u);
   EXPECT_NE(text.find("J\t一石二鳥\t1\t0\t0\t2026-12-16\t-\n"), std::string::npos);
   Notebook back(NotebookFile());
@@ -274,6 +275,44 @@ TEST_F(NotebookTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
   }
 }
 
+// A notebook of n idioms in the file's own format, every line valid.
+std::string NotebookOf(std::size_t n) {
+  std::string text = "MojimoriJukugocho\t1\n";
+  for (std::size_t i = 0; i < n; ++i)
+    text += "J\t熟語" + std::to_string(i) + "\t3\t1\t2\t2026-12-16\tx\n";
+  return text + "End\t" + std::to_string(n) + "\n";
+}
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The file is read only up to a limit far above any real notebook (every built-in idiom and
+// the most an added-idiom file can hold, many times over), so that start-up never spends
+// seconds and hundreds of megabytes on it; up to the limit, reading takes time in proportion.
+TEST_F(NotebookTest, AFileFarBeyondAnyRealNotebookIsNotReadWhole) {
+  struct Case {
+    std::size_t idioms;
+    Notebook::LoadResult result;
+    double cpuSeconds;
+  };
+  const Case cases[] = {
+      {20'000, Notebook::LoadResult::Loaded, 1.0},      // twice the largest real one
+      {100'000, Notebook::LoadResult::Loaded, 5.0},     // some 3.5 MB, just below the limit
+      {600'000, Notebook::LoadResult::KeptAside, 0.5},  // some 20 MB, valid throughout
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.idioms) + " idioms");
+    std::filesystem::remove(NotebookFile());
+    dir.Write("data/Jukugocho.txt", NotebookOf(c.idioms));
+    Notebook nb(NotebookFile());
+    const double start = CpuSeconds();
+    EXPECT_EQ(nb.Load(), c.result);
+    EXPECT_LT(CpuSeconds() - start, c.cpuSeconds);
+    if (c.result == Notebook::LoadResult::Loaded) {
+      EXPECT_EQ(nb.Records().size(), c.idioms);
+    }
+  }
+}
+
 TEST_F(NotebookTest, AFailedWriteIsReportedAndTheOldFileStays) {
   Notebook nb(NotebookFile(), [] { return std::string(kToday); },
               [this](const std::u16string& t) { reports.push_back(t); });
@@ -281,7 +320,7 @@ TEST_F(NotebookTest, AFailedWriteIsReportedAndTheOldFileStays) {
   nb.Take({PlayEventKind::AttemptEnded, {}});
   const std::string before = dir.Read("data/Jukugocho.txt");
   ASSERT_FALSE(before.empty());
-  for (FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+  for (FileStep failing : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
     reports.clear();
     SetFileFaultHook([failing](FileStep step, const std::filesystem::path&) { return step != failing; });
     nb.Take({PlayEventKind::Dealt, {u"一石二鳥"}});

@@ -123,13 +123,37 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
   EXPECT_EQ(game->form.LblMsg.Caption, bubble);
   EXPECT_TRUE(Drawn(game->form.LblMoji[0]).isNull());  // the board stays hidden until Shift
   // The deal is in the notebook's file once the window has closed.
-  const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt");
+  const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt", Notebook::kMaxFileBytes);
   ASSERT_TRUE(text);
   const auto contents = Notebook::Parse(*text);
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->open.size(), 6u);
   Press(Qt::Key_Shift);
   EXPECT_TRUE(game->Playing);
+}
+
+// The saved game and its notebook are one save: by the time 「保存しました。」 is shown the
+// notebook's file holds the attempt the record holds, so that a crash while the box is open
+// loses nothing.
+TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
+  Start();
+  Attach();
+  StartPlay();
+  const std::vector<std::u16string> dealt(game->Mondai.begin(), game->Mondai.end());
+  std::optional<Notebook::Contents> onDisk;
+  platform.whileShowing = [&](const std::u16string& text) {
+    if (text != u"保存しました。") return;
+    if (const auto bytes = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt", Notebook::kMaxFileBytes))
+      onDisk = Notebook::Parse(*bytes);
+  };
+  platform.answers = {true};
+  window->close();
+  platform.whileShowing = nullptr;
+  ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
+  ASSERT_TRUE(onDisk) << "no notebook on disk when the save was reported";
+  std::vector<std::u16string> open;
+  for (const OpenIdiom& o : onDisk->open) open.push_back(o.Idiom);
+  EXPECT_EQ(open, dealt);
 }
 
 TEST_F(NotebookWindowTest, TheSoundItemFlipsTheSwitchAndShowsIt) {
