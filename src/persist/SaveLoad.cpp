@@ -55,11 +55,11 @@ struct ResumePlan {
   std::u16string LblImi, LblSeikai, LblYomi;
 };
 
-std::optional<ResumePlan> PlanResume(const Game& g) {
+// record and ini: the saved game's two files, as read from the folder or from elsewhere.
+std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini) {
   ResumePlan plan;
-  plan.rec = DecodeRecord(g.SaveRecord);
+  plan.rec = DecodeRecord(record);
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
-  const IniFile ini(SettingsFile(g.Paths().DataDir));
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -291,7 +291,15 @@ RecordFields FieldsFromState(const Game& g) {
   return r;
 }
 
+std::optional<ResumePlan> PlanResume(const Game& g) {
+  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)));
+}
+
 }  // namespace
+
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings) {
+  return PlanResume(g, record, settings).has_value();
+}
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
 // it changes nothing, because the record decides what is read from it. Should the record
@@ -374,8 +382,7 @@ void Game::FormCloseQuery() {
   if (NewGame || (Stage == 5 && StageClear)) return;
   TimerOn = false;
   DrawFacts();
-  if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
-                          u"以前のデータは破棄されます。"))
+  if (platform().AskYesNo(kSaveQuestion))
     SaveGame();
 }
 
