@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "model/JukugoTable.h"
 #include "model/Messages.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
@@ -71,6 +72,8 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
       plan.Mondai[n] = g.Jukugo[saved];
       plan.MondaiIndex[n] = saved;
       round.Imi[n] = {g.Imi[saved]};
+      for (const FormerImi& former : kFormerImi)
+        if (former.Row == saved) round.Imi[n].emplace_back(former.Imi);
       round.Yomi[n] = {g.Yomi[saved]};
     } else {
       const std::string section = TuikaSection(n);
