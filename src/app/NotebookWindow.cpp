@@ -60,7 +60,7 @@ QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
   return item;
 }
 
-enum Column { kJukugo, kYomi, kImi, kDealt, kAnswered, kMissed, kLastMet, kColumns };
+enum Column { kJukugo, kYomi, kImi, kCorrect, kWrong, kNotReached, kLastMet, kColumns };
 
 }  // namespace
 
@@ -124,8 +124,8 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   layout->addLayout(controls);
 
   table_ = new QTableWidget(0, kColumns, this);
-  table_->setHorizontalHeaderLabels({Q(u"熟語"), Q(u"読み"), Q(u"意味"), Q(u"出題"),
-                                     Q(u"正解"), Q(u"見逃し"), Q(u"最後に出会った日")});
+  table_->setHorizontalHeaderLabels({Q(u"熟語"), Q(u"読み"), Q(u"意味"), Q(u"正解"),
+                                     Q(u"不正解"), Q(u"未回答"), Q(u"最後に出会った日")});
   table_->verticalHeader()->setVisible(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -189,9 +189,9 @@ void NotebookWindow::Fill() {
     yomi->setForeground(teal);
     table_->setItem(i, kYomi, yomi);
     table_->setItem(i, kImi, MeaningCell(row.Entry));
-    table_->setItem(i, kDealt, Number(row.Record.Dealt, QColor(0, 0, 128)));
-    table_->setItem(i, kAnswered, Number(row.Record.Answered, green));
-    table_->setItem(i, kMissed, Number(row.Record.Missed, red));
+    table_->setItem(i, kCorrect, Number(row.Record.Correct, green));
+    table_->setItem(i, kWrong, Number(row.Record.Wrong, red));
+    table_->setItem(i, kNotReached, Number(row.Record.NotReached, QColor(0, 0, 128)));
     table_->setItem(i, kLastMet, Cell(ToQString(ShownDate(row.Record.LastMet)),
                                       Qt::AlignCenter));
   }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -153,8 +154,15 @@ class Game {
   // nobody watches; never consulted by a rule.
   PlayHook OnPlay;
   void Tell(PlayEventKind kind, std::vector<std::u16string> idioms = {}) {
-    if (OnPlay) OnPlay(PlayEvent{kind, std::move(idioms)});
+    Tell(PlayEvent{kind, std::move(idioms)});
   }
+  void Tell(const PlayEvent& event) {
+    if (OnPlay) OnPlay(event);
+  }
+  // A helper beside the game (苦手を練習) may name idioms to deal first, as idiom indices;
+  // MakeBoard deals them into the first slots and draws the rest as always. Empty, or an
+  // empty list: the deal is exactly the usual one.
+  std::function<std::vector<int>()> DealFirst;
 
   // A file of a feature beside the game that belongs to the saved game (the idiom
   // notebook): a save writes it in the same commit as the record and the INI file, in the

@@ -35,16 +35,14 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
   return idioms;
 }
 
-bool IsWeak(const IdiomRecord& r) {
-  return r.Missed > r.Answered || r.Last == LastResult::Missed;
-}
+bool IsWeak(const IdiomRecord& r) { return r.Weak; }
 
 bool Matches(NotebookFilter filter, const IdiomRecord& r) {
   switch (filter) {
     case NotebookFilter::All: return true;
-    case NotebookFilter::Met: return r.Dealt > 0;
+    case NotebookFilter::Met: return !r.LastMet.empty();
     case NotebookFilter::Weak: return IsWeak(r);
-    case NotebookFilter::NotYet: return r.Dealt == 0;
+    case NotebookFilter::NotYet: return r.LastMet.empty();
   }
   return true;
 }
@@ -73,6 +71,12 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
     const IdiomRecord record = r ? *r : IdiomRecord{};
     if (Matches(filter, record) && SearchFinds(e, search)) rows.push_back({e, record});
   }
+  if (order == NotebookOrder::LastMet) {
+    // "YYYY-MM-DD" sorts as text; never met (empty) comes last.
+    std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
+      return a.Record.LastMet > b.Record.LastMet;
+    });
+  }
   if (order == NotebookOrder::Reading) {
     std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
       return CompareJapanese(a.Entry.Yomi, b.Entry.Yomi) < 0;
@@ -85,6 +89,54 @@ std::u16string ShownDate(const std::string& date) {
   std::u16string shown;
   for (char c : date) shown += c == '-' ? u'/' : static_cast<char16_t>(c);
   return shown;
+}
+
+std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {
+  std::vector<ReviewRow> rows;
+  for (const OpenIdiom& o : review.Idioms) {
+    const auto it = std::find_if(idioms.begin(), idioms.end(),
+                                 [&o](const IdiomEntry& e) { return e.Jukugo == o.Idiom; });
+    rows.push_back({it != idioms.end() ? *it : IdiomEntry{o.Idiom, {}, {}}, o.State, o.Answers});
+  }
+  return rows;
+}
+
+std::u16string ResultMarkText(Outcome result) {
+  switch (result) {
+    case Outcome::Correct: return u"○";
+    case Outcome::Wrong: return u"×";
+    case Outcome::Earlier: return u"…";
+    case Outcome::Open: break;
+  }
+  return u"－";
+}
+
+std::u16string ResultText(const ReviewRow& row) {
+  switch (row.Result) {
+    case Outcome::Correct: return u"正解";
+    case Outcome::Wrong: {
+      std::u16string text = u"不正解";
+      for (std::size_t i = 0; i < row.Answers.size(); ++i)
+        text += (i == 0 ? u"：" : u"、") + row.Answers[i];
+      return text;
+    }
+    case Outcome::Earlier: return u"中断前に解答済み";
+    case Outcome::Open: break;
+  }
+  return u"未回答";
+}
+
+std::u16string EndingText(AttemptEnding ending) {
+  switch (ending) {
+    case AttemptEnding::Cleared: return u"ステージクリア";
+    case AttemptEnding::Failed: return u"失敗";
+    case AttemptEnding::LivesLost: return u"ライフがなくなりました";
+    case AttemptEnding::TimedOut: return u"時間切れ";
+    case AttemptEnding::GivenUp: return u"リセット";
+    case AttemptEnding::Demonstrated: return u"正解例";
+    case AttemptEnding::None: break;
+  }
+  return u"中断";
 }
 
 }  // namespace mojimori

@@ -254,8 +254,16 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.YomiText = plan.LblYomi;
   g.DrawFacts();
   // A watcher may pick up the attempt where it stopped; a decided stage has none open.
-  if (!g.StageClear && !g.StageFailed)
-    g.Tell(PlayEventKind::Resumed, {g.Mondai.begin(), g.Mondai.end()});
+  // It is told how many characters of each idiom the board still holds, so that one it never
+  // saw dealt can tell the idioms still to be answered from those settled before the save.
+  if (!g.StageClear && !g.StageFailed) {
+    std::vector<int> left(6, 0);
+    for (const auto& line : g.Map)
+      for (const TMap& m : line)
+        if (!m.Moji.empty() && m.JukugoNo >= 0 && m.JukugoNo < 6) ++left[m.JukugoNo];
+    g.Tell({PlayEventKind::Resumed, {g.Mondai.begin(), g.Mondai.end()}, AttemptEnding::None,
+            std::move(left)});
+  }
 }
 
 RecordFields FieldsFromState(const Game& g) {

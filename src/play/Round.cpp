@@ -114,7 +114,10 @@ void Game::FailStage(bool lifeLoss) {
   PlayWave("ending1.wav");
   Playing = false;
   StageFailed = true;
-  Tell(PlayEventKind::AttemptEnded);
+  Tell({PlayEventKind::AttemptEnded, {},
+        lifeLoss                         ? AttemptEnding::LivesLost
+        : TimeLimitOn && TimeLeft <= 0   ? AttemptEnding::TimedOut
+                                         : AttemptEnding::Failed});
   if (lifeLoss) form.ImgNyoro.Visible = false;
   form.BtnCancel.Enabled = false;
   ++RetryCount;
@@ -128,7 +131,7 @@ void Game::FailStage(bool lifeLoss) {
 void Game::BtnCancelClick() {
   Playing = false;
   StageFailed = true;
-  Tell(PlayEventKind::AttemptEnded);
+  Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::GivenUp});
   // A demonstration counted its own failed attempt when it started.
   if (!DemoOn) ++RetryCount;
   DemoOn = false;
