@@ -141,9 +141,6 @@ class Game {
   // ---- the saved record ----
   std::array<std::uint8_t, kRecordSize> SaveRecord{};  // record2.dat as read or last written
 
-  // ---- the font chosen in the font dialog during this run ----
-  Font LastChosenFont;  // "ＭＳ Ｐゴシック" 12 px until the first choice
-
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
 
