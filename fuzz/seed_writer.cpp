@@ -8,6 +8,8 @@
 #include <string>
 
 #include "model/Game.h"
+#include "notebook/Notebook.h"
+#include "persist/SaveArchive.h"
 #include "platform/NullPlatform.h"
 
 namespace {
@@ -93,6 +95,13 @@ int main(int argc, char** argv) {
     seed += static_cast<char>(ini.size() & 0xFF);
     seed += static_cast<char>((ini.size() >> 8) & 0xFF);
     WriteAll(root / "fuzz_resume" / (std::string(scene.name) + ".bin"), seed + record + ini + events);
+    // The save data as the game carries it, with a style byte and a notebook beside it.
+    WriteAll(program / "data" / "Font2.dat", "\x01");
+    WriteAll(program / "data" / "Jukugocho.txt", Notebook(program / "unused").ToText());
+    const auto files = CollectSaveFiles(game);
+    if (!std::holds_alternative<std::vector<ZipEntry>>(files)) return 1;
+    WriteAll(root / "fuzz_save_archive" / (std::string(scene.name) + ".zip"),
+             WriteStoredZip(std::get<std::vector<ZipEntry>>(files)));
   }
   fs::remove_all(program);
   return 0;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/ControlPainting.h"
+#include "app/RubyText.h"
 
 namespace mojimori {
 namespace {
@@ -49,6 +50,13 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft 
 QTableWidgetItem* Number(int n, const QColor& colour) {
   QTableWidgetItem* item = Cell(QString::number(n), Qt::AlignRight | Qt::AlignVCenter);
   if (n > 0) item->setForeground(colour);
+  return item;
+}
+
+// The meaning with the readings of its hard words, drawn by the column's RubyDelegate.
+QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
+  QTableWidgetItem* item = Cell(ToQString(entry.Imi));
+  item->setData(kRubyRole, RubyData(MeaningFurigana(entry.Jukugo, entry.Imi)));
   return item;
 }
 
@@ -137,6 +145,7 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::ResizeToContents);
   header->setSectionResizeMode(kImi, QHeaderView::Stretch);
+  table_->setItemDelegateForColumn(kImi, new RubyDelegate(table_));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(table_, 1);
   // Over the empty table, so that a search that finds nothing says so.
@@ -191,7 +200,7 @@ void NotebookWindow::Fill() {
     QTableWidgetItem* yomi = Cell(ToQString(row.Entry.Yomi));
     yomi->setForeground(teal);
     table_->setItem(i, kYomi, yomi);
-    table_->setItem(i, kImi, Cell(ToQString(row.Entry.Imi)));
+    table_->setItem(i, kImi, MeaningCell(row.Entry));
     table_->setItem(i, kDealt, Number(row.Record.Dealt, QColor(0, 0, 128)));
     table_->setItem(i, kAnswered, Number(row.Record.Answered, green));
     table_->setItem(i, kMissed, Number(row.Record.Missed, red));

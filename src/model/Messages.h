@@ -20,4 +20,8 @@ inline const std::u16string kStopCaption = u"停止";
 // The first line of both questions about switching the time limit.
 inline const std::u16string kRestartWarning = u"最初からのスタートになりますが、";
 
+// Closing during a game, and writing out the save data during one, ask the same.
+inline const std::u16string kSaveQuestion =
+    u"ゲームを保存しますか？" + std::u16string(1, u'\r') + u"以前のデータは破棄されます。";
+
 }  // namespace mojimori

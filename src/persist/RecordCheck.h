@@ -10,6 +10,9 @@
 
 namespace mojimori {
 
+class Game;
+class IniFile;
+
 // The empty string when the record holds a consistent game; otherwise what is wrong, for
 // tests and debugging. lifeMax and timeLimit are the per-stage tables, indexed 1..5.
 std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
@@ -36,5 +39,9 @@ struct ResumeTexts {
 // answer row are characters eaten from the board, the tentative one lies under the crawler,
 // a hint needs a row, and the hint labels show texts of the round's idioms.
 std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t);
+
+// Whether a saved game of these two files (the record and the settings file) would be offered
+// and resumed in this game: the whole check the title duty makes before it asks.
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings);
 
 }  // namespace mojimori

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "model/JukugoTable.h"
 #include "model/Messages.h"
 #include "persist/RecordCheck.h"
 #include "persist/RecordCodec.h"
@@ -55,11 +56,11 @@ struct ResumePlan {
   std::u16string LblImi, LblSeikai, LblYomi;
 };
 
-std::optional<ResumePlan> PlanResume(const Game& g) {
+// record and ini: the saved game's two files, as read from the folder or from elsewhere.
+std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini) {
   ResumePlan plan;
-  plan.rec = DecodeRecord(g.SaveRecord);
+  plan.rec = DecodeRecord(record);
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
-  const IniFile ini(SettingsFile(g.Paths().DataDir));
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -71,6 +72,8 @@ std::optional<ResumePlan> PlanResume(const Game& g) {
       plan.Mondai[n] = g.Jukugo[saved];
       plan.MondaiIndex[n] = saved;
       round.Imi[n] = {g.Imi[saved]};
+      for (const FormerImi& former : kFormerImi)
+        if (former.Row == saved) round.Imi[n].emplace_back(former.Imi);
       round.Yomi[n] = {g.Yomi[saved]};
     } else {
       const std::string section = TuikaSection(n);
@@ -283,7 +286,15 @@ RecordFields FieldsFromState(const Game& g) {
   return r;
 }
 
+std::optional<ResumePlan> PlanResume(const Game& g) {
+  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)));
+}
+
 }  // namespace
+
+bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings) {
+  return PlanResume(g, record, settings).has_value();
+}
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
 // it changes nothing, because the record decides what is read from it. Should the record
@@ -366,8 +377,7 @@ void Game::FormCloseQuery() {
   if (NewGame || (Stage == 5 && StageClear)) return;
   TimerOn = false;
   DrawFacts();
-  if (platform().AskYesNo(u"ゲームを保存しますか？" + std::u16string(1, kCR) +
-                          u"以前のデータは破棄されます。"))
+  if (platform().AskYesNo(kSaveQuestion))
     SaveGame();
 }
 

@@ -901,8 +901,12 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   // Regenerate only for an intended change of the file formats or of the rules. The two runs
   // with added idioms changed when the file gained idioms code page 932 cannot hold; with the
   // earlier eight idioms they still give 15884380390028299267 and 15444082004954074592.
-  const std::uint64_t expected[] = {11107941183715173134ull, 3761728884455915145ull,
-                                    1258911733535155613ull, 7014542748329463726ull};
+  // Three changed when seven built-in meanings were reworded (千紫万紅, 前人未踏, 温故知新,
+  // 博学多才, 一挙両得, 一期一会, 臥薪嘗胆): a save keeps the hint on show as text. With the
+  // earlier meanings the same events give 11107941183715173134, 1258911733535155613 and
+  // 7014542748329463726.
+  const std::uint64_t expected[] = {15682330679884831257ull, 3761728884455915145ull,
+                                    4141587188726573196ull, 3478648824923900641ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
     EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
 

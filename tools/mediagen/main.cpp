@@ -141,7 +141,8 @@ int main(int argc, char** argv)
 
     const QDir icons(iconDir);
     if (!writeText(iconSvg(), icons.absoluteFilePath("mojimori.svg"))) ok = fail("cannot write mojimori.svg");
-    for (int size : {48, 256})
+    // 48 and 256 for the desktop; 180, 192 and 512 for the browser game's home-screen icon.
+    for (int size : {48, 180, 192, 256, 512})
         if (!writePng(iconImage(size), icons.absoluteFilePath(QStringLiteral("mojimori-%1.png").arg(size))))
             ok = fail("cannot write the icon PNGs");
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds モジモリ for the browser into one folder, build-web/site (or $MOJIMORI_WEB_BUILD/site):
+# the page, the game core as WebAssembly, and the pictures and sounds the desktop build draws.
+# Installs what is missing first: Debian's emscripten and Node.js, and the page's npm packages
+# as its lock file pins them.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${MOJIMORI_WEB_BUILD:-$root/build-web}
+site=$out/site
+jobs=${MOJIMORI_JOBS:-2}
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+
+# ---- what is missing ----
+# The desktop build's packages: the artwork is drawn by a host tool built with Qt.
+bash "$root/scripts/install-deps.sh"
+missing=()
+for p in emscripten nodejs npm; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update
+  "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# A Node.js from elsewhere earlier on the PATH hides Debian's modules from emscripten's
+# optimiser.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+# Debian's emscripten keeps its compiled system libraries in a shared cache; a user who cannot
+# write there gets one in the build folder.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache ]; then
+  export EM_CACHE=$out/em-cache
+fi
+
+# ---- the artwork and sounds, drawn by the desktop build's generator ----
+cmake -S "$root" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DMOJIMORI_BUILD_TESTS=OFF -DMOJIMORI_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/host" --target mojimori_media --parallel "$jobs"
+
+# ---- the core as WebAssembly ----
+emcmake cmake -S "$root" -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DMOJIMORI_BUILD_TESTS=OFF -DMOJIMORI_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out/wasm" --target mojimori_web --parallel "$jobs"
+
+# ---- the page ----
+(cd "$root/web" && npm ci --no-audit --no-fund >/dev/null && npx --no-install tsc -p tsconfig.json --outDir "$out/ts")
+
+# ---- one folder ----
+rm -rf "$site"
+mkdir -p "$site/js" "$site/data" "$site/icons"
+cp "$root/web/index.html" "$root/web/style.css" "$site/"
+cp "$out"/ts/*.js "$site/js/"
+cp "$out/wasm/web/mojimori.js" "$out/wasm/web/mojimori.wasm" "$site/"
+for f in "$out"/host/data/*; do
+  case "$f" in *.bmp|*.jpg|*.png|*.wav) cp "$f" "$site/data/" ;; esac
+done
+cp "$out"/host/icons/* "$site/icons/" 2>/dev/null || true
+# The BMPs as PNGs with the same pixels, and the list of what the page loads before the game
+# starts (data/media.json).
+node "$root/web/tools/media.mjs" "$site/data"
+echo "The site is in $site"

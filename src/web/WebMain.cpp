@@ -1,0 +1,281 @@
+// モジモリ in the browser: the entry points the page calls. Each one forwards one event of the
+// page to the same handler the desktop window calls, then sends the page what changed.
+//
+// The page calls them one at a time and never while one is still running (a box of the game
+// keeps one running until it is answered): see web/src/core.ts.
+#include <emscripten.h>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <string>
+
+#include "model/Game.h"
+#include "notebook/Notebook.h"
+#include "notebook/NotebookView.h"
+#include "platform/Cp932.h"
+#include "settings/SoundSwitch.h"
+#include "web/FormView.h"
+#include "web/WebPlatform.h"
+
+// clang-format off
+EM_JS(void, mj_js_present, (const char* json), {
+  Module.page.present(UTF8ToString(json));
+});
+EM_JS(void, mj_js_closed, (), {
+  Module.page.closed();
+});
+// clang-format on
+
+namespace mojimori {
+namespace {
+
+// The program's own files (the two text files it ships) are built into the module; the
+// player's files live in the data folder, which is kept in the browser's IndexedDB. The
+// pictures and sounds are the page's: the core knows them only by name.
+const std::filesystem::path kAppDir = "/mojimori";
+const std::filesystem::path kDataDir = "/home/web_user/.local/share/mojimori";
+
+AppPaths WebPaths() { return AppPaths{kAppDir, kAppDir / "data", kDataDir, kDataDir}; }
+
+struct WebGame {
+  WebPlatform platform;
+  SoundSwitch sound{platform, kDataDir / "Settei2.ini"};
+  Game game{sound, WebPaths()};
+  Notebook notebook{kDataDir / Notebook::kFileName, LocalDate,
+                    [this](const std::u16string& text) { platform.ReportProblem(text); }};
+  FormView view{game.form.Stack};
+  std::string lastMenu;
+  bool closed = false;
+};
+
+std::unique_ptr<WebGame> app;
+
+std::string MenuJson(MainForm& f) {
+  std::string json = "[";
+  const MenuItem* items[] = {&f.G1, &f.T1, &f.T2, &f.Notebook1, &f.N1, &f.Exit1, &f.S1, &f.A1,
+                             &f.F1, &f.Sound1, &f.Help1, &f.Help2, &f.N2, &f.About1};
+  for (const MenuItem* item : items) {
+    if (json.size() > 1) json += ",";
+    json += MenuItemJson(*item);
+  }
+  return json + "]";
+}
+
+void Present() {
+  if (!app) return;
+  const std::string controls = app->view.Changes();
+  std::string menu = MenuJson(app->game.form);
+  const bool menuChanged = menu != app->lastMenu;
+  if (controls.empty() && !menuChanged) return;
+  const std::string json = "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
+                           ",\"menu\":" + (menuChanged ? menu : std::string("null")) + "}";
+  if (menuChanged) app->lastMenu = std::move(menu);
+  mj_js_present(json.c_str());
+}
+
+void Tick() {
+  if (!app || app->closed) return;
+  app->game.Timer1Timer();  // the core knows whether its timer runs
+  Present();
+}
+
+void SaveNotebook() {
+  if (!app->notebook.Save())
+    app->platform.ShowMessage(std::u16string(Notebook::kSaveFailed));
+}
+
+// The window closes as the desktop one does: the close's question, the notebook, then
+// nothing more reaches the game. The page says that the game has ended.
+void Close() {
+  app->game.FormCloseQuery();
+  SaveNotebook();
+  app->closed = true;
+  Present();
+  mj_js_closed();
+}
+
+std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total) {
+  std::string json = "{\"total\":" + std::to_string(total) + ",\"rows\":[";
+  bool first = true;
+  for (const NotebookRow& row : rows) {
+    if (!first) json += ",";
+    first = false;
+    const IdiomRecord& r = row.Record;
+    json += "[" + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
+            JsonString(row.Entry.Imi) + "," + std::to_string(r.Dealt) + "," +
+            std::to_string(r.Answered) + "," + std::to_string(r.Missed) + "," +
+            JsonString(ShownDate(r.LastMet)) + "," + (IsWeak(r) ? "1" : "0") + "]";
+  }
+  return json + "]}";
+}
+
+// 熟語帳: the page shows the rows; the view, the search and the order are the notebook's.
+void ShowNotebook() {
+  const std::vector<IdiomEntry> idioms = GameIdioms(app->game);
+  NotebookFilter filter = NotebookFilter::All;
+  NotebookOrder order = NotebookOrder::Table;
+  std::u16string search;
+  auto rows = [&] {
+    return NotebookJson(NotebookRows(app->notebook, idioms, filter, search, order), idioms.size());
+  };
+  // Events: 1-4 a view (すべて, 出会った, 苦手, まだ), 10 and 11 an order (表の順,
+  // あいうえお順), 20 a new search text.
+  app->platform.RunBox("notebook", rows(), [&](int event, const std::string& text) {
+    if (event == 0) return true;
+    if (event >= 1 && event <= 4) filter = static_cast<NotebookFilter>(event - 1);
+    if (event == 10) order = NotebookOrder::Table;
+    if (event == 11) order = NotebookOrder::Reading;
+    if (event == 20) search = FromUtf8(text);
+    app->platform.UpdateBox(rows());
+    return false;
+  });
+  SaveNotebook();
+}
+
+// The version window: the about form's controls, drawn by the page. Events: 1 the address
+// clicked, 2 the pointer over the address, 3 the pointer over the rest of the box.
+void ShowAbout() {
+  Game& game = app->game;
+  AboutForm& about = game.about;
+  // The menu handler loads the pictures and the address before asking for the box.
+  if (about.Label2.Caption.empty()) about.Label2.Caption = FromUtf8(game.AboutUrl());
+  FormView view(about.Stack);
+  const std::string json = "{\"title\":" + JsonString(about.Caption) +
+                           ",\"w\":" + std::to_string(about.ClientWidth) +
+                           ",\"h\":" + std::to_string(about.ClientHeight) +
+                           ",\"view\":" + view.Changes() + "}";
+  app->platform.RunBox("about", json, [&](int event, const std::string&) {
+    if (event == 0) return true;
+    if (event == 1) game.Label2Click();
+    if (event == 2) about.Label2MouseMove();
+    if (event == 3) about.ImgHaikeiMouseMove();
+    const std::string changes = view.Changes();
+    if (!changes.empty()) app->platform.UpdateBox(changes);
+    return false;
+  });
+}
+
+}  // namespace
+}  // namespace mojimori
+
+using mojimori::app;
+
+extern "C" {
+
+// Starts the game: the data folder is read from the store, then the game starts as the
+// desktop one does. Returns 0 when the browser gave no store (the game runs, but keeps
+// nothing).
+EMSCRIPTEN_KEEPALIVE int mj_start() {
+  using namespace mojimori;
+  if (app) return 1;
+  {
+    // The shipped text files under their own names (see src/web/CMakeLists.txt).
+    std::error_code ec;
+    std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / u8"追加問題.txt", ec);
+    std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / u8"作品について.txt", ec);
+  }
+  app = std::make_unique<WebGame>();
+  WebPlatform& platform = app->platform;
+  const bool stored = platform.MountStore(kDataDir);
+  platform.tick = Tick;
+  platform.present = Present;
+  platform.tickInterval = app->game.form.Timer1.Interval;
+  platform.aboutBox = ShowAbout;
+  if (!stored)
+    platform.ReportProblem(
+        u"このブラウザーではデータを保存できません。ゲームの記録や設定は、ページを閉じると失われます。");
+  app->game.FormCreate();
+  app->notebook.Load();
+  app->game.OnPlay = [](const PlayEvent& event) { app->notebook.Take(event); };
+  app->sound.Restore(app->game.form.Sound1);
+  Present();
+  return stored ? 1 : 0;
+}
+
+// One tick of the 100 ms timer.
+EMSCRIPTEN_KEEPALIVE void mj_tick() { mojimori::Tick(); }
+
+// A key of the game: 16 Shift, 32 Space, 37-40 the arrows.
+EMSCRIPTEN_KEEPALIVE void mj_key(int code) {
+  if (!app || app->closed) return;
+  app->game.FormKeyDown(code);
+  mojimori::Present();
+}
+
+// A top-level menu opens (whichever it is, as on the desktop).
+EMSCRIPTEN_KEEPALIVE void mj_menu_open() {
+  if (!app || app->closed) return;
+  app->game.G1Click();
+  mojimori::Present();
+}
+
+// A menu item by the name the core gives it.
+EMSCRIPTEN_KEEPALIVE void mj_menu(const char* name) {
+  using namespace mojimori;
+  if (!app || app->closed) return;
+  Game& g = app->game;
+  const std::string item = name ? name : "";
+  if (item == "T1") g.T1Click();
+  else if (item == "T2") g.T2Click();
+  else if (item == "Notebook1") ShowNotebook();
+  else if (item == "Exit1") g.Exit1Click();
+  else if (item == "A1") g.A1Click();
+  else if (item == "F1") g.F1Click();
+  else if (item == "Sound1") app->sound.Toggle(g.form.Sound1);
+  else if (item == "Help2") g.Help2Click();
+  else if (item == "About1") g.About1Click();
+  Present();
+  if (g.CloseRequested) Close();
+}
+
+// The two buttons: 0 リセット, 1 正解例.
+EMSCRIPTEN_KEEPALIVE void mj_button(int which) {
+  if (!app || app->closed) return;
+  if (which == 0) app->game.BtnCancelClick();
+  if (which == 1) app->game.BtnDemoClick();
+  mojimori::Present();
+}
+
+// A tap on leaf `index` (row * 5 + column): a leaf beside ニョロ's is the arrow key towards it,
+// ニョロ's own leaf is Space. Whether the move is allowed is the game's to decide.
+EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
+  using namespace mojimori;
+  if (!app || app->closed || index < 0 || index >= 25) return;
+  const Game& g = app->game;
+  const int dRow = index / 5 - g.CurRow, dCol = index % 5 - g.CurCol;
+  int key = 0;
+  if (dRow == 0 && dCol == 0) key = kVkSpace;
+  else if (dRow == 0 && dCol == 1) key = kVkRight;
+  else if (dRow == 0 && dCol == -1) key = kVkLeft;
+  else if (dRow == 1 && dCol == 0) key = kVkDown;
+  else if (dRow == -1 && dCol == 0) key = kVkUp;
+  if (key != 0) mj_key(key);
+}
+
+// The page was hidden (another tab, the home screen, the tab closing): the game is paused as
+// opening the menu pauses it, and saved as a close with はい saves it, without asking and
+// without the message of a save that worked. A save that failed is told. All of it happens
+// before this returns, without waiting for IndexedDB: a closing tab may not give it the time,
+// and the journal in localStorage keeps the files meanwhile (src/web/library_store.js).
+EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
+  using namespace mojimori;
+  if (!app || app->closed) return;
+  Game& g = app->game;
+  app->platform.WaitForStore(false);
+  g.G1Click();
+  if (!(g.NewGame || (g.Stage == 5 && g.StageClear))) {
+    WebPlatform& platform = app->platform;
+    platform.quiet = true;
+    const bool saved = g.SaveGame();
+    platform.quiet = false;
+    if (!saved)
+      for (const std::u16string& text : platform.keptMessages) platform.ReportProblem(text);
+    platform.keptMessages.clear();
+  }
+  if (!app->notebook.Save()) app->platform.ReportProblem(std::u16string(Notebook::kSaveFailed));
+  app->platform.WaitForStore(true);
+  Present();
+}
+
+}  // extern "C"

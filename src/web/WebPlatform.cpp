@@ -1,0 +1,220 @@
+#include "web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/Cp932.h"
+#include "platform/SafeFile.h"
+#include "web/FormView.h"
+
+// The page's side of the port: Module.page, set by the page before the module starts
+// (web/src/core.ts declares it).
+// clang-format off
+EM_JS(int, mj_js_picture_size, (const char* name), {
+  return Module.page.pictureSize(UTF8ToString(name));
+});
+EM_JS(void, mj_js_play_sound, (const char* name), {
+  Module.page.playSound(UTF8ToString(name));
+});
+EM_JS(int, mj_js_open_box, (const char* kind, const char* json), {
+  return Module.page.openBox(UTF8ToString(kind), UTF8ToString(json));
+});
+EM_JS(void, mj_js_update_box, (int id, const char* json), {
+  Module.page.updateBox(id, UTF8ToString(json));
+});
+EM_JS(void, mj_js_close_box, (int id), {
+  Module.page.closeBox(id);
+});
+// The next event of a box: -1 for none yet. Its text, if any, comes with mj_js_box_text.
+EM_JS(int, mj_js_box_event, (int id), {
+  return Module.page.boxEvent(id);
+});
+EM_JS(char*, mj_js_box_text, (int id), {
+  const text = Module.page.boxText(id) || "";
+  const size = lengthBytesUTF8(text) + 1;
+  const buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  return buffer;
+});
+EM_JS(void, mj_js_report, (const char* text), {
+  Module.page.report(UTF8ToString(text));
+});
+EM_JS(int, mj_js_show_document, (const char* title, const char* text), {
+  return Module.page.showDocument(UTF8ToString(title), UTF8ToString(text)) ? 1 : 0;
+});
+EM_JS(int, mj_js_open_url, (const char* url), {
+  return Module.page.openUrl(UTF8ToString(url)) ? 1 : 0;
+});
+EM_JS(char*, mj_js_fonts, (), {
+  const text = Module.page.fonts().join("\n");
+  const size = lengthBytesUTF8(text) + 1;
+  const buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  return buffer;
+});
+// clang-format on
+
+// The data folder's store (src/web/library_store.js): 0 while working, 1 done, 2 failed.
+extern "C" {
+void mj_store_mount(const char* folder);
+void mj_store_wait(int wait);
+int mj_store_state();
+}
+
+namespace mojimori {
+namespace {
+
+std::string Utf8(const std::u16string& text) { return ToUtf8(text); }
+
+std::string TakeString(char* text) {
+  std::string result = text ? text : "";
+  std::free(text);
+  return result;
+}
+
+// Text files the game opens for the player are UTF-8 or code page 932, as it reads them.
+std::u16string DecodeText(const std::string& bytes) {
+  return IsValidUtf8(bytes) ? FromUtf8(bytes) : FromCp932(bytes);
+}
+
+}  // namespace
+
+int WaitFor(const std::function<int()>& poll, double timeoutMs) {
+  const double end = emscripten_get_now() + timeoutMs;
+  int answer = poll();
+  while (answer == 0 && emscripten_get_now() < end) {
+    emscripten_sleep(4);
+    answer = poll();
+  }
+  return answer;
+}
+
+int WebPlatform::RunBox(const char* kind, const std::string& json,
+                        const std::function<bool(int event, const std::string& text)>& onEvent) {
+  // The page shows the game as it is when the box opens, and then what the ticks change.
+  if (present) present();
+  const int id = mj_js_open_box(kind, json.c_str());
+  const int outer = openBox_;
+  openBox_ = id;
+  double nextTick = emscripten_get_now() + tickInterval;
+  int result = 0;
+  for (;;) {
+    const int event = mj_js_box_event(id);
+    if (event >= 0) {
+      const std::string text = TakeString(mj_js_box_text(id));
+      if (onEvent(event, text)) {
+        result = event;
+        break;
+      }
+      continue;  // more events may be waiting
+    }
+    const double now = emscripten_get_now();
+    if (now >= nextTick) {
+      // A late tick does not catch up, as on the desktop.
+      nextTick = now + tickInterval;
+      if (tick) tick();
+    }
+    const double wait = nextTick - emscripten_get_now();
+    emscripten_sleep(wait < 1 ? 1 : wait > 20 ? 20 : static_cast<unsigned>(wait));
+  }
+  openBox_ = outer;
+  mj_js_close_box(id);
+  if (present) present();
+  return result;
+}
+
+void WebPlatform::UpdateBox(const std::string& json) {
+  if (openBox_ != 0) mj_js_update_box(openBox_, json.c_str());
+}
+
+bool WebPlatform::MountStore(const std::filesystem::path& folder) {
+  mj_store_mount(folder.string().c_str());
+  return WaitFor(mj_store_state, 20000) == 1;
+}
+
+void WebPlatform::WaitForStore(bool wait) { mj_store_wait(wait ? 1 : 0); }
+
+std::optional<PictureSize> WebPlatform::LoadPicture(const std::filesystem::path& file) {
+  const int packed = mj_js_picture_size(file.filename().string().c_str());
+  if (packed <= 0) return std::nullopt;
+  return PictureSize{packed >> 16, packed & 0xffff};
+}
+
+void WebPlatform::PlaySound(const std::filesystem::path& file) {
+  mj_js_play_sound(file.filename().string().c_str());
+}
+
+bool WebPlatform::AskYesNo(const std::u16string& question) {
+  if (quiet) return false;
+  const int answer = RunBox("ask", "{\"text\":" + JsonString(question) + "}",
+                            [](int event, const std::string&) { return event == 0 || event == 1; });
+  return answer == 1;
+}
+
+void WebPlatform::ShowMessage(const std::u16string& text) {
+  if (quiet) {
+    keptMessages.push_back(text);
+    return;
+  }
+  RunBox("message", "{\"text\":" + JsonString(text) + "}",
+         [](int event, const std::string&) { return event == 0 || event == 1; });
+}
+
+void WebPlatform::ReportProblem(const std::u16string& text) { mj_js_report(Utf8(text).c_str()); }
+
+std::optional<Font> WebPlatform::ChooseFont(const Font& initial) {
+  std::string families;
+  for (const std::u16string& name : ScreenFonts()) {
+    if (!families.empty()) families += ",";
+    families += JsonString(name);
+  }
+  const std::string json = "{\"families\":[" + families + "],\"name\":" + JsonString(initial.Name) +
+                           ",\"style\":" + std::to_string(initial.Style) + "}";
+  std::string chosen;
+  // Event 1 carries "style\nname".
+  const int answer = RunBox("font", json, [&chosen](int event, const std::string& text) {
+    if (event == 1) chosen = text;
+    return event == 0 || event == 1;
+  });
+  if (answer != 1) return std::nullopt;
+  const std::size_t cut = chosen.find('\n');
+  if (cut == std::string::npos) return std::nullopt;
+  Font font = initial;
+  font.Style = static_cast<std::uint8_t>(std::atoi(chosen.substr(0, cut).c_str()) & 0xff);
+  font.Name = FromUtf8(chosen.substr(cut + 1));
+  if (font.Name.empty()) return std::nullopt;
+  return font;
+}
+
+std::vector<std::u16string> WebPlatform::ScreenFonts() {
+  std::vector<std::u16string> names;
+  const std::string all = TakeString(mj_js_fonts());
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    const std::size_t end = std::min(all.find('\n', start), all.size());
+    if (end > start) names.push_back(FromUtf8(all.substr(start, end - start)));
+    start = end + 1;
+  }
+  return names;
+}
+
+bool WebPlatform::OpenDocument(const std::filesystem::path& file) {
+  // The browser has no editor to hand the file to: the page shows the text itself.
+  const std::optional<std::string> bytes = ReadFileBytes(file, 1 << 20);
+  if (!bytes) return false;
+  return mj_js_show_document(file.filename().string().c_str(), Utf8(DecodeText(*bytes)).c_str()) != 0;
+}
+
+bool WebPlatform::OpenUrl(const std::string& url) { return mj_js_open_url(url.c_str()) != 0; }
+
+void WebPlatform::ShowText(const std::u16string& title, const std::u16string& text) {
+  mj_js_show_document(Utf8(title).c_str(), Utf8(text).c_str());
+}
+
+void WebPlatform::ShowAboutBox() {
+  if (aboutBox) aboutBox();
+}
+
+}  // namespace mojimori

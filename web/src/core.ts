@@ -1,0 +1,93 @@
+// The core (mojimori.js / mojimori.wasm, built from src/web) and the one way the page calls
+// into it. Calls run one at a time, in order: a call that opens a box of the game (a question,
+// a message, the font chooser, the notebook, the about box) only returns once the box is
+// answered, and meanwhile the core ticks by itself. So the page never calls into the core
+// while such a call runs: events wait in the queue, ticks are skipped.
+
+// The hooks the core calls (src/web/WebPlatform.cpp and WebMain.cpp, through Module.page).
+export interface PageHooks {
+  present(json: string): void;
+  pictureSize(name: string): number; // (width << 16) | height, 0 for a missing picture
+  playSound(name: string): void; // "" stops the sound playing
+  openBox(kind: string, json: string): number;
+  updateBox(id: number, json: string): void;
+  closeBox(id: number): void;
+  boxEvent(id: number): number; // -1 while nothing happened
+  boxText(id: number): string; // the text that came with the last event
+  report(text: string): void;
+  showDocument(title: string, text: string): boolean;
+  openUrl(url: string): boolean;
+  fonts(): string[];
+  closed(): void;
+}
+
+type ArgType = "number" | "string";
+
+interface MojimoriModule {
+  ccall(name: string, returnType: ArgType | null, argTypes: ArgType[], args: unknown[],
+        options: { async: boolean }): Promise<unknown>;
+}
+
+declare function createMojimori(options: { page: PageHooks }): Promise<MojimoriModule>;
+
+export class Core {
+  private busy = false;
+  private readonly queue: Array<() => Promise<unknown>> = [];
+  private idleWaiters: Array<() => void> = [];
+
+  private constructor(private readonly module: MojimoriModule) {}
+
+  static async load(page: PageHooks): Promise<Core> {
+    return new Core(await createMojimori({ page }));
+  }
+
+  // Whether a call is running (a box of the game may be open).
+  get running(): boolean {
+    return this.busy;
+  }
+
+  call(name: string, argTypes: ArgType[] = [], args: unknown[] = []): Promise<unknown> {
+    return new Promise((resolve, reject) => {
+      this.queue.push(() => this.module.ccall(name, "number", argTypes, args, { async: true })
+        .then(resolve, reject));
+      void this.pump();
+    });
+  }
+
+  // A tick is dropped, not queued, while the core is busy: a box's loop ticks by itself.
+  tick(): void {
+    if (!this.busy && this.queue.length === 0) void this.call("mj_tick");
+  }
+
+  // Runs f once no call is running or waiting.
+  whenIdle(f: () => void): void {
+    if (!this.busy && this.queue.length === 0) f();
+    else this.idleWaiters.push(f);
+  }
+
+  private async pump(): Promise<void> {
+    if (this.busy) return;
+    while (this.queue.length > 0) {
+      const job = this.queue.shift()!;
+      this.busy = true;
+      try {
+        await job();
+      } catch (error) {
+        console.error(error);
+      } finally {
+        this.busy = false;
+      }
+    }
+    const waiters = this.idleWaiters;
+    this.idleWaiters = [];
+    for (const f of waiters) f();
+  }
+
+  start(): Promise<unknown> { return this.call("mj_start"); }
+  key(code: number): void { void this.call("mj_key", ["number"], [code]); }
+  menuOpened(): void { void this.call("mj_menu_open"); }
+  menu(name: string): void { void this.call("mj_menu", ["string"], [name]); }
+  button(which: number): void { void this.call("mj_button", ["number"], [which]); }
+  tapLeaf(index: number): void { void this.call("mj_tap_leaf", ["number"], [index]); }
+  pageHidden(): Promise<unknown> { return this.call("mj_page_hidden"); }
+}

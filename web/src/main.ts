@@ -1,0 +1,179 @@
+// モジモリ in the browser: starts the core and wires the page to it. The page's structure
+// (index.html) is: #menubar (the menus), #play holding #touch-left (Shift), #stage-box >
+// #stage > #board (the game area) and #touch-right (Space), #status (read to screen
+// readers), #dialogs (every box). window.mojimori exposes the pieces for the page's further
+// features (see web/README.md).
+import { Core, type PageHooks } from "./core.js";
+import * as dialogs from "./dialogs.js";
+import { availableFonts } from "./fonts.js";
+import { MenuBar } from "./menus.js";
+import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { fetchSounds, playSound, unlockSound } from "./sound.js";
+import { Stage } from "./stage.js";
+import type { PresentMessage } from "./types.js";
+
+// The game's key codes: Shift 16, Space 32, arrows 37-40.
+const KEYS: Record<string, number> = {
+  ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Spacebar: 32, Shift: 16,
+};
+
+const MEDIA = "data";
+
+interface MediaList { pictures: PictureFile[]; sounds: string[] }
+
+function byId<T extends HTMLElement>(id: string): T {
+  const e = document.getElementById(id);
+  if (!e) throw new Error(`#${id} is missing`);
+  return e as T;
+}
+
+function isTyping(target: EventTarget | null): boolean {
+  return target instanceof HTMLElement &&
+    (target.isContentEditable || ["INPUT", "SELECT", "TEXTAREA"].includes(target.tagName));
+}
+
+async function boot(): Promise<void> {
+  const stageElement = byId<HTMLDivElement>("stage");
+  const playArea = byId<HTMLElement>("play");
+  const loading = byId<HTMLElement>("loading");
+  const touchParam = new URLSearchParams(location.search).get("touch");
+  if (touchParam === "1" || matchMedia("(any-pointer: coarse)").matches) {
+    document.body.classList.add("touch");
+  }
+
+  let core: Core | null = null;
+  const focusGame = () => stageElement.focus({ preventScroll: true });
+  dialogs.setupDialogs(byId("dialogs"), focusGame);
+
+  const stage = new Stage(stageElement, byId<HTMLCanvasElement>("board"), byId("status"), {
+    button: (which) => core?.button(which),
+    tapLeaf: (index) => {
+      unlockSound();
+      core?.tapLeaf(index);
+    },
+  });
+  const menus = new MenuBar(byId("menubar"), {
+    opened: () => core?.menuOpened(),
+    chose: (name) => core?.menu(name),
+    closed: focusGame,
+  });
+
+  // The designed area scaled to fit what the window leaves beside the menus and the touch keys.
+  const layout = () => {
+    const touch = document.body.classList.contains("touch");
+    const side = touch ? byId("touch-left").offsetWidth + byId("touch-right").offsetWidth : 0;
+    const width = playArea.clientWidth - side;
+    const height = playArea.clientHeight;
+    return stage.fit(width, height);
+  };
+  window.addEventListener("resize", layout);
+  const scale = layout();
+
+  const listResponse = await fetch(`${MEDIA}/media.json`);
+  const media = (await listResponse.json()) as MediaList;
+  fetchSounds(MEDIA, media.sounds);
+  // The sharp pictures whenever the board is shown larger than designed.
+  await loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
+
+  let ticker = 0;
+  const page: PageHooks = {
+    present: (json) => {
+      const message = JSON.parse(json) as PresentMessage;
+      if (message.controls) stage.apply(message.controls);
+      if (message.menu) menus.update(message.menu);
+    },
+    pictureSize,
+    playSound,
+    openBox: (kind, json) => {
+      menus.close(false);
+      return dialogs.openBox(kind, json);
+    },
+    updateBox: dialogs.updateBox,
+    closeBox: dialogs.closeBox,
+    boxEvent: dialogs.boxEvent,
+    boxText: dialogs.boxText,
+    report: dialogs.reportProblem,
+    showDocument: dialogs.showDocument,
+    openUrl: (url) => {
+      // With noopener the browser returns no window, so there is nothing to check.
+      window.open(url, "_blank", "noopener");
+      return true;
+    },
+    fonts: availableFonts,
+    closed: () => {
+      window.clearInterval(ticker);
+      byId("closed").hidden = false;
+      byId<HTMLButtonElement>("restart").focus();
+    },
+  };
+  core = await Core.load(page);
+  const theCore = core;
+  byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
+
+  // Keys: the game's keys go to the game unless a menu, a box or a text field has them.
+  document.addEventListener("keydown", (e) => {
+    unlockSound();
+    if (dialogs.anyDialogOpen()) return;
+    if (menus.handleGlobalKey(e)) {
+      e.preventDefault();
+      return;
+    }
+    if (menus.isOpen || isTyping(e.target)) return;
+    const code = KEYS[e.key];
+    if (code === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    theCore.key(code);
+  }, true);
+  document.addEventListener("pointerdown", () => unlockSound(), true);
+  document.addEventListener("touchstart", () => {
+    unlockSound();
+    if (!document.body.classList.contains("touch")) {
+      document.body.classList.add("touch");
+      layout();
+    }
+  }, { capture: true, passive: true });
+
+  // The on-screen Shift and Space beside the board.
+  for (const [id, code] of [["key-shift", 16], ["key-space", 32]] as const) {
+    const b = byId<HTMLButtonElement>(id);
+    b.addEventListener("pointerdown", (e) => {
+      e.preventDefault();
+      unlockSound();
+      theCore.key(code);
+    });
+    // A keyboard or switch user presses the button itself.
+    b.addEventListener("click", (e) => {
+      if (e.detail === 0) theCore.key(code);
+    });
+  }
+
+  // Hidden or closed: saved as a close with はい would save it (once until shown again).
+  let savedSinceShown = false;
+  const hidden = () => {
+    if (savedSinceShown) return;
+    savedSinceShown = true;
+    theCore.whenIdle(() => void theCore.pageHidden());
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") hidden();
+    else savedSinceShown = false;
+  });
+  window.addEventListener("pagehide", hidden);
+
+  await theCore.start();
+  ticker = window.setInterval(() => theCore.tick(), 100);
+  loading.hidden = true;
+  layout();
+  focusGame();
+
+  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
+}
+
+boot().catch((error: unknown) => {
+  console.error(error);
+  const loading = document.getElementById("loading");
+  if (loading) {
+    loading.hidden = false;
+    loading.textContent = "ゲームを始められませんでした。ページを読み込み直してください。";
+  }
+});

@@ -1,0 +1,197 @@
+// Draws a form's images and labels onto a canvas at any scale, as the desktop's ControlCanvas
+// does: in stacking order, pictures at their designed size, labels with lines one character
+// height apart. The canvas has as many pixels as the screen shows, so text stays sharp.
+import { cssFont } from "./fonts.js";
+import { keyedPicture, picture } from "./pictures.js";
+import type { ControlData, ControlChanges } from "./types.js";
+
+export interface Rect { x: number; y: number; w: number; h: number }
+
+// The lines of a caption: a carriage return (with or without a line feed) breaks the line.
+function captionLines(text: string): string[] {
+  return text.replace(/\r\n/g, "\n").replace(/\r/g, "\n").split("\n");
+}
+
+// Pieces a line may break between: a run of Latin letters and digits stays whole, any other
+// character (kana, kanji, punctuation) stands alone.
+function pieces(line: string): string[] {
+  return line.match(/[A-Za-z0-9]+|[\s\S]/gu) ?? [];
+}
+
+function wrap(context: CanvasRenderingContext2D, line: string, width: number): string[] {
+  const out: string[] = [];
+  let current = "";
+  for (const piece of pieces(line)) {
+    const next = current + piece;
+    if (current !== "" && context.measureText(next).width > width) {
+      out.push(current);
+      current = piece.trimStart();
+    } else {
+      current = next;
+    }
+  }
+  out.push(current);
+  return out;
+}
+
+interface Layout { lines: string[]; rect: Rect; widths: number[] }
+
+export function layoutLabel(context: CanvasRenderingContext2D, c: ControlData): Layout {
+  const [name, height, , style] = c.f ?? ["", 12, "#000000", 0];
+  const pitch = height > 0 ? height : 12;
+  context.font = cssFont(name, pitch, style);
+  let lines = captionLines(c.t ?? "");
+  if (c.ww) lines = lines.flatMap((l) => wrap(context, l, c.w));
+  const widths = lines.map((l) => context.measureText(l).width);
+  let rect: Rect = { x: c.x, y: c.y, w: c.w, h: c.h };
+  if (c.as) {
+    const text = c.t ?? "";
+    const widest = text === "" ? context.measureText(" ").width : Math.max(...widths);
+    rect = { x: c.x, y: c.y, w: c.ww ? c.w : Math.ceil(widest), h: lines.length * pitch };
+  }
+  return { lines, rect, widths };
+}
+
+function drawLabel(context: CanvasRenderingContext2D, c: ControlData): void {
+  const { lines, rect, widths } = layoutLabel(context, c);
+  if (!c.tr) {
+    context.fillStyle = c.bg ?? "#f0f0f0";
+    context.fillRect(rect.x, rect.y, rect.w, rect.h);
+  }
+  if (!c.t) return;
+  const [, height, colour, style] = c.f ?? ["", 12, "#000000", 0];
+  const pitch = height > 0 ? height : 12;
+  const baseline = Math.round(pitch * 0.88);
+  context.save();
+  context.beginPath();
+  context.rect(rect.x, rect.y, rect.w, rect.h);
+  context.clip();
+  context.fillStyle = colour;
+  context.strokeStyle = colour;
+  context.textBaseline = "alphabetic";
+  lines.forEach((line, i) => {
+    let x = rect.x;
+    if (c.al === 1) x = rect.x + rect.w - widths[i];
+    if (c.al === 2) x = rect.x + (rect.w - widths[i]) / 2;
+    const y = rect.y + i * pitch + baseline;
+    context.fillText(line, x, y);
+    const lineWidth = Math.max(1, pitch / 16);
+    if (style & 4) context.fillRect(x, y + lineWidth, widths[i], lineWidth);
+    if (style & 8) context.fillRect(x, y - pitch * 0.3, widths[i], lineWidth);
+  });
+  context.restore();
+}
+
+// The pixels of a 1-pixel line, the end point left out (as the desktop draws the connectors).
+function drawLine(context: CanvasRenderingContext2D, ox: number, oy: number,
+                  [x1, y1, x2, y2]: [number, number, number, number]): void {
+  const dx = Math.abs(x2 - x1), dy = -Math.abs(y2 - y1);
+  const sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  if (dy === 0) {
+    if (dx > 0) context.fillRect(ox + (sx > 0 ? x1 : x2 + 1), oy + y1, dx, 1);
+    return;
+  }
+  if (dx === 0) {
+    context.fillRect(ox + x1, oy + (sy > 0 ? y1 : y2 + 1), 1, -dy);
+    return;
+  }
+  let x = x1, y = y1, err = dx + dy;
+  while (!(x === x2 && y === y2)) {
+    context.fillRect(ox + x, oy + y, 1, 1);
+    const e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+}
+
+function drawImage(context: CanvasRenderingContext2D, c: ControlData): void {
+  context.save();
+  context.beginPath();
+  context.rect(c.x, c.y, c.w, c.h);
+  context.clip();
+  const p = c.p ? picture(c.p) : undefined;
+  if (p) {
+    const source = c.tr ? keyedPicture(p) : p.image;
+    if (c.st && p.width > 0 && p.height > 0) {
+      const scale = Math.min(c.w / p.width, c.h / p.height);
+      context.drawImage(source, c.x, c.y, p.width * scale, p.height * scale);
+    } else {
+      context.drawImage(source, c.x, c.y, p.width, p.height);
+    }
+  }
+  context.fillStyle = "#000000";
+  for (const line of c.ln ?? []) drawLine(context, c.x, c.y, line);
+  context.restore();
+}
+
+// A form's controls as the core last sent them, drawn onto one canvas.
+export class FormCanvas {
+  controls: ControlData[] = [];
+  private scale = 0;
+  private pending = false;
+  onDrawn: (() => void) | null = null;
+
+  constructor(readonly canvas: HTMLCanvasElement, readonly width: number,
+              readonly height: number) {
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+  }
+
+  apply(changes: ControlChanges): void {
+    if (changes.full) this.controls = [];
+    for (const [index, control] of changes.c) this.controls[index] = control;
+    this.schedule();
+  }
+
+  // pixelsPerUnit: screen pixels per designed pixel (the fitted scale × devicePixelRatio).
+  setScale(pixelsPerUnit: number): void {
+    const scale = Math.max(0.25, pixelsPerUnit);
+    if (Math.abs(scale - this.scale) < 1e-3 && this.canvas.width > 0) return;
+    this.scale = scale;
+    this.canvas.width = Math.round(this.width * scale);
+    this.canvas.height = Math.round(this.height * scale);
+    this.schedule();
+  }
+
+  // Draws at the next animation frame, once however many changes came.
+  schedule(): void {
+    if (this.pending) return;
+    this.pending = true;
+    requestAnimationFrame(() => {
+      this.pending = false;
+      this.draw();
+    });
+  }
+
+  draw(): void {
+    const context = this.canvas.getContext("2d");
+    if (!context) return;
+    context.setTransform(this.scale, 0, 0, this.scale, 0, 0);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = "high";
+    context.fillStyle = "#f0f0f0";
+    context.fillRect(0, 0, this.width, this.height);
+    for (const c of this.controls) {
+      if (!c || !c.v) continue;
+      if (c.k === "lbl") drawLabel(context, c);
+      else if (c.k === "img") drawImage(context, c);
+    }
+    this.onDrawn?.();
+  }
+
+  // The rectangle a control takes as drawn (a label that sizes to its text included).
+  rectOf(c: ControlData): Rect {
+    if (c.k === "lbl" && c.as) {
+      const context = this.canvas.getContext("2d");
+      if (context) return layoutLabel(context, c).rect;
+    }
+    return { x: c.x, y: c.y, w: c.w, h: c.h };
+  }
+
+  // A point of the canvas on the screen, in designed pixels.
+  toForm(clientX: number, clientY: number): { x: number; y: number } {
+    const r = this.canvas.getBoundingClientRect();
+    return { x: ((clientX - r.left) * this.width) / r.width,
+             y: ((clientY - r.top) * this.height) / r.height };
+  }
+}

@@ -1,0 +1,57 @@
+// The game's sounds through Web Audio. Browsers let a page make sound only after the player
+// has pressed a key or touched it, so the sounds start working with the first key or touch;
+// a sound the game plays before that is not heard.
+
+let context: AudioContext | null = null;
+const bytes = new Map<string, Promise<ArrayBuffer | null>>();
+const buffers = new Map<string, AudioBuffer>();
+let playing: AudioBufferSourceNode | null = null;
+
+// Fetches the sound files (they are decoded once sound is allowed).
+export function fetchSounds(folder: string, names: string[]): void {
+  for (const name of names) {
+    bytes.set(name, fetch(`${folder}/${name}`)
+      .then((r) => (r.ok ? r.arrayBuffer() : null))
+      .catch(() => null));
+  }
+}
+
+// Called from the handlers of the first keys and touches.
+export function unlockSound(): void {
+  if (context) {
+    if (context.state === "suspended") void context.resume();
+    return;
+  }
+  const Ctor = window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
+  if (!Ctor) return;
+  context = new Ctor();
+  const ctx = context;
+  for (const [name, pending] of bytes) {
+    void pending.then((data) => {
+      if (!data) return;
+      ctx.decodeAudioData(data.slice(0)).then((buffer) => buffers.set(name, buffer), () => undefined);
+    });
+  }
+}
+
+// A new sound cuts off the one playing; "" or a missing sound only stops it.
+export function playSound(name: string): void {
+  if (playing) {
+    try {
+      playing.stop();
+    } catch {
+      // already ended
+    }
+    playing = null;
+  }
+  const buffer = buffers.get(name);
+  if (!context || !buffer) return;
+  const source = context.createBufferSource();
+  source.buffer = buffer;
+  source.connect(context.destination);
+  source.onended = () => {
+    if (playing === source) playing = null;
+  };
+  source.start();
+  playing = source;
+}
