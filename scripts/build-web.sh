@@ -17,9 +17,11 @@ if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 # The desktop build's packages: the artwork is drawn by a host tool built with Qt.
 bash "$root/scripts/install-deps.sh"
 missing=()
-for p in emscripten nodejs npm; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q "install ok installed" || missing+=(emscripten)
+# Node.js may come from elsewhere, with its own npm (Debian's npm package then cannot be
+# installed beside it): only what is missing as a command is installed.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update
@@ -60,4 +62,6 @@ cp "$out"/host/icons/* "$site/icons/" 2>/dev/null || true
 # The BMPs as PNGs with the same pixels, and the list of what the page loads before the game
 # starts (data/media.json).
 node "$root/web/tools/media.mjs" "$site/data"
+# Installable and playable offline: the manifest, the icons and the service worker.
+bash "$root/scripts/web-offline.sh" "$site" "$out/host/icons"
 echo "The site is in $site"

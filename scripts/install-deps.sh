@@ -13,6 +13,8 @@ packages=(
   xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time
   clang libclang-rt-14-dev
   ccache debhelper dpkg-dev fakeroot lintian
+  # The browser tests: Debian's own chromium, driven by playwright-core from npm.
+  chromium
 )
 
 missing=()

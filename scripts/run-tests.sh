@@ -6,7 +6,8 @@
 #   3. the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
 #   4. every fuzz target for FUZZ_SECONDS (default 60) seconds;
 #   5. the end-to-end run: the first command itself, the player's executable under Xvfb, and
-#      the Debian package built, checked with lintian, installed, played and purged.
+#      the Debian package built, checked with lintian, installed, played and purged;
+#   6. the browser build, played in Debian's chromium, headless (tests/web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -48,4 +49,8 @@ bash fuzz/run.sh build-fuzz "${FUZZ_SECONDS:-60}"
 step "5. end to end"
 unset QT_QPA_PLATFORM
 bash tests/e2e/run.sh build
+
+step "6. the browser game in chromium"
+bash scripts/build-web.sh
+bash tests/web/run.sh
 step "all passed"

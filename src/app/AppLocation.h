@@ -2,6 +2,7 @@
 // Where the game keeps its files, and the fonts it asks for under their designed names.
 #include <QStringList>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "model/Game.h"
@@ -21,7 +22,8 @@ std::filesystem::path UserDataFolder();
 // folder included (persist/AppFolders.h).
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder,
-                        const std::vector<std::filesystem::path>& moreDataFiles = {});
+                        const std::vector<std::filesystem::path>& moreDataFiles = {},
+                        std::u16string* notice = nullptr);
 
 // The installed fonts the designed Gothic and Mincho names map to, best first.
 QStringList GothicFamilies();

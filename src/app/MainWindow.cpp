@@ -340,8 +340,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     return;
   }
   inCloseQuery_ = true;
-  game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
+  const bool mayClose = game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
   inCloseQuery_ = false;
+  if (!mayClose) {  // the save failed and the player stays to try again
+    Refresh();
+    event->ignore();
+    return;
+  }
   // The notebook keeps the attempt still open, so that a resumed game counts on.
   SaveNotebook();
   closing_ = true;

@@ -2,9 +2,11 @@
 // shown, and the event loop runs until the window closes.
 #include <QApplication>
 #include <QFont>
+#include <QMessageBox>
 #include <filesystem>
 
 #include "app/AppLocation.h"
+#include "app/FolderLock.h"
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
 #include "app/Toolkit.h"
@@ -33,8 +35,22 @@ int main(int argc, char** argv) {
 
   const std::filesystem::path appDir(QCoreApplication::applicationDirPath().toStdU16String());
   // The notebook's file moves along with the saved game it belongs beside.
+  std::u16string folderNotice;  // told once the window is up
   const mojimori::AppPaths paths = mojimori::ChooseAppPaths(
-      appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::Notebook::kFileName)});
+      appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::Notebook::kFileName)},
+      &folderNotice);
+  // Held until the program ends. Another copy playing on the same folder keeps it: this one
+  // says so and leaves without touching a file.
+  const mojimori::FolderLock lock(paths.DataDir);
+  if (lock.OtherCopyRunning()) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("モジモリ"),
+                    QStringLiteral("モジモリはすでに起動しています。\n"
+                                   "同じ保存データで2つのモジモリを同時に遊ぶことはできません。"),
+                    QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return 0;
+  }
   mojimori::QtPlatform platform;
   // The game plays its sounds through the sound switch, which passes the rest on.
   mojimori::SoundSwitch sound(platform, paths.DataDir / "Settei2.ini");
@@ -53,5 +69,6 @@ int main(int argc, char** argv) {
   window.AttachSoundSwitch(&sound);
   window.Refresh();
   window.show();
+  if (!folderNotice.empty()) platform.ReportProblem(folderNotice);
   return app.exec();
 }

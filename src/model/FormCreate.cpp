@@ -174,6 +174,7 @@ void Game::FormCreate() {
   TimeLimit = {0, 2400, 2100, 1800, 1500, 1200};
   for (int s = 1; s <= 5; ++s) LifeMax[s] = 6 - s;
   // 20. The player's added idioms.
+  SetAsideUnreadableSettings();  // before anything reads it
   LoadTuikaFile();
   // 21. The saved font choice.
   RestoreFont();

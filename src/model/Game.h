@@ -140,6 +140,8 @@ class Game {
 
   // ---- the saved record ----
   std::array<std::uint8_t, kRecordSize> SaveRecord{};  // record2.dat as read or last written
+  bool RecordCutShort = false;     // record2.dat was there but shorter than a record
+  bool SettingsSetAside = false;   // Settei2.ini could not be read and was moved aside
 
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
@@ -239,7 +241,14 @@ class Game {
   bool SaveGame();
   bool LoadGame();  // false when the record or the INI file fails validation
   void TitleDuty();
-  void FormCloseQuery();
+  // A settings file that cannot be read whole is moved aside and told (start-up).
+  void SetAsideUnreadableSettings();
+  // A saved game that cannot be resumed is told with the reason and its record moved aside.
+  void RefuseSavedGame(const std::u16string& why);
+  // Asks to save before the window closes. True when the window may close: only a save
+  // that failed, followed by the player's choice to stay, keeps it open (so that space can
+  // be freed and the save tried again); the game then goes on as before.
+  bool FormCloseQuery();
 
   // ---- menus (model/Menus.cpp) ----
   void G1Click();

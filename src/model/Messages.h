@@ -20,6 +20,10 @@ inline const std::u16string kStopCaption = u"停止";
 // The first line of both questions about switching the time limit.
 inline const std::u16string kRestartWarning = u"最初からのスタートになりますが、";
 
+// After a save on closing failed: いいえ keeps the window open to try again.
+inline const std::u16string kCloseWithoutSaving =
+    u"保存せずに終了しますか？\r「いいえ」でゲームに戻ります。空き容量を確保してから、もう一度閉じると保存できます。";
+
 // Closing during a game, and writing out the save data during one, ask the same.
 inline const std::u16string kSaveQuestion =
     u"ゲームを保存しますか？" + std::u16string(1, u'\r') + u"以前のデータは破棄されます。";

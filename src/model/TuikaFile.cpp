@@ -39,27 +39,55 @@ std::u16string Trimmed(const std::u16string& s) {
 bool IsHintText(const std::u16string& s) { return !s.empty() && s.size() <= kMaxTuikaLineLength; }
 
 // Keeps the part of the file within the limits: whole lines only, up to the last entry.
-void CutToLimits(std::string& bytes) {
+void CutToLimits(std::string& bytes, TuikaDropped& dropped) {
   if (bytes.size() > kMaxTuikaBytes) {
     // A line cut off by the size limit is incomplete; it goes with the rest.
+    dropped.pastSizeLimit = true;
     bytes.resize(kMaxTuikaBytes);
     const std::size_t lastBreak = bytes.find_last_of("\r\n");
     bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
   }
-  bytes.resize(LinesPrefixSize(bytes, 15 + 3 * kMaxTuikaEntries));
+  const std::size_t kept = LinesPrefixSize(bytes, 15 + 3 * kMaxTuikaEntries);
+  if (bytes.find_first_not_of(" \t\r\n", kept) != std::string::npos) dropped.pastEntryLimit = true;
+  bytes.resize(kept);
 }
+
+// Hiragana, katakana and most kanji are three bytes in UTF-8, lead byte E3 to E9. A file that
+// is not valid UTF-8 as a whole but holds such sequences was most likely pasted together
+// from files saved in the two encodings.
+bool HoldsUtf8Text(std::string_view bytes) {
+  for (std::size_t i = 0; i + 2 < bytes.size(); ++i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
+    if (b(0) >= 0xE3 && b(0) <= 0xE9 && (b(1) & 0xC0) == 0x80 && (b(2) & 0xC0) == 0x80 &&
+        IsValidUtf8(bytes.substr(i, 3)))
+      return true;
+  }
+  return false;
+}
+
+bool IsBlank(const std::u16string& s) { return Trimmed(s).empty(); }
 
 }  // namespace
 
-std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
+std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped) {
+  TuikaDropped ignored;
+  TuikaDropped& out = dropped ? *dropped : ignored;
   // A NUL ends the text; cut before deciding on the encoding.
   if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
-  CutToLimits(bytes);
+  CutToLimits(bytes, out);
   const Decoder decode = ChooseDecoder(bytes);
+  if (decode == FromCp932 && HoldsUtf8Text(bytes)) out.mixedEncoding = true;
   std::vector<std::string> lines = SplitLines(bytes);
   std::vector<TuikaEntry> entries;
-  if (lines.size() < 18) return entries;
-  lines.resize(lines.size() - (lines.size() - 15) % 3);
+  if (lines.size() <= 15) return entries;
+  // An entry without its three lines is not used, unless it is only blank lines at the end.
+  const std::size_t whole = lines.size() - (lines.size() - 15) % 3;
+  for (std::size_t i = whole; i < lines.size(); ++i)
+    if (!IsBlank(decode(lines[i]))) {
+      out.lines.push_back(whole + 1);
+      break;
+    }
+  lines.resize(whole);
   // Entries stand at fixed lines: an invalid one is skipped without shifting the rest.
   for (std::size_t i = 15; i + 2 < lines.size(); i += 3) {
     TuikaEntry e{Trimmed(decode(lines[i])), Trimmed(decode(lines[i + 1])),
@@ -68,8 +96,32 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes) {
     // space tells the player nothing.
     if (CharacterCount(e.Jukugo, 5) == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
+    else if (!(e.Jukugo.empty() && e.Imi.empty() && e.Yomi.empty()))
+      out.lines.insert(std::lower_bound(out.lines.begin(), out.lines.end(), i + 1), i + 1);
   }
   return entries;
+}
+
+std::u16string TuikaDroppedMessage(const TuikaDropped& dropped) {
+  if (!dropped.Any()) return {};
+  std::u16string text = u"追加問題.txt の一部を読み込めませんでした。";
+  const auto line = [&](const std::u16string& s) { text += u'\r'; text += s; };
+  if (!dropped.lines.empty()) {
+    std::u16string where;
+    const std::size_t shown = std::min<std::size_t>(dropped.lines.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i)
+      where += (i ? u"、" : u"") + ToU16(static_cast<int>(dropped.lines[i]));
+    if (dropped.lines.size() > shown) where += u" ほか";
+    line(ToU16(static_cast<int>(dropped.lines.size())) + u" 問が使えません（" + where +
+         u" 行目から）。熟語は4文字、意味と読みは1行に書いてください。");
+  }
+  if (dropped.mixedEncoding)
+    line(u"UTF-8 と Shift_JIS が混ざっているようです。どちらか一方で保存してください。");
+  if (dropped.pastSizeLimit) line(u"ファイルが大きすぎるため、先頭の" + ToU16(static_cast<int>(kMaxTuikaBytes >> 20)) +
+         u"MBだけを読みました。");
+  if (dropped.pastEntryLimit) line(u"問題が多すぎるため、最初の" + ToU16(static_cast<int>(kMaxTuikaEntries)) +
+         u"問だけを読みました。");
+  return text;
 }
 
 void Game::LoadTuikaFile() {
@@ -77,13 +129,16 @@ void Game::LoadTuikaFile() {
   // One byte past the limit tells a file that is too long from one that just fits.
   if (std::optional<std::string> bytes =
           ReadFileBytes(Paths().TextDir / u8"追加問題.txt", kMaxTuikaBytes + 1)) {
-    for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes))) {
+    TuikaDropped dropped;
+    for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes), &dropped)) {
       TuikaJukugo.push_back(std::move(e.Jukugo));
       TuikaImi.push_back(std::move(e.Imi));
       TuikaYomi.push_back(std::move(e.Yomi));
       TuikaUsed.push_back(false);
     }
     TuikaCount = static_cast<int>(TuikaJukugo.size());
+    if (const std::u16string told = TuikaDroppedMessage(dropped); !told.empty())
+      platform().ReportProblem(told);
   }
   TuikaUsedCount = 0;
 }

@@ -20,7 +20,20 @@ struct TuikaEntry {
   friend bool operator==(const TuikaEntry&, const TuikaEntry&) = default;
 };
 
-// The valid entries of the file's bytes, in file order, within the limits above.
-std::vector<TuikaEntry> ParseTuikaFile(std::string bytes);
+// What of the file was not used, so that the player can be told and mend it.
+struct TuikaDropped {
+  std::vector<std::size_t> lines;  // first line (1-based) of each entry not used
+  bool pastSizeLimit = false;      // the file is longer than kMaxTuikaBytes
+  bool pastEntryLimit = false;     // it has more than kMaxTuikaEntries entries
+  bool mixedEncoding = false;      // read as code page 932, yet it holds UTF-8 text too
+  bool Any() const { return !lines.empty() || pastSizeLimit || pastEntryLimit; }
+};
+
+// The valid entries of the file's bytes, in file order, within the limits above. Entries
+// left blank (all three lines empty) are not entries and are not reported.
+std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped = nullptr);
+
+// The one message that tells the player what was not used; empty when nothing was dropped.
+std::u16string TuikaDroppedMessage(const TuikaDropped& dropped);
 
 }  // namespace mojimori

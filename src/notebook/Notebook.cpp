@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "persist/KeepAside.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
@@ -100,25 +101,6 @@ std::optional<LastResult> ParseResult(std::string_view f) {
   if (f == "o") return LastResult::Answered;
   if (f == "x") return LastResult::Missed;
   return std::nullopt;
-}
-
-// A name beside the damaged file that nothing uses yet: Jukugocho-damaged-1.txt, -2, ...
-std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& file) {
-  const std::u8string stem = file.stem().u8string();
-  const std::u8string ext = file.extension().u8string();
-  for (int n = 1; n < 1000; ++n) {
-    const std::string tail = "-damaged-" + std::to_string(n);
-    std::filesystem::path candidate =
-        file.parent_path() / (stem + std::u8string(tail.begin(), tail.end()) + ext);
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
-  }
-  return std::nullopt;
-}
-
-std::u16string FileNameText(const std::filesystem::path& p) {
-  return FromUtf8(std::string_view(reinterpret_cast<const char*>(p.filename().u8string().data()),
-                                   p.filename().u8string().size()));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "persist/KeepAside.h"
+#include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
 namespace mojimori {
@@ -28,44 +30,97 @@ AppPaths InUserFolder(AppPaths paths, const fs::path& userFolder) {
   return paths;
 }
 
+// The saved game is two files that only make sense together.
+bool NewerRecord(const fs::path& a, const fs::path& b) {
+  std::error_code ea, eb;
+  const auto ta = fs::last_write_time(a, ea), tb = fs::last_write_time(b, eb);
+  return !ea && (eb || ta > tb);
+}
+
+std::u16string FolderText(const fs::path& folder) {
+  const std::u8string s = folder.u8string();
+  return FromUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
+}
+
+std::u16string CannotSaveIn(const fs::path& userFolder) {
+  return u"保存用のフォルダ " + FolderText(userFolder) +
+         u" に書き込めないため、今回はゲームを保存できません。";
+}
+
+// Moves the saved game (record2.dat with its Settei2.ini) as one set when the per-user folder
+// has none or an older one; what it replaces is kept aside. False when the copy failed.
+bool MoveSavedGame(const fs::path& from, const fs::path& to, std::u16string& notice) {
+  const fs::path record = to / "record2.dat";
+  std::error_code ec;
+  if (!fs::is_regular_file(from / "record2.dat", ec)) return true;
+  const bool theirs = fs::symlink_status(record, ec).type() != fs::file_type::not_found;
+  if (theirs && !NewerRecord(from / "record2.dat", record)) return true;
+  std::vector<std::pair<fs::path, std::string>> bytes;
+  for (const char* name : {"Settei2.ini", "record2.dat"})
+    if (std::optional<std::string> b = ReadFileBytes(from / name)) bytes.emplace_back(to / name, *b);
+  std::u16string kept;
+  for (const auto& [target, b] : bytes)
+    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
+      const std::optional<fs::path> aside = KeepFileAside(target, "old");
+      if (!aside) return false;
+      kept += (kept.empty() ? u"" : u"、") + FileNameText(*aside);
+    }
+  std::vector<FileWrite> writes;
+  for (const auto& [target, b] : bytes) writes.push_back({target, b});
+  if (WriteFilesTogether(writes) != WriteResult::Written) return false;
+  notice = u"ゲームのフォルダに書き込めないため、保存したゲームを " + FolderText(to) + u" に移しました。";
+  if (!kept.empty()) notice += u"\rそこにあった前の保存データは " + kept + u" という名前で残しました。";
+  return true;
+}
+
 }  // namespace
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
-                        const FolderProbe& canWrite, const std::vector<fs::path>& moreDataFiles) {
-  const AppPaths beside = AppPaths::Beside(appDir);
-  if (userFolder.empty()) return beside;
-  if (canWrite(beside.DataDir)) {
-    if (MovedFrom(userFolder, appDir) && canWrite(userFolder)) return InUserFolder(beside, userFolder);
-    return beside;
-  }
-  std::error_code made;
-  fs::create_directories(userFolder, made);
-  if (!canWrite(userFolder)) return beside;
-
-  struct Move {
-    fs::path from;
-    fs::path name;
-  };
-  std::vector<Move> moves = {
-      {beside.DataDir, "record2.dat"},
-      {beside.DataDir, "Settei2.ini"},
-      {beside.DataDir, "Font2.dat"},
-      {beside.TextDir, fs::path(u8"追加問題.txt")},
-  };
-  for (const fs::path& name : moreDataFiles) moves.push_back({beside.DataDir, name});
-  for (const Move& m : moves) {
-    const fs::path target = userFolder / m.name;
-    std::error_code ec;
-    // Anything already there is the player's own and stays (a dangling link included).
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
-    const std::optional<std::string> bytes = ReadFileBytes(m.from / m.name);
-    if (!bytes) continue;  // nothing to carry over
-    if (!WriteFileAtomically(target, *bytes)) return beside;
-  }
-  if (!MovedFrom(userFolder, appDir) &&
-      !WriteFileAtomically(userFolder / kMovedFrom, appDir.string()))
-    return beside;
-  return InUserFolder(beside, userFolder);
+                        const FolderProbe& canWrite, const std::vector<fs::path>& moreDataFiles,
+                        std::u16string* notice) {
+  std::u16string told;
+  const AppPaths chosen = [&] {
+    const AppPaths beside = AppPaths::Beside(appDir);
+    if (userFolder.empty()) return beside;
+    // Once moved, the game stays with the per-user folder even while that cannot be written:
+    // going back would show the older save the program folder still holds.
+    const bool moved = MovedFrom(userFolder, appDir);
+    if (canWrite(beside.DataDir)) {
+      if (!moved) return beside;
+      if (!canWrite(userFolder)) told = CannotSaveIn(userFolder);
+      return InUserFolder(beside, userFolder);
+    }
+    std::error_code made;
+    fs::create_directories(userFolder, made);
+    if (!canWrite(userFolder)) {
+      if (!moved) return beside;  // where the saved game can at least be read and offered
+      told = CannotSaveIn(userFolder);
+      return InUserFolder(beside, userFolder);
+    }
+    if (!MoveSavedGame(beside.DataDir, userFolder, told)) return beside;
+    std::vector<std::pair<fs::path, fs::path>> others = {
+        {beside.DataDir, "Font2.dat"}, {beside.TextDir, fs::path(u8"追加問題.txt")}};
+    for (const fs::path& name : moreDataFiles) others.push_back({beside.DataDir, name});
+    for (const auto& [from, name] : others) {
+      const fs::path target = userFolder / name;
+      std::error_code ec;
+      // Anything already there is the player's own and stays (a dangling link included).
+      if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+      const std::optional<std::string> bytes = ReadFileBytes(from / name);
+      if (!bytes) continue;  // nothing to carry over
+      if (!WriteFileAtomically(target, *bytes)) {
+        told.clear();
+        return beside;
+      }
+    }
+    if (!moved && !WriteFileAtomically(userFolder / kMovedFrom, appDir.string())) {
+      told.clear();
+      return beside;
+    }
+    return InUserFolder(beside, userFolder);
+  }();
+  if (notice) *notice = told;
+  return chosen;
 }
 
 }  // namespace mojimori

@@ -4,6 +4,7 @@
 // written (a system-wide install, a read-only mount, a full disk).
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/Game.h"
@@ -14,17 +15,20 @@ namespace mojimori {
 using FolderProbe = std::function<bool(const std::filesystem::path& folder)>;
 
 // The files beside the program when its data folder can be written, else in userFolder.
-// Moving there loses nothing: record2.dat, Settei2.ini, Font2.dat and 追加問題.txt that the
-// program folder has and userFolder lacks are copied over, each written atomically and never
-// over a file userFolder already has. When userFolder cannot take them either, the game stays
-// with the program folder, where the saved game can at least be read and offered (a save
-// then reports its failure). Once moved, the game stays in userFolder for that program
-// folder even when the program folder can be written again, so that a program folder that
-// was full for a while does not hide what was saved since. Pictures and sounds are always
-// read from the program folder. moreDataFiles names further files of the data folder to carry
-// along the same way (those of features beside the game, such as the idiom notebook).
+// Moving there loses nothing: the saved game (record2.dat with its Settei2.ini) moves as one
+// set when userFolder has none or an older one, whose files are then kept aside under new
+// names (record2-old-1.dat); Font2.dat, 追加問題.txt and moreDataFiles (the files of features
+// beside the game, such as the idiom notebook) that userFolder lacks are copied over, each
+// written atomically. When userFolder cannot take them, the game stays with the program
+// folder, where the saved game can at least be read and offered (a save then reports its
+// failure). Once moved, the game stays in userFolder for that program folder, also while
+// userFolder cannot be written for a while, so that the program folder's older save never
+// hides what was saved since. Pictures and sounds are always read from the program folder.
+// `notice`, when given, receives what the player should be told of the choice (the save
+// moved, or saves impossible for now), or the empty string.
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder, const FolderProbe& canWrite,
-                        const std::vector<std::filesystem::path>& moreDataFiles = {});
+                        const std::vector<std::filesystem::path>& moreDataFiles = {},
+                        std::u16string* notice = nullptr);
 
 }  // namespace mojimori

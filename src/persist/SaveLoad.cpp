@@ -56,11 +56,21 @@ struct ResumePlan {
   std::u16string LblImi, LblSeikai, LblYomi;
 };
 
+// The reasons told when a saved game is refused.
+const std::u16string kRecordDamaged = u"内容が壊れている";
+const std::u16string kRecordCut = u"途中で切れている";
+const std::u16string kTextsDoNotFit = u"設定ファイルに保存した文字と合わない";
+const std::u16string kSettingsLost = u"一緒に保存した設定ファイルを読めなかった";
+
 // record and ini: the saved game's two files, as read from the folder or from elsewhere.
-std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini) {
+// nullopt with the reason in `why` when they cannot be resumed.
+std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, const IniFile& ini,
+                                     std::u16string& why) {
   ResumePlan plan;
   plan.rec = DecodeRecord(record);
+  why = kRecordDamaged;
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
+  why = g.SettingsSetAside ? kSettingsLost : kTextsDoNotFit;
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -131,6 +141,7 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   // Texts that do not fit the record (a lost or damaged settings file) would resume a board
   // that cannot be played as it shows: such a save is refused like a damaged record.
   if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
+  why.clear();
   plan.Kaitoran = texts.Kaitoran;
   plan.LblImi = texts.LblImi;
   plan.LblSeikai = texts.LblSeikai;
@@ -286,14 +297,15 @@ RecordFields FieldsFromState(const Game& g) {
   return r;
 }
 
-std::optional<ResumePlan> PlanResume(const Game& g) {
-  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)));
+std::optional<ResumePlan> PlanResume(const Game& g, std::u16string& why) {
+  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)), why);
 }
 
 }  // namespace
 
 bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& settings) {
-  return PlanResume(g, record, settings).has_value();
+  std::u16string why;
+  return PlanResume(g, record, settings, why).has_value();
 }
 
 // Both files are written whole and renamed into place. The INI file goes first: on its own
@@ -345,7 +357,8 @@ bool Game::SaveGame() {
 }
 
 bool Game::LoadGame() {
-  const std::optional<ResumePlan> plan = PlanResume(*this);
+  std::u16string why;
+  const std::optional<ResumePlan> plan = PlanResume(*this, why);
   if (!plan) return false;
   ApplyResume(*this, *plan);
   return true;
@@ -356,7 +369,13 @@ void Game::TitleDuty() {
   if (TitleTicks <= 10) ++TitleTicks;
   if (TitleTicks != 10) return;
   std::optional<ResumePlan> plan;
-  if (GetRecordInt(SaveRecord, rec::kStage) > 0) plan = PlanResume(*this);
+  std::u16string why;
+  if (RecordCutShort)
+    why = kRecordCut;
+  else if (GetRecordInt(SaveRecord, rec::kStage) > 0)
+    plan = PlanResume(*this, why);
+  // Told once: the record moves aside, so the next start finds none.
+  if (!plan && !why.empty()) RefuseSavedGame(why);
   // Ticks keep coming while the box is open; they find TitleTicks past 10 and ask nothing.
   if (plan && platform().AskYesNo(u"前回の続きからゲームを始めますか？")) {
     form.ImgFukidashi.Visible = false;
@@ -373,12 +392,20 @@ void Game::TitleDuty() {
   DrawFacts();
 }
 
-void Game::FormCloseQuery() {
-  if (NewGame || (Stage == 5 && StageClear)) return;
+bool Game::FormCloseQuery() {
+  if (NewGame || (Stage == 5 && StageClear)) return true;
+  const bool timerWasOn = TimerOn;
   TimerOn = false;
   DrawFacts();
-  if (platform().AskYesNo(kSaveQuestion))
-    SaveGame();
+  if (!platform().AskYesNo(kSaveQuestion)) return true;
+  if (SaveGame()) return true;
+  // The failure has been told. Closing now would lose the game played since the last save,
+  // so the player chooses; staying keeps everything as it was before the close.
+  if (platform().AskYesNo(kCloseWithoutSaving)) return true;
+  CloseRequested = false;
+  TimerOn = timerWasOn;
+  DrawFacts();
+  return false;
 }
 
 }  // namespace mojimori

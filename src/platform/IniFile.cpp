@@ -33,6 +33,7 @@ struct IniFile::Impl {
   std::filesystem::path file;
   std::optional<std::string> original;
   bool unreadable = false;  // the file exists but could not be read
+  IniFile::ReadProblem problem = IniFile::ReadProblem::None;
   Impl() { ini.SetSpaces(false); }
 
   // Code page 932 as Windows writes it, or this game's own UTF-8 form (see ToBytes), which
@@ -79,12 +80,19 @@ IniFile::IniFile(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
     const std::size_t lastBreak = bytes.find_last_of("\r\n");
     bytes.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
     impl_->unreadable = true;
+    impl_->problem = ReadProblem::TooLarge;
   }
   if (impl_->original) {
     impl_->Parse(*impl_->original);
   } else {
     std::error_code ec;
-    impl_->unreadable = std::filesystem::exists(impl_->file, ec) || ec;
+    const std::filesystem::file_status st = std::filesystem::status(impl_->file, ec);
+    // A missing file (or a dangling link) is no problem: the next save makes it.
+    impl_->unreadable = st.type() != std::filesystem::file_type::not_found && (std::filesystem::exists(st) || ec);
+    if (impl_->unreadable)
+      impl_->problem = std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)
+                           ? ReadProblem::NotAFile
+                           : ReadProblem::Unreadable;
   }
 }
 
@@ -95,6 +103,8 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 }
 
 bool IniFile::Exists() const { return impl_->original.has_value(); }
+
+IniFile::ReadProblem IniFile::Problem() const { return impl_->problem; }
 
 bool IniFile::HasKey(std::string_view section, std::string_view key) const {
   return impl_->First(section, key) != nullptr;

@@ -34,6 +34,10 @@ class IniFile {
   // True when the file was there and could be read.
   bool Exists() const;
 
+  // Why a file that is there could not be read whole (it is then never written back).
+  enum class ReadProblem { None, TooLarge, NotAFile, Unreadable };
+  ReadProblem Problem() const;
+
   // Section and key names are ASCII (UTF-8 would do as well).
   bool HasKey(std::string_view section, std::string_view key) const;
   std::optional<std::u16string> Find(std::string_view section, std::string_view key) const;

@@ -5,14 +5,20 @@
 // keeps one running until it is answered): see web/src/core.ts.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <string>
 
+#include "model/Furigana.h"
 #include "model/Game.h"
+#include "model/TuikaImport.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
+#include "persist/SaveArchive.h"
 #include "platform/Cp932.h"
 #include "settings/SoundSwitch.h"
 #include "web/FormView.h"
@@ -95,6 +101,26 @@ void Close() {
   mj_js_closed();
 }
 
+// A meaning as pieces, [text] or [kanji, reading]: the readings of its hard words go over them.
+std::string MeaningJson(const IdiomEntry& entry) {
+  std::string json = "[";
+  std::size_t at = 0;
+  auto piece = [&json](std::u16string_view text, const std::u16string* ruby) {
+    if (text.empty()) return;
+    if (json.size() > 1) json += ",";
+    json += "[" + JsonString(text) + (ruby ? "," + JsonString(*ruby) : std::string()) + "]";
+  };
+  const std::u16string_view imi = entry.Imi;
+  for (const RubySpan& span : MeaningFurigana(entry.Jukugo, entry.Imi)) {
+    if (span.Begin < at || span.Begin + span.Length > imi.size()) continue;
+    piece(imi.substr(at, span.Begin - at), nullptr);
+    piece(imi.substr(span.Begin, span.Length), &span.Ruby);
+    at = span.Begin + span.Length;
+  }
+  piece(imi.substr(at), nullptr);
+  return json + "]";
+}
+
 std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total) {
   std::string json = "{\"total\":" + std::to_string(total) + ",\"rows\":[";
   bool first = true;
@@ -103,7 +129,7 @@ std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total
     first = false;
     const IdiomRecord& r = row.Record;
     json += "[" + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
-            JsonString(row.Entry.Imi) + "," + std::to_string(r.Dealt) + "," +
+            MeaningJson(row.Entry) + "," + std::to_string(r.Dealt) + "," +
             std::to_string(r.Answered) + "," + std::to_string(r.Missed) + "," +
             JsonString(ShownDate(r.LastMet)) + "," + (IsWeak(r) ? "1" : "0") + "]";
   }
@@ -276,6 +302,75 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   if (!app->notebook.Save()) app->platform.ReportProblem(std::u16string(Notebook::kSaveFailed));
   app->platform.WaitForStore(true);
   Present();
+}
+
+}  // extern "C"
+
+// ---- the player's files carried in and out (web/src/savedata.ts) ----
+
+// clang-format off
+EM_JS(void, mj_js_take_file, (char* into, int size), {
+  HEAPU8.set(Module.page.pendingFile().subarray(0, size), into);
+});
+EM_JS(void, mj_js_save_file, (const char* name, const char* data, int size), {
+  Module.page.saveFile(UTF8ToString(name), HEAPU8.slice(data, data + size));
+});
+// clang-format on
+
+namespace mojimori {
+namespace {
+
+// The file the page holds for the core (its bytes, at most what the page read).
+std::string PendingFile(int size) {
+  std::string bytes(static_cast<std::size_t>(std::max(size, 0)), '\0');
+  if (!bytes.empty()) mj_js_take_file(bytes.data(), size);
+  return bytes;
+}
+
+}  // namespace
+}  // namespace mojimori
+
+extern "C" {
+
+// 設定 → セーブデータの書き出し: the notebook as it stands is written first, so that the
+// archive holds it. Returns 1 when a file was handed to the page to download.
+EMSCRIPTEN_KEEPALIVE int mj_export_save() {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  SaveNotebook();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::optional<std::string> zip = ExportSaveArchive(
+      app->game, ToDosTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec));
+  Present();
+  if (!zip) return 0;
+  char name[64];
+  std::strftime(name, sizeof name, "mojimori-save-%Y%m%d-%H%M.zip", &local);
+  mj_js_save_file(name, zip->data(), static_cast<int>(zip->size()));
+  return 1;
+}
+
+// 設定 → セーブデータの読み込み, with the page's file of `size` bytes. Returns 1 when the save
+// data was replaced: nothing of this run may be saved over it any more (a hidden page saves
+// nothing), and the page starts the game afresh.
+EMSCRIPTEN_KEEPALIVE int mj_import_save(int size) {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  const bool replaced = ImportSaveArchive(app->game, PendingFile(size));
+  Present();
+  if (replaced) app->closed = true;
+  return replaced ? 1 : 0;
+}
+
+// 設定 → 追加問題の読み込み (or a file dropped on the page), with the page's file.
+EMSCRIPTEN_KEEPALIVE int mj_import_tuika(int size) {
+  using namespace mojimori;
+  if (!app || app->closed) return 0;
+  const bool kept = ImportTuikaFile(app->game, PendingFile(size));
+  Present();
+  return kept ? 1 : 0;
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 // folder is made unwritable through the probe the game asks instead.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "GameFixture.h"
 #include "PersistHelpers.h"
 #include "persist/AppFolders.h"
@@ -94,17 +96,63 @@ TEST_F(AppFoldersTest, AProgramFolderThatWasFullForAWhileDoesNotHideWhatWasSaved
   EXPECT_EQ(ChooseAppPaths(other.path(), userFolder(), writable).DataDir, other.path() / "data");
 }
 
-TEST_F(AppFoldersTest, FilesAlreadyInThePerUserFolderAreNeverReplaced) {
+TEST_F(AppFoldersTest, ANewerSaveInThePerUserFolderIsNeverReplaced) {
   dir.Write("data/record2.dat", "program");
   dir.Write("data/Settei2.ini", "program");
   user.Write("mojimori/record2.dat", "mine");
-  fs::create_symlink(user.path() / "nowhere", userFolder() / "Settei2.ini");
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
+  fs::last_write_time(dir.path() / "data" / "record2.dat",
+                      fs::last_write_time(userFolder() / "record2.dat") - std::chrono::hours(1));
+  fs::create_symlink(user.path() / "nowhere", userFolder() / "Font2.dat");
+  dir.Write("data/Font2.dat", "program");
+  std::u16string notice;
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
   EXPECT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(user.Read("mojimori/record2.dat"), "mine");
-  EXPECT_TRUE(fs::is_symlink(userFolder() / "Settei2.ini"));
+  EXPECT_FALSE(fs::exists(userFolder() / "Settei2.ini")) << "the program's texts must not join my record";
+  EXPECT_TRUE(fs::is_symlink(userFolder() / "Font2.dat"));
   EXPECT_FALSE(fs::exists(user.path() / "nowhere"));
-  EXPECT_FALSE(fs::exists(userFolder() / "Font2.dat"));  // nothing to carry, nothing made
+  EXPECT_EQ(notice, u"");
+}
+
+// An old save left in the per-user folder (another install, an earlier move) must not hide
+// the newer one beside the program for good: the pair moves, the old pair is kept aside.
+TEST_F(AppFoldersTest, AnOlderSaveInThePerUserFolderGivesWayAndIsKeptAside) {
+  user.Write("mojimori/record2.dat", "old record");
+  user.Write("mojimori/Settei2.ini", "old texts");
+  dir.Write("data/record2.dat", "new record");
+  dir.Write("data/Settei2.ini", "new texts");
+  fs::last_write_time(userFolder() / "record2.dat",
+                      fs::last_write_time(dir.path() / "data" / "record2.dat") - std::chrono::hours(1));
+  std::u16string notice;
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
+  ASSERT_EQ(paths.DataDir, userFolder());
+  EXPECT_EQ(user.Read("mojimori/record2.dat"), "new record");
+  EXPECT_EQ(user.Read("mojimori/Settei2.ini"), "new texts");
+  EXPECT_EQ(user.Read("mojimori/record2-old-1.dat"), "old record");
+  EXPECT_EQ(user.Read("mojimori/Settei2-old-1.ini"), "old texts");
+  EXPECT_NE(notice.find(u"に移しました"), std::u16string::npos);
+  EXPECT_NE(notice.find(u"record2-old-1.dat"), std::u16string::npos);
+}
+
+// Once moved, a per-user folder that cannot be written for a while does not send the game
+// back to the older save beside the program; the player is told that saves fail for now.
+TEST_F(AppFoldersTest, AReadOnlyPerUserFolderKeepsItsNewerSaveAndSaysSavesFail) {
+  dir.Write("data/record2.dat", "older, beside the program");
+  ASSERT_EQ(ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder()).DataDir, userFolder());
+  user.Write("mojimori/record2.dat", "saved since");
+  const fs::path userData = userFolder();
+  for (const bool programWritable : {false, true}) {
+    SCOPED_TRACE(programWritable ? "program folder writable" : "program folder read-only");
+    const fs::path programData = dir.path() / "data";
+    std::u16string notice;
+    const AppPaths paths = ChooseAppPaths(
+        dir.path(), userFolder(),
+        [&](const fs::path& folder) { return folder == programData ? programWritable : false; },
+        {}, &notice);
+    EXPECT_EQ(paths.DataDir, userData);
+    EXPECT_EQ(user.Read("mojimori/record2.dat"), "saved since");
+    EXPECT_NE(notice.find(u"保存できません"), std::u16string::npos);
+  }
 }
 
 // A full disk everywhere: the per-user folder cannot take the saved game, so the game stays

@@ -8,6 +8,7 @@
 
 #include "PersistHelpers.h"
 #include "model/JukugoTable.h"
+#include "model/Messages.h"
 #include "persist/RecordCodec.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -782,6 +783,35 @@ TEST_F(SaveFaultTest, AReadOnlyDataFolderReportsTheFailure) {
   game->FormCloseQuery();
   EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
   EXPECT_FALSE(FileExists("data/record2.dat"));
+}
+
+TEST_F(SaveFaultTest, AFailedSaveLetsThePlayerStayAndSaveAgain) {
+  // いいえ keeps the window open with the game as it was; はい closes without a save.
+  for (const bool closeAnyway : {false, true}) {
+    SCOPED_TRACE(closeAnyway ? "close without saving" : "stay");
+    Start();
+    PutIntoGame(*game, SavedGame{});
+    game->Exit1Click();
+    const bool timerWasOn = game->TimerOn;
+    SetFileFaultHook([](FileStep, const std::filesystem::path&) { return false; });
+    platform.answers = {true, closeAnyway};
+    platform.questions.clear();
+    platform.messages.clear();
+    EXPECT_EQ(game->FormCloseQuery(), closeAnyway);
+    SetFileFaultHook(nullptr);
+    ASSERT_EQ(platform.questions.size(), 2u);
+    EXPECT_EQ(platform.questions[1], kCloseWithoutSaving);
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+    if (closeAnyway) continue;
+    EXPECT_EQ(game->TimerOn, timerWasOn);
+    EXPECT_FALSE(game->CloseRequested) << "the next menu choice would close the window";
+    // Space freed: the next close saves.
+    platform.messages.clear();
+    platform.answers = {true};
+    EXPECT_TRUE(game->FormCloseQuery());
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
+    EXPECT_TRUE(FileExists("data/record2.dat"));
+  }
 }
 
 // ---- a whole round trip ----

@@ -19,6 +19,8 @@ export interface PageHooks {
   openUrl(url: string): boolean;
   fonts(): string[];
   closed(): void;
+  pendingFile(): Uint8Array; // the file the player chose, for the core (savedata.ts)
+  saveFile(name: string, bytes: Uint8Array): void; // a file for the player to download
 }
 
 type ArgType = "number" | "string";

@@ -271,7 +271,23 @@ function buildAbout(box: Box, body: HTMLElement, data: Record<string, unknown>):
 
 // ---- 熟語帳 ----
 
-type NotebookRow = [string, string, string, number, number, number, string, number];
+// A meaning comes as pieces: [text] or [kanji, reading] (the reading goes over the kanji).
+type MeaningPiece = [string] | [string, string];
+type NotebookRow = [string, string, MeaningPiece[], number, number, number, string, number];
+
+function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
+  const td = el("td", "imi");
+  for (const piece of pieces) {
+    if (piece.length === 1) {
+      td.append(piece[0]);
+      continue;
+    }
+    const ruby = el("ruby", undefined, piece[0]);
+    ruby.append(el("rp", undefined, "("), el("rt", undefined, piece[1]), el("rp", undefined, ")"));
+    td.append(ruby);
+  }
+  return td;
+}
 
 function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown>): void {
   const controls = el("div", "notebook-controls");
@@ -343,7 +359,7 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
       const tr = el("tr");
       const idiom = el("td", weak ? "idiom weak" : "idiom", jukugo);
       idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
-      tr.append(idiom, el("td", "yomi", yomi), el("td", "imi", imi),
+      tr.append(idiom, el("td", "yomi", yomi), meaningCell(imi),
         el("td", dealt ? "number dealt" : "number", String(dealt)),
         el("td", answered ? "number answered" : "number", String(answered)),
         el("td", missed ? "number missed" : "number", String(missed)), el("td", "date", last));

@@ -8,6 +8,7 @@ import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
@@ -72,8 +73,9 @@ async function boot(): Promise<void> {
   const listResponse = await fetch(`${MEDIA}/media.json`);
   const media = (await listResponse.json()) as MediaList;
   fetchSounds(MEDIA, media.sounds);
-  // The sharp pictures whenever the board is shown larger than designed.
-  await loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
+  // The sharp pictures whenever the board is shown larger than designed. They load while the
+  // core loads; the core starts once both are there.
+  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01);
 
   let ticker = 0;
   const page: PageHooks = {
@@ -100,13 +102,14 @@ async function boot(): Promise<void> {
       return true;
     },
     fonts: availableFonts,
+    ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
       byId("closed").hidden = false;
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  core = await Core.load(page);
+  [core] = await Promise.all([Core.load(page), pictures]);
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 
@@ -124,7 +127,13 @@ async function boot(): Promise<void> {
     e.preventDefault();
     theCore.key(code);
   }, true);
-  document.addEventListener("pointerdown", () => unlockSound(), true);
+  // Browsers differ in which events count as the player's permission to make sound (Safari
+  // takes the end of a touch, not its start): every one of them tries.
+  for (const type of ["pointerdown", "pointerup", "touchend", "click", "keyup"]) {
+    document.addEventListener(type, () => unlockSound(), { capture: true, passive: true });
+  }
+  // A long press on the board would open the browser's menu for the canvas.
+  stageElement.addEventListener("contextmenu", (e) => e.preventDefault());
   document.addEventListener("touchstart", () => {
     unlockSound();
     if (!document.body.classList.contains("touch")) {
@@ -160,6 +169,7 @@ async function boot(): Promise<void> {
   });
   window.addEventListener("pagehide", hidden);
 
+  setupSaveData(theCore, menus, document.body);
   await theCore.start();
   ticker = window.setInterval(() => theCore.tick(), 100);
   loading.hidden = true;
@@ -169,6 +179,7 @@ async function boot(): Promise<void> {
   (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs };
 }
 
+keepOffline();
 boot().catch((error: unknown) => {
   console.error(error);
   const loading = document.getElementById("loading");

@@ -102,6 +102,7 @@ export class MenuBar {
       if (!d) continue;
       const wrapper = document.createElement("div");
       wrapper.className = "menu";
+      wrapper.setAttribute("role", "none");
       const button = document.createElement("button");
       button.type = "button";
       button.className = "menu-top";

@@ -19,7 +19,7 @@ export function fetchSounds(folder: string, names: string[]): void {
 // Called from the handlers of the first keys and touches.
 export function unlockSound(): void {
   if (context) {
-    if (context.state === "suspended") void context.resume();
+    if (context.state !== "running") void context.resume().catch(() => undefined);
     return;
   }
   const Ctor = window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;

@@ -1,0 +1,282 @@
+// モジモリ in a real browser (Debian's chromium, headless): a crafted round played by keys and
+// by touch, the save question, a reload and the resume; a save archive imported, solved and
+// exported; added idioms given as a file; an offline start after the first visit; every box
+// in Japanese; screenshots of the title, a round, the notebook and a phone held sideways.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { after, before, describe, test } from "node:test";
+import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { craftedArchive, field, snake, stepKey, unzip } from "./savefiles.mjs";
+
+const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
+
+// Every box the tests saw, to check that each speaks Japanese.
+const boxesSeen = [];
+
+async function started(page) {
+  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
+    null, { timeout: 60_000 });
+}
+
+async function open(context, url) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  await page.goto(url);
+  await started(page);
+  return page;
+}
+
+function control(page, name) {
+  return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n), name);
+}
+
+async function caption(page, name) {
+  return (await control(page, name))?.t;
+}
+
+async function waitCaption(page, name, text) {
+  await page.waitForFunction(([n, t]) =>
+    window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
+  { timeout: 30_000 });
+}
+
+// Waits for the game's box, checks its text, and presses the button `press`. With `reloads`
+// the page starts afresh on that button, taking the box with it.
+async function answer(page, expected, press, reloads = false) {
+  const box = page.locator("#dialogs dialog[open]").last();
+  await box.waitFor({ timeout: 30_000 });
+  const text = (await box.locator(".message-text").innerText()).trim();
+  const buttons = await box.locator("button").allInnerTexts();
+  boxesSeen.push({ title: await box.locator(".box-title").innerText(), text, buttons });
+  if (expected instanceof RegExp) assert.match(text, expected);
+  else assert.equal(text, expected);
+  // The next box may open at once: wait for this very one to go.
+  const element = await box.elementHandle();
+  await box.locator("button", { hasText: press }).click();
+  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
+}
+
+async function chooseMenu(page, top, item) {
+  await page.click(`#menu-${top}`);
+  await page.click(`li.menu-item[data-name="${item}"]`);
+}
+
+async function importArchive(page, bytes, name = "mojimori-save.zip") {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
+  await chooser.setFiles({ name, mimeType: "application/zip", buffer: bytes });
+}
+
+async function exportArchive(page, saveAnswer) {
+  const download = page.waitForEvent("download", { timeout: 60_000 });
+  await chooseMenu(page, "S1", "SaveExport");
+  if (saveAnswer) {
+    await answer(page, "ゲームを保存しますか？\n以前のデータは破棄されます。", saveAnswer);
+    if (saveAnswer === "はい") await answer(page, "保存しました。", "OK");
+  }
+  const file = await (await download).path();
+  return unzip(fs.readFileSync(file));
+}
+
+// The crafted round as a saved game, imported and resumed at the next start.
+async function resumeCraftedRound(page) {
+  await importArchive(page, craftedArchive());
+  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
+  const reloaded = page.waitForNavigation();
+  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
+  await reloaded;
+  await started(page);
+  await answer(page, "前回の続きからゲームを始めますか？", "はい");
+  await waitCaption(page, "LblStage", "1回目");
+}
+
+// Where a leaf is on the screen, from the leaf's place in the designed form.
+async function leafPoint(page, leaf) {
+  const c = await control(page, `ImgLeaf${leaf}`);
+  const box = await page.locator("#board").boundingBox();
+  const scale = box.width / 740;
+  return { x: box.x + (c.x + c.w / 2) * scale, y: box.y + (c.y + c.h / 2) * scale };
+}
+
+// Eats along the snake from step `from` to `to` (exclusive) with the keyboard.
+async function eatByKeys(page, from, to) {
+  for (let k = from; k < to; k++) {
+    await page.keyboard.press(stepKey(k));
+    await page.keyboard.press(" ");
+  }
+}
+
+// The same by touch: a tap on the next leaf, then a tap on ニョロ's own leaf (or, every
+// other time, the on-screen Space key).
+async function eatByTouch(page, from, to) {
+  for (let k = from; k < to; k++) {
+    // The game takes events in order: the second tap finds ニョロ on the leaf already.
+    const next = await leafPoint(page, snake[k + 1]);
+    await page.touchscreen.tap(next.x, next.y);
+    if (k % 2 === 0) await page.touchscreen.tap(next.x, next.y);
+    else await page.locator("#key-space").tap();
+    await waitCaption(page, `LblMoji${snake[k + 1]}`, "");
+  }
+}
+
+function assertJapanese(boxes) {
+  assert.ok(boxes.length > 0);
+  for (const b of boxes) {
+    for (const t of [b.title, b.text, ...b.buttons]) {
+      // Latin words only where the game names a key, a format or a unit.
+      const latin = (t.match(/[A-Za-z]+/g) || []).filter((w) => !["OK", "Shift", "Space", "ZIP", "zip", "MB", "CRC"].includes(w));
+      assert.deepEqual(latin, [], `a box in Japanese: ${JSON.stringify(b)}`);
+    }
+    assert.match(b.text, /[\u3040-\u30ff\u4e00-\u9fff]/);
+    assert.ok(b.buttons.every((x) => ["はい", "いいえ", "OK", "閉じる", "キャンセル"].includes(x)), JSON.stringify(b));
+  }
+}
+
+describe("モジモリ in Chromium", { skip }, () => {
+  let server;
+  before(async () => { server = await serve(); });
+  after(async () => { await server?.close(); });
+
+  test("a crafted round by keys and by touch, the save question, a reload and the resume", async () => {
+    const { context, close } = await launch({ hasTouch: true });
+    try {
+      const page = await open(context, server.url);
+      await resumeCraftedRound(page);
+      await eatByKeys(page, 0, 12);  // three idioms by keys
+      await waitCaption(page, "LblScore", "300 ");
+      await eatByTouch(page, 12, 16);  // the fourth by touch
+      await waitCaption(page, "LblScore", "400 ");
+      await screenshot(page, "round");
+
+      await chooseMenu(page, "G1", "Exit1");
+      await answer(page, "ゲームを保存しますか？\n以前のデータは破棄されます。", "はい");
+      await answer(page, "保存しました。", "OK");
+      await page.locator("#closed").waitFor();
+
+      await page.reload();
+      await started(page);
+      await answer(page, "前回の続きからゲームを始めますか？", "はい");
+      await waitCaption(page, "LblScore", "400 ");
+      for (let k = 1; k < 25; k++)
+        assert.equal(await caption(page, `LblMoji${snake[k]}`) === "", k <= 16, `leaf ${snake[k]}`);
+      await eatByKeys(page, 16, 24);
+      await waitCaption(page, "LblScore", "1600 ");  // six right and no life lost: 600 + 1000
+    } finally {
+      await close();
+    }
+  });
+
+  test("an imported save, solved and exported, decodes to the cleared stage", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await resumeCraftedRound(page);
+      await eatByKeys(page, 0, 24);
+      await waitCaption(page, "LblScore", "1600 ");
+      const files = await exportArchive(page, "はい");
+      // The import wrote all four files, the style byte as designed (bold) for the one the
+      // crafted archive lacked.
+      assert.deepEqual(Object.keys(files).sort(), ["Font2.dat", "Jukugocho.txt", "Settei2.ini", "record2.dat"]);
+      assert.deepEqual([...files["Font2.dat"]], [1]);
+      const record = files["record2.dat"];
+      assert.equal(record.length, 688);
+      assert.equal(field(record, "Stage"), 1);
+      assert.equal(field(record, "StageClear"), 1);
+      assert.equal(field(record, "StageFailed"), 0);
+      assert.equal(field(record, "Score"), 1600);
+      assert.equal(field(record, "SeikaiCount"), 6);
+      assert.equal(field(record, "Life"), 5);
+      for (let leaf = 0; leaf < 25; leaf++) assert.equal(field(record, "JukugoNo", leaf), -1, `leaf ${leaf}`);
+      // The notebook travels too (it counts only attempts it saw dealt, so this one is empty).
+      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t1\n/);
+
+      // A damaged archive is refused and changes nothing: the export after it is the same.
+      const damaged = Buffer.from(craftedArchive());
+      damaged[40] ^= 0xff;
+      await importArchive(page, damaged);
+      await answer(page, /^このセーブデータは読み込めません。\n/, "OK");
+      const again = await exportArchive(page, "いいえ");
+      assert.deepEqual(again["record2.dat"], record);
+    } finally {
+      await close();
+    }
+  });
+
+  test("added idioms from a chosen file join the game at the next start", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      const header = "説明\n".repeat(15);
+      const give = async (text, name = "追加問題.txt") => {
+        const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "TuikaImport")]);
+        await chooser.setFiles({ name, mimeType: "text/plain", buffer: Buffer.from(text) });
+      };
+      await give(header + "短い\n意味\nよみ\n");
+      await answer(page, /^この追加問題のファイルは使えません。\n使える問題が1つもありませんでした。/, "OK");
+      await give(header + "𠮟咤激励\n大声でしかり、はげますこと\nしったげきれい\n鷗鷺忘機\n欲を忘れること\nおうろぼうき\n");
+      await answer(page, "追加問題を2問読み込みました。\n次の起動から出題されます。", "OK");
+      await page.reload();
+      await started(page);
+      await chooseMenu(page, "G1", "Notebook1");
+      const notebook = page.locator("#dialogs dialog[open]");
+      await notebook.waitFor();
+      await page.waitForFunction(() => document.querySelector("#dialogs dialog[open]")?.innerText.includes("鷗鷺忘機"));
+      assert.match(await notebook.innerText(), /𠮟咤激励/);
+    } finally {
+      await close();
+    }
+  });
+
+  test("after one visit the game starts with no network", async () => {
+    const local = await serve();
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, local.url);
+      await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30_000 });
+      const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+      assert.equal(manifest.name, "モジモリ");
+      assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+      await local.close();  // the network is gone
+      const before = local.requests.length;
+      await page.reload();
+      await started(page);
+      await page.keyboard.press("Shift");
+      await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+      assert.equal(local.requests.length, before);
+    } finally {
+      await close();
+    }
+  });
+
+  test("screenshots: the title, the notebook, and a phone held sideways", async () => {
+    const { context, close } = await launch({ deviceScaleFactor: 2 });
+    try {
+      const page = await open(context, server.url);
+      await waitCaption(page, "LblYomi", "Shiftキーを押してください。");
+      await screenshot(page, "title");
+      await chooseMenu(page, "G1", "Notebook1");
+      await page.locator("#dialogs dialog[open]").waitFor();
+      await screenshot(page, "notebook");
+    } finally {
+      await close();
+    }
+    const phone = await launch({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    try {
+      const page = await open(phone.context, server.url);
+      await page.locator("#key-shift").tap();
+      await waitCaption(page, "LblStage", "1回目");
+      await screenshot(page, "phone-landscape");
+      // The whole form and both touch keys fit the screen.
+      for (const selector of ["#board", "#key-shift", "#key-space"]) {
+        const b = await page.locator(selector).boundingBox();
+        assert.ok(b.x >= 0 && b.y >= 0 && b.x + b.width <= 844 && b.y + b.height <= 390, `${selector} ${JSON.stringify(b)}`);
+      }
+    } finally {
+      await phone.close();
+    }
+  });
+
+  test("every box seen was in Japanese", () => {
+    assertJapanese(boxesSeen);
+  });
+});

@@ -1,0 +1,77 @@
+// What the browser tests share: the built site served from this machine, and Debian's
+// chromium driven headless with a fresh profile each time. No browser is ever downloaded.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { chromium } from "playwright-core";
+
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+// The site scripts/build-web.sh wrote; MOJIMORI_SITE names another.
+export const siteDir = process.env.MOJIMORI_SITE || path.join(root, "build-web", "site");
+export const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".wasm": "application/wasm", ".json": "application/json", ".webmanifest": "application/manifest+json",
+  ".css": "text/css", ".png": "image/png", ".svg": "image/svg+xml", ".jpg": "image/jpeg",
+  ".bmp": "image/bmp", ".wav": "audio/wav", ".txt": "text/plain; charset=utf-8", ".ico": "image/x-icon",
+  ".woff2": "font/woff2", ".data": "application/octet-stream",
+};
+
+// A static server on a free loopback port. `requests` lists every path asked for.
+export async function serve(dir = siteDir, options = {}) {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    requests.push(url.pathname);
+    let file = path.normalize(path.join(dir, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(dir)) { res.writeHead(403).end(); return; }
+    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, "index.html");
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404).end(); return; }
+      const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
+      if (options.delay) setTimeout(() => res.writeHead(200, headers).end(body), options.delay);
+      else res.writeHead(200, headers).end(body);
+    });
+  });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { url, requests, close: () => new Promise((ok) => { server.closeAllConnections?.(); server.close(ok); }) };
+}
+
+export const chromiumArgs = [
+  "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run", "--autoplay-policy=no-user-gesture-required",
+];
+
+// A browser with a profile of its own (a fresh user-data-dir), removed on close.
+export async function launch(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mojimori-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: chromiumArgs,
+    viewport: options.viewport || { width: 1024, height: 720 },
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+    hasTouch: options.hasTouch || false,
+    isMobile: options.isMobile || false,
+    locale: "ja-JP",
+    acceptDownloads: true,
+  });
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close, profile };
+}
+
+export const screenshotDir = process.env.MOJIMORI_SCREENSHOTS || path.join(root, "build-web", "screenshots");
+export async function screenshot(page, name) {
+  fs.mkdirSync(screenshotDir, { recursive: true });
+  await page.screenshot({ path: path.join(screenshotDir, name + ".png") });
+}
+
+export function siteBuilt() {
+  return fs.existsSync(path.join(siteDir, "index.html"));
+}
