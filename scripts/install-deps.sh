@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
-  libicu-dev
+  libicu-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fontconfig qt6-translations-l10n
   xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time strace
   clang libclang-rt-14-dev

@@ -113,13 +113,18 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
   controls->addWidget(search_, 1);
 
+  auto* orderLabel = new QLabel(Q(u"並べ方(&O):"), this);
+  orderLabel->setTextFormat(Qt::PlainText);
   orderBox_ = new QComboBox(this);
+  orderBox_->setFocusPolicy(Qt::StrongFocus);
+  orderLabel->setBuddy(orderBox_);  // Alt+O, then the arrows choose
   orderBox_->addItem(Q(u"表の順"), static_cast<int>(NotebookOrder::Table));
   orderBox_->addItem(Q(u"あいうえお順"), static_cast<int>(NotebookOrder::Reading));
   connect(orderBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     order_ = static_cast<NotebookOrder>(orderBox_->itemData(index).toInt());
     Fill();
   });
+  controls->addWidget(orderLabel);
   controls->addWidget(orderBox_);
   layout->addLayout(controls);
 
@@ -143,6 +148,13 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   table_->setItemDelegateForColumn(kImi, new RubyDelegate(table_));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(table_, 1);
+  // Over the empty table, so that a search that finds nothing says so.
+  nothingFound_ = new QLabel(Q(u"見つかりません"), table_->viewport());
+  nothingFound_->setTextFormat(Qt::PlainText);
+  nothingFound_->setFont(GameFont(kGothic, 16, true));
+  nothingFound_->setStyleSheet(QStringLiteral("color: #000080; background: transparent;"));
+  nothingFound_->setAlignment(Qt::AlignCenter);
+  nothingFound_->hide();
 
   auto* bottom = new QHBoxLayout;
   summary_ = new QLabel(this);
@@ -196,8 +208,15 @@ void NotebookWindow::Fill() {
                                       Qt::AlignCenter));
   }
   table_->setUpdatesEnabled(true);
+  nothingFound_->setVisible(rows.empty());
+  nothingFound_->setGeometry(table_->viewport()->rect());
   summary_->setText(
       QString::fromUtf16(u"%1語のうち %2語を表示").arg(idioms_.size()).arg(rows.size()));
+}
+
+void NotebookWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  nothingFound_->setGeometry(table_->viewport()->rect());
 }
 
 void NotebookWindow::paintEvent(QPaintEvent* event) {

@@ -11,10 +11,7 @@ AppPaths AppPaths::Beside(const std::filesystem::path& appDir) {
   return AppPaths{appDir, appDir / "data", appDir / "data", appDir};
 }
 
-Game::Game(Platform& platform, AppPaths paths) : platform_(platform), paths_(std::move(paths)) {
-  LastChosenFont.Name = kGothic;
-  LastChosenFont.Height = 12;
-}
+Game::Game(Platform& platform, AppPaths paths) : platform_(platform), paths_(std::move(paths)) {}
 
 std::u16string ToU16(int value) {
   const std::string s = std::to_string(value);

@@ -144,9 +144,6 @@ class Game {
   bool RecordCutShort = false;     // record2.dat was there but shorter than a record
   bool SettingsSetAside = false;   // Settei2.ini could not be read and was moved aside
 
-  // ---- the font chosen in the font dialog during this run ----
-  Font LastChosenFont;  // "ＭＳ Ｐゴシック" 12 px until the first choice
-
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
 

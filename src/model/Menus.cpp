@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::uint8_t kStyleMask = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 
+// Far more than any help text; a larger file is shown cut off rather than read whole.
+constexpr std::size_t kHelpTextMaxBytes = 1 << 20;
+
 // The address shown and opened by the about box unless Settei2.ini names another. The domain
 // is a placeholder until the game has a real home page.
 constexpr std::string_view kDefaultAboutUrl = "https://mojimori.example.jp/";
@@ -186,7 +189,20 @@ void Game::A1Click() {
   OpenDocumentOrSay(file);
 }
 
-void Game::Help2Click() { OpenDocumentOrSay(Paths().AppDir / u8"作品について.txt"); }
+void Game::Help2Click() {
+  const std::filesystem::path file = Paths().AppDir / u8"作品について.txt";
+  if (platform().OpenDocument(file)) return;
+  // Without an opener the player still gets the help to read, inside the game. The file
+  // ships as UTF-8; a copy someone saved in Shift_JIS is read too.
+  if (const std::optional<std::string> bytes = ReadFileBytes(file, kHelpTextMaxBytes)) {
+    std::string_view text = *bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    platform().ShowText(u"ヘルプ", IsValidUtf8(text) ? FromUtf8(text) : FromCp932(text));
+    return;
+  }
+  platform().ShowMessage(u"「" + FullPathText(file) +
+                         u"」を開けなかったので、このファイルをテキストエディターで直接開いてください。");
+}
 
 void Game::OpenDocumentOrSay(const std::filesystem::path& file) {
   // Without an opener the click would do nothing at all; naming the file lets the player
@@ -206,11 +222,12 @@ void Game::ApplyFont(const std::u16string& name, std::uint8_t style) {
 }
 
 void Game::F1Click() {
-  const std::optional<Font> chosen = platform().ChooseFont(LastChosenFont);
+  // The chooser opens on what the board shows now (a font restored at start-up included),
+  // at the board characters' own size, which no choice changes.
+  const std::optional<Font> chosen = platform().ChooseFont(form.LblMoji[0].LabelFont);
   if (!chosen) return;
   const std::uint8_t style = chosen->Style & kStyleMask;
   ApplyFont(chosen->Name, style);
-  LastChosenFont = *chosen;
 
   // The name and the style are one setting kept in two files: both are replaced, or neither.
   // A new style on the old name (or the other way round) would restore a font the player

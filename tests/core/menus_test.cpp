@@ -384,9 +384,11 @@ TEST_F(MenuFontTest, CancellingTheDialogChangesAndWritesNothing) {
   const std::vector<Font> before = TargetFonts(g);
   platform.fontChoice = std::nullopt;
   g.F1Click();
+  // The dialog opens on the board's font: the designed Mincho, bold, at the characters' size.
   ASSERT_EQ(platform.fontDialogsShown.size(), 1u);
-  EXPECT_EQ(platform.fontDialogsShown[0].Name, kGothic);
-  EXPECT_EQ(platform.fontDialogsShown[0].Height, 12);
+  EXPECT_EQ(platform.fontDialogsShown[0], g.form.LblMoji[0].LabelFont);
+  EXPECT_EQ(platform.fontDialogsShown[0].Name, kMincho);
+  EXPECT_EQ(platform.fontDialogsShown[0].Style, fsBold);
   EXPECT_EQ(TargetFonts(g), before);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Settei2.ini"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Font2.dat"));
@@ -427,12 +429,13 @@ TEST_F(MenuFontTest, BoldItalicIsAppliedAndStoredBesideTheSavedGame) {
   EXPECT_EQ(ini.ReadString("TuikaMondai2", "Jukugo", u""), u"一期一会");
   EXPECT_TRUE(platform.messages.empty());
 
-  // The next dialog of this run starts from the choice.
+  // The next dialog starts from the choice, at the board's unchanged size.
   platform.fontChoice = std::nullopt;
   g.F1Click();
   ASSERT_EQ(platform.fontDialogsShown.size(), 2u);
   EXPECT_EQ(platform.fontDialogsShown[1].Name, u"IPAPMincho");
-  EXPECT_EQ(platform.fontDialogsShown[1].Height, 30);
+  EXPECT_EQ(platform.fontDialogsShown[1].Style, fsBold | fsItalic);
+  EXPECT_EQ(platform.fontDialogsShown[1].Height, designed[0].Height);
 }
 
 TEST_F(MenuFontTest, StyleByteCarriesEachStyleBit) {
@@ -472,9 +475,12 @@ TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
     EXPECT_EQ(targets[i]->LabelFont.FontColor, designed[i].FontColor);
   }
   EXPECT_EQ(g.form.LblScore.LabelFont, scoreFont);
-  // The dialog remembers choices of this run only.
-  EXPECT_EQ(g.LastChosenFont.Name, kGothic);
-  EXPECT_EQ(g.LastChosenFont.Height, 12);
+  // The dialog of the next run opens on the restored font, not the designed one.
+  platform.fontChoice = std::nullopt;
+  g.F1Click();
+  ASSERT_FALSE(platform.fontDialogsShown.empty());
+  EXPECT_EQ(platform.fontDialogsShown.back().Name, u"IPAPGothic");
+  EXPECT_EQ(platform.fontDialogsShown.back().Style, fsBold | fsItalic);
 }
 
 TEST_F(MenuFontTest, RestoreNeedsTheExactInstalledName) {
@@ -735,6 +741,33 @@ TEST_F(MenuFilesTest, HelpOpensTheTextBesideTheProgram) {
   g.Help2Click();
   EXPECT_EQ(platform.documentsOpened,
             std::vector<std::filesystem::path>{dir.path() / u8"作品について.txt"});
+}
+
+// A desktop that cannot open the help text: the game shows the text itself, whichever
+// encoding the file was saved in, and says nothing else.
+TEST_F(MenuFilesTest, HelpThatCannotBeOpenedIsShownInsideTheGame) {
+  const std::u16string help = u"■ どんなゲーム？\r\nモジモリは、四字熟語で遊びながら覚えるパズルゲームです。\r\n";
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", ToUtf8(help)},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + ToUtf8(help)},
+      {"Shift_JIS", ToCp932(help)},
+  };
+  Game& g = Start();
+  platform.canOpen = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    dir.Write(u8"作品について.txt", c.bytes);
+    platform.textsShown.clear();
+    g.Help2Click();
+    ASSERT_EQ(platform.textsShown.size(), 1u);
+    EXPECT_EQ(platform.textsShown[0].title, u"ヘルプ");
+    EXPECT_EQ(platform.textsShown[0].text, help);
+    EXPECT_TRUE(platform.messages.empty());
+  }
 }
 
 // The two text files and the address, on a desktop that can and one that cannot open them:

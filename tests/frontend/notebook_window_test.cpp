@@ -156,6 +156,51 @@ TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
   EXPECT_EQ(open, dealt);
 }
 
+TEST_F(NotebookWindowTest, TheOrderIsChosenWithKeysAndRememberedWhenItReopens) {
+  Start();
+  Attach();
+  NotebookOrder shown = NotebookOrder::Table;
+  QString first;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    w.OrderBox()->setFocus();  // as 並べ方(&O) does
+    QTest::keyClick(w.OrderBox(), Qt::Key_Down);
+    shown = w.Order();
+    first = w.Table()->item(0, 1)->text();
+  }));
+  EXPECT_EQ(shown, NotebookOrder::Reading);
+  EXPECT_EQ(first.left(1), QStringLiteral("あ"));
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    shown = w.Order();
+    first = w.Table()->item(0, 1)->text();
+    EXPECT_EQ(w.OrderBox()->currentText(), QStringLiteral("あいうえお順"));
+    QTest::keyClick(w.OrderBox(), Qt::Key_Up);
+  }));
+  EXPECT_EQ(shown, NotebookOrder::Reading);
+  EXPECT_EQ(first.left(1), QStringLiteral("あ"));
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) { shown = w.Order(); }));
+  EXPECT_EQ(shown, NotebookOrder::Table);
+}
+
+TEST_F(NotebookWindowTest, ASearchThatFindsNothingSaysSo) {
+  Start();
+  Attach();
+  bool emptyShown = true, foundShown = false;
+  QString text;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    emptyShown = w.NothingFound()->isVisible();
+    w.SetSearch(QStringLiteral("ぬぬぬ"));
+    EXPECT_EQ(w.Table()->rowCount(), 0);
+    foundShown = w.NothingFound()->isVisible();
+    text = w.NothingFound()->text();
+    EXPECT_TRUE(w.Table()->viewport()->rect().contains(w.NothingFound()->geometry().center()));
+    w.SetSearch(QString());
+    emptyShown = emptyShown || w.NothingFound()->isVisible();
+  }));
+  EXPECT_FALSE(emptyShown);
+  EXPECT_TRUE(foundShown);
+  EXPECT_EQ(text, QStringLiteral("見つかりません"));
+}
+
 TEST_F(NotebookWindowTest, TheSoundItemFlipsTheSwitchAndShowsIt) {
   Start();
   SoundSwitch sound(platform, dir.path() / "data" / "Settei2.ini");
