@@ -2,13 +2,31 @@
 # the about box, the title picture, the AppStream release and the package all take it from here.
 #   MOJIMORI_VERSION       e.g. 2.20 (the upstream part: no epoch, no Debian revision)
 #   MOJIMORI_RELEASE_DATE  e.g. 2026-12-15 (the entry's date)
+#   MOJIMORI_PROJECT_VERSION  its leading numbers, e.g. 2.20 for 2.20~rc1 (CMake's own VERSION)
+# A version such as 2.20.1 or 2.20~rc1, or a Debian revision (2.20-1), is taken as it is. A
+# source tree without debian/changelog (an export of src/ and cmake/ alone, say) still
+# configures: the version is then -DMOJIMORI_VERSION=... if given, else 0.0, dated 1970-01-01.
 set(_mojimori_changelog ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+if(NOT EXISTS ${_mojimori_changelog})
+  if(NOT MOJIMORI_VERSION)
+    set(MOJIMORI_VERSION 0.0)
+    message(WARNING "debian/changelog not found: the version is ${MOJIMORI_VERSION} (set -DMOJIMORI_VERSION=...)")
+  endif()
+  set(MOJIMORI_RELEASE_DATE 1970-01-01)
+  string(REGEX MATCH "^[0-9]+(\\.[0-9]+)*" MOJIMORI_PROJECT_VERSION "${MOJIMORI_VERSION}")
+  if(NOT MOJIMORI_PROJECT_VERSION)
+    set(MOJIMORI_PROJECT_VERSION 0)
+  endif()
+  return()
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_mojimori_changelog})
 file(STRINGS ${_mojimori_changelog} _mojimori_head LIMIT_COUNT 1)
-if(NOT _mojimori_head MATCHES "^mojimori \\(([0-9]+:)?([0-9]+\\.[0-9]+)(-[^)]*)?\\) ")
+# mojimori ([epoch:]upstream[-revision]) ...; the upstream part starts with a digit.
+if(NOT _mojimori_head MATCHES "^mojimori \\(([0-9]+:)?([0-9][A-Za-z0-9.+~]*)(-[A-Za-z0-9.+~]+)?\\) ")
   message(FATAL_ERROR "debian/changelog: the first line does not name a version such as 'mojimori (2.20) ...'")
 endif()
 set(MOJIMORI_VERSION ${CMAKE_MATCH_2})
+string(REGEX MATCH "^[0-9]+(\\.[0-9]+)*" MOJIMORI_PROJECT_VERSION "${MOJIMORI_VERSION}")
 
 # The entry's trailer: " -- Name <mail>  Tue, 15 Dec 2026 00:00:00 +0000"
 file(STRINGS ${_mojimori_changelog} _mojimori_trailers REGEX "^ -- ")

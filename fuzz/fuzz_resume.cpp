@@ -39,6 +39,7 @@ class FuzzPlatform : public mojimori::Platform {
   std::vector<std::u16string> ScreenFonts() override { return {}; }
   bool OpenDocument(const fs::path&) override { return true; }
   bool OpenUrl(const std::string&) override { return true; }
+  void ShowText(const std::u16string&, const std::u16string&) override {}
   void ShowAboutBox() override {}
 };
 

@@ -8,14 +8,18 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-qpa-plugins libqt6multimedia6
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev
-  libicu-dev
+  libicu-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fontconfig qt6-translations-l10n
-  xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time
+  xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time strace
   clang libclang-rt-14-dev
+  emscripten nodejs
   ccache debhelper dpkg-dev fakeroot lintian
   # The browser tests: Debian's own chromium, driven by playwright-core from npm.
   chromium
 )
+# The browser build: Debian's emscripten and a Node.js with npm. A Node.js from another source
+# (NodeSource's, say) carries its own npm and conflicts with Debian's npm package.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

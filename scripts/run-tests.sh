@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless:
 #   1. the test build (Release, warnings are errors): core, media, front-end tests (offscreen)
-#      and the benchmarks' smoke run;
-#   2. the player's build, through the same script as the README's first command;
+#      and the benchmarks' smoke run, and the core built to WebAssembly (emscripten) with the
+#      same scripted games and texts checked natively and under Node.js (tests/equivalence);
+#   2. the player's build, through the same script as the README's first command, and the same
+#      configuration with clang (Debian's clang 14 must build what a packager builds);
 #   3. the same tests under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer;
 #   4. every fuzz target for FUZZ_SECONDS (default 60) seconds;
 #   5. the end-to-end run: the first command itself, the player's executable under Xvfb, and
@@ -32,6 +34,11 @@ ctest --test-dir build-test --output-on-failure --timeout 900 -j "$jobs"
 
 step "2. the player's build"
 bash scripts/build-game.sh
+# The same options as build-game.sh, with clang; its own ccache namespace, since its objects
+# are no use to GCC's.
+CCACHE_NAMESPACE=mojimori-clang cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER=clang++ -DMOJIMORI_BUILD_TESTS=OFF -DMOJIMORI_BUILD_BENCH=OFF "${launcher[@]}"
+CCACHE_NAMESPACE=mojimori-clang cmake --build build-clang --parallel "$jobs"
 
 step "3. sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMOJIMORI_WERROR=ON -DMOJIMORI_SANITIZE=ON -DMOJIMORI_BUILD_BENCH=OFF "${launcher[@]}"

@@ -1,8 +1,8 @@
 #include "app/AppLocation.h"
 
 #include "persist/AppFolders.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
 #include <QFont>
 #include <QStandardPaths>
 #include <QString>
@@ -10,7 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include <QCoreApplication>
 
 namespace mojimori {
 namespace fs = std::filesystem;
@@ -19,17 +18,9 @@ bool CanWriteFolder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) return false;
-  // Permission bits do not tell the whole story (read-only mounts, ACLs): try it.
-  const fs::path probe =
-      folder / (".mojimori-write-probe-" + std::to_string(QCoreApplication::applicationPid()));
-  bool ok = false;
-  {
-    QFile out(QString::fromStdU16String(probe.u16string()));
-    ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write("", 1) == 1 &&
-         out.flush();
-  }
-  fs::remove(probe, ec);
-  return ok;
+  // Permission bits do not tell the whole story (read-only mounts, ACLs): try it, with a
+  // probe file of our own that no planted link can redirect.
+  return CanCreateFilesIn(folder);
 }
 
 fs::path UserDataFolder() {

@@ -1,8 +1,9 @@
 #pragma once
 // The font chooser of 書体の変更: the fonts that can show Japanese, the four styles of every
-// font, underline and strike-out, the size in points, and a Japanese sample, laid out like
-// the font dialog a Japanese Windows user knows.
+// font, underline and strike-out, and a Japanese sample, laid out like the font dialog a
+// Japanese Windows user knows. No size is offered: the board keeps its designed sizes.
 #include <QDialog>
+#include <vector>
 
 #include "model/Controls.h"
 
@@ -21,26 +22,32 @@ struct StyleChoice {
 inline constexpr StyleChoice kStyleChoices[] = {
     {u"標準", 0}, {u"太字", fsBold}, {u"斜体", fsItalic}, {u"太字 斜体", fsBold | fsItalic}};
 
-// The sizes offered, in points as the player knows them; the game keeps pixels at 96 dpi.
-inline constexpr int kPointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-int PointsToPixels(int points);
-
-// Installed families that can show Japanese, in a Japanese form of the glyphs.
-QStringList JapaneseFamilies();
+// An installed family that can show Japanese: its name as the font database and the saved
+// setting know it, and the name a Japanese reader is shown (the font's own Japanese name
+// where it has one, "IPA明朝" for "IPAMincho").
+struct FamilyChoice {
+  QString family;
+  QString shown;
+};
+// In the database's order, a Japanese form of the glyphs only.
+std::vector<FamilyChoice> JapaneseFamilies();
+// The font's Japanese name, or the name itself when it has none.
+QString JapaneseFamilyName(const QString& family);
 
 class FontChooser : public QDialog {
   Q_OBJECT
 
  public:
-  // Opens at initial: a designed name stands for the installed font it maps to.
+  // Opens at initial, the board's font: a designed name stands for the installed font it
+  // maps to. The sample is drawn at initial's size.
   explicit FontChooser(const Font& initial, QWidget* parent = nullptr);
 
-  // The font as chosen: name, height in pixels and style bits; the colour stays initial's.
+  // The font as chosen: the family's stored name and the style bits; size and colour stay
+  // initial's.
   Font Chosen() const;
 
   QListWidget* Families() const { return families_; }
   QListWidget* Styles() const { return styles_; }
-  QListWidget* Sizes() const { return sizes_; }
   QCheckBox* Underline() const { return underline_; }
   QCheckBox* StrikeOut() const { return strikeOut_; }
   QLabel* Sample() const { return sample_; }
@@ -51,7 +58,6 @@ class FontChooser : public QDialog {
   Font initial_;
   QListWidget* families_;
   QListWidget* styles_;
-  QListWidget* sizes_;
   QCheckBox* underline_;
   QCheckBox* strikeOut_;
   QLabel* sample_;

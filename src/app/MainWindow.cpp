@@ -16,6 +16,7 @@
 
 #include "app/ControlCanvas.h"
 #include "app/ControlPainting.h"
+#include "app/GameButton.h"
 #include "app/NotebookWindow.h"
 #include "app/QtPlatform.h"
 #include "model/Game.h"
@@ -57,12 +58,12 @@ TForm1::TForm1(Game& game, QtPlatform& platform, QWidget* parent)
   scroller_->setWidget(area_);
   setCentralWidget(scroller_);
 
-  btnCancel_ = MakeButton(f.BtnCancel);
+  btnCancel_ = MakeButton(f.BtnCancel, QKeySequence(Qt::ALT | Qt::Key_R));
   connect(btnCancel_, &QToolButton::clicked, this, [this] {
     game_.BtnCancelClick();
     Refresh();
   });
-  btnDemo_ = MakeButton(f.BtnDemo);
+  btnDemo_ = MakeButton(f.BtnDemo, QKeySequence(Qt::ALT | Qt::Key_D));
   connect(btnDemo_, &QToolButton::clicked, this, [this] {
     game_.BtnDemoClick();
     Refresh();
@@ -90,11 +91,8 @@ TForm1::~TForm1() {
   platform_.Attach(&game_, nullptr);
 }
 
-QToolButton* TForm1::MakeButton(const Button& button) {
-  auto* b = new QToolButton(area_);
-  b->setAutoRaise(true);  // flat
-  b->setFocusPolicy(Qt::NoFocus);  // every key stays with the game
-  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+QToolButton* TForm1::MakeButton(const Button& button, const QKeySequence& key) {
+  auto* b = new GameButton(key, area_);
   b->setGeometry(button.Left, button.Top, button.Width, button.Height);
   SyncButton(b, button);
   return b;
@@ -155,6 +153,11 @@ void TForm1::BuildMenus() {
       game_.G1Click();
       Refresh();
     });
+    // Escape out of a menu opened from the keyboard leaves the menu bar holding the keys,
+    // and the arrows would walk it instead of ニョロ: one Escape hands them back.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      QMetaObject::invokeMethod(this, &TForm1::LeaveMenuBar, Qt::QueuedConnection);
+    });
     for (const Entry& e : top.entries) {
       if (e.item->Caption == u"-") {
         menu->addSeparator();
@@ -192,6 +195,15 @@ QMenu* TForm1::Menu(const std::string& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
+void TForm1::AttachNotebook(Notebook* notebook) {
+  notebook_ = notebook;
+  game_.SaveAlong.clear();
+  // A crash never leaves a saved game that counts an answer its notebook did not.
+  if (notebook_)
+    game_.SaveAlong.push_back({notebook_->File(), [notebook] { return notebook->TextToSave(); },
+                               [notebook] { notebook->Saved(); }});
+}
+
 void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
   sound_ = sound;
   if (sound_) sound_->Restore(game_.form.Sound1);
@@ -205,7 +217,9 @@ void TForm1::ShowNotebook() {
   const QPixmap& background =
       platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
   NotebookWindow window(*notebook_, GameIdioms(game_), &background, this);
+  window.SetOrder(notebookOrder_);  // opens in the order the player chose last
   window.exec();
+  notebookOrder_ = window.Order();
   SaveNotebook();
 }
 
@@ -272,6 +286,15 @@ bool TForm1::HandleKey(QKeyEvent* event) {
   return true;
 }
 
+void TForm1::LeaveMenuBar() {
+  if (!menuEscaped_) return;  // closed by a choice or a click: that decides where keys go
+  menuEscaped_ = false;
+  // Another menu opened meanwhile (the player walked to a neighbour with ← or →) keeps them.
+  if (closing_ || QApplication::activePopupWidget() || QApplication::activeModalWidget()) return;
+  activateWindow();  // without a window manager nobody else does
+  area_->setFocus(Qt::OtherFocusReason);  // the menu bar leaves its keyboard mode as it loses it
+}
+
 void TForm1::TakeKeyboardBack() {
   // Another box opened right after the first one keeps the keyboard until it closes too.
   if (closing_ || !isVisible() || QApplication::activeModalWidget()) return;
@@ -291,6 +314,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
+    if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      const auto* menu = qobject_cast<QMenu*>(widget);
+      menuEscaped_ = menu && std::any_of(menus_.begin(), menus_.end(),
+                                         [menu](const auto& m) { return m.second == menu; });
+    }
     // The window sees its keys before its controls do; a menu bar driven from the
     // keyboard (after Alt) keeps its arrows.
     const bool menuBarNavigating = qobject_cast<QMenuBar*>(widget) && widget->hasFocus();

@@ -6,9 +6,12 @@
 #include <map>
 #include <string>
 
+#include "notebook/NotebookView.h"
+
 class QAction;
 class QActionGroup;
 class QKeyEvent;
+class QKeySequence;
 class QMenu;
 class QProgressBar;
 class QScrollArea;
@@ -53,7 +56,8 @@ class TForm1 : public QMainWindow {
 
   // The features beside the game: the idiom notebook (熟語帳) and the sound switch (効果音).
   // Without them their menu items do nothing.
-  void AttachNotebook(Notebook* notebook) { notebook_ = notebook; }
+  // The notebook is saved with the game, in the same commit.
+  void AttachNotebook(Notebook* notebook);
   void AttachSoundSwitch(SoundSwitch* sound);
   // The menu items' actions: the notebook window, modal; the sound switch flipped.
   void ShowNotebook();
@@ -67,11 +71,14 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildMenus();
-  QToolButton* MakeButton(const Button& button);
+  // A button of the game area with the key that presses it.
+  QToolButton* MakeButton(const Button& button, const QKeySequence& key);
   void SyncButton(QToolButton* widget, const Button& button);
   bool HandleKey(QKeyEvent* event);
   void Tick();
   void FitToScreen();
+  // Takes the keys from a menu bar left in its keyboard mode after a menu closed.
+  void LeaveMenuBar();
   // Makes the window active again with the game area holding the keyboard.
   void TakeKeyboardBack();
   // Writes the notebook; a failure is told in a message box the player must answer.
@@ -91,6 +98,8 @@ class TForm1 : public QMainWindow {
   std::map<std::string, QMenu*> menus_;
   std::map<QAction*, const MenuItem*> items_;
   QTimer timer_;
+  NotebookOrder notebookOrder_ = NotebookOrder::Table;
+  bool menuEscaped_ = false;  // a menu of the bar was just closed with Escape
   bool closing_ = false;
   bool inCloseQuery_ = false;
   bool placed_ = false;

@@ -60,7 +60,7 @@ QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
   return item;
 }
 
-enum Column { kJukugo, kYomi, kImi, kDealt, kAnswered, kMissed, kLastMet, kColumns };
+enum Column { kJukugo, kYomi, kImi, kCorrect, kWrong, kNotReached, kLastMet, kColumns };
 
 }  // namespace
 
@@ -113,19 +113,24 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
   controls->addWidget(search_, 1);
 
+  auto* orderLabel = new QLabel(Q(u"並べ方(&O):"), this);
+  orderLabel->setTextFormat(Qt::PlainText);
   orderBox_ = new QComboBox(this);
+  orderBox_->setFocusPolicy(Qt::StrongFocus);
+  orderLabel->setBuddy(orderBox_);  // Alt+O, then the arrows choose
   orderBox_->addItem(Q(u"表の順"), static_cast<int>(NotebookOrder::Table));
   orderBox_->addItem(Q(u"あいうえお順"), static_cast<int>(NotebookOrder::Reading));
   connect(orderBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     order_ = static_cast<NotebookOrder>(orderBox_->itemData(index).toInt());
     Fill();
   });
+  controls->addWidget(orderLabel);
   controls->addWidget(orderBox_);
   layout->addLayout(controls);
 
   table_ = new QTableWidget(0, kColumns, this);
-  table_->setHorizontalHeaderLabels({Q(u"熟語"), Q(u"読み"), Q(u"意味"), Q(u"出題"),
-                                     Q(u"正解"), Q(u"見逃し"), Q(u"最後に出会った日")});
+  table_->setHorizontalHeaderLabels({Q(u"熟語"), Q(u"読み"), Q(u"意味"), Q(u"正解"),
+                                     Q(u"不正解"), Q(u"未回答"), Q(u"最後に出会った日")});
   table_->verticalHeader()->setVisible(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -143,6 +148,13 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   table_->setItemDelegateForColumn(kImi, new RubyDelegate(table_));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(table_, 1);
+  // Over the empty table, so that a search that finds nothing says so.
+  nothingFound_ = new QLabel(Q(u"見つかりません"), table_->viewport());
+  nothingFound_->setTextFormat(Qt::PlainText);
+  nothingFound_->setFont(GameFont(kGothic, 16, true));
+  nothingFound_->setStyleSheet(QStringLiteral("color: #000080; background: transparent;"));
+  nothingFound_->setAlignment(Qt::AlignCenter);
+  nothingFound_->hide();
 
   auto* bottom = new QHBoxLayout;
   summary_ = new QLabel(this);
@@ -189,15 +201,22 @@ void NotebookWindow::Fill() {
     yomi->setForeground(teal);
     table_->setItem(i, kYomi, yomi);
     table_->setItem(i, kImi, MeaningCell(row.Entry));
-    table_->setItem(i, kDealt, Number(row.Record.Dealt, QColor(0, 0, 128)));
-    table_->setItem(i, kAnswered, Number(row.Record.Answered, green));
-    table_->setItem(i, kMissed, Number(row.Record.Missed, red));
+    table_->setItem(i, kCorrect, Number(row.Record.Correct, green));
+    table_->setItem(i, kWrong, Number(row.Record.Wrong, red));
+    table_->setItem(i, kNotReached, Number(row.Record.NotReached, QColor(0, 0, 128)));
     table_->setItem(i, kLastMet, Cell(ToQString(ShownDate(row.Record.LastMet)),
                                       Qt::AlignCenter));
   }
   table_->setUpdatesEnabled(true);
+  nothingFound_->setVisible(rows.empty());
+  nothingFound_->setGeometry(table_->viewport()->rect());
   summary_->setText(
       QString::fromUtf16(u"%1語のうち %2語を表示").arg(idioms_.size()).arg(rows.size()));
+}
+
+void NotebookWindow::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  nothingFound_->setGeometry(table_->viewport()->rect());
 }
 
 void NotebookWindow::paintEvent(QPaintEvent* event) {

@@ -26,15 +26,19 @@ class NotebookWindow : public QDialog {
   void SetFilter(NotebookFilter filter);
   void SetSearch(const QString& text);
   void SetOrder(NotebookOrder order);
+  NotebookOrder Order() const { return order_; }
 
   QTableWidget* Table() const { return table_; }
   QLabel* Summary() const { return summary_; }
   QLineEdit* SearchBox() const { return search_; }
   QComboBox* OrderBox() const { return orderBox_; }
   QButtonGroup* Views() const { return views_; }
+  // Shown over the table when no idiom is listed.
+  QLabel* NothingFound() const { return nothingFound_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Fill();
@@ -49,6 +53,7 @@ class NotebookWindow : public QDialog {
   QComboBox* orderBox_ = nullptr;
   QTableWidget* table_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* nothingFound_ = nullptr;
 };
 
 }  // namespace mojimori

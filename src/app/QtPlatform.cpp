@@ -12,6 +12,7 @@
 #include "app/AboutBox.h"
 #include "app/ControlPainting.h"
 #include "app/FontChooser.h"
+#include "app/TextWindow.h"
 #include "app/sound/SoundPlayer.h"
 #include "model/Game.h"
 
@@ -36,9 +37,11 @@ bool IsWebAddress(const std::string& url) {
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() {
   if (problemBox_) delete problemBox_.data();
+  if (reader_) delete reader_.data();
 }
 
 QMessageBox* QtPlatform::ProblemBox() const { return problemBox_.data(); }
+TextWindow* QtPlatform::Reader() const { return reader_.data(); }
 
 void QtPlatform::Attach(Game* game, QWidget* window) {
   game_ = game;
@@ -134,6 +137,19 @@ bool QtPlatform::OpenDocument(const std::filesystem::path& file) {
 
 bool QtPlatform::OpenUrl(const std::string& url) {
   return IsWebAddress(url) && QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void QtPlatform::ShowText(const std::u16string& title, const std::u16string& text) {
+  // One window: asking again brings it to the front with the text from its top.
+  const QString heading = QString::fromStdU16String(title) + QStringLiteral(" - ") + kTitle;
+  if (reader_) {
+    reader_->SetText(heading, QString::fromStdU16String(text));
+  } else {
+    reader_ = new TextWindow(heading, QString::fromStdU16String(text), window_);
+  }
+  reader_->show();
+  reader_->raise();
+  reader_->activateWindow();
 }
 
 void QtPlatform::ShowAboutBox() {

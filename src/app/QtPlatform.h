@@ -17,6 +17,7 @@ namespace mojimori {
 
 class Game;
 class SoundPlayer;
+class TextWindow;
 
 class QtPlatform : public Platform {
  public:
@@ -37,11 +38,14 @@ class QtPlatform : public Platform {
   bool OpenDocument(const std::filesystem::path& file) override;
   bool OpenUrl(const std::string& url) override;
   void ShowAboutBox() override;
+  void ShowText(const std::u16string& title, const std::u16string& text) override;
 
   // Every problem reported so far, each once.
   const QStringList& Problems() const { return problems_; }
   // The open box listing problems, or null.
   QMessageBox* ProblemBox() const;
+  // The window showing a text, or null.
+  TextWindow* Reader() const;
   // Whether sounds can be heard at all (an audio output exists).
   bool SoundAvailable();
 
@@ -54,6 +58,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<SoundPlayer> player_;
   bool playerLoaded_ = false;
   QPointer<QMessageBox> problemBox_;
+  QPointer<TextWindow> reader_;
   QStringList problems_;
   QStringList boxLines_;  // the problems listed in the open box
 };

@@ -11,6 +11,7 @@
 #include "app/QtPlatform.h"
 #include "app/Toolkit.h"
 #include "model/Game.h"
+#include "notebook/Learning.h"
 #include "notebook/Notebook.h"
 #include "settings/SoundSwitch.h"
 
@@ -64,7 +65,15 @@ int main(int argc, char** argv) {
                                 platform.ReportProblem(text);
                               });
   notebook.Load();
-  game.OnPlay = [&notebook](const mojimori::PlayEvent& event) { notebook.Take(event); };
+  // The learning switches of the 設定 menu; the notebook hears the game and, with 苦手を練習
+  // on, gives each deal its weak idioms.
+  mojimori::SettingSwitch autoReview(mojimori::SettingSwitch::kAutoReview,
+                                     paths.DataDir / "Settei2.ini", platform);
+  mojimori::SettingSwitch practice(mojimori::SettingSwitch::kPractice,
+                                   paths.DataDir / "Settei2.ini", platform);
+  autoReview.Restore(game.form.AutoReview1);
+  practice.Restore(game.form.Practice1);
+  mojimori::ConnectNotebook(game, notebook, practice);
   window.AttachNotebook(&notebook);
   window.AttachSoundSwitch(&sound);
   window.Refresh();

@@ -56,6 +56,33 @@ void DealMondai(Game& g, int slot) {
   }
 }
 
+// Practice: the idioms a helper beside the game asked for go into the first slots, each
+// marked dealt so that the draws for the other slots pass it over. Only an idiom the pool
+// could deal itself is taken (four characters, once per round). Returns the slots filled.
+int DealRequested(Game& g, int n) {
+  if (!g.DealFirst) return 0;
+  int slot = 0;
+  for (const int r : g.DealFirst()) {
+    if (slot == n) break;
+    if (!g.IsIdiomIndex(r) || CharacterCount(g.IdiomText(r), 5) != 4) continue;
+    bool again = false;
+    for (int s = 0; s < slot; ++s) again = again || g.Mondai[s] == g.IdiomText(r);
+    if (again) continue;
+    if (r < kBuiltIn) {
+      if (!g.JukugoUsed[r]) ++g.JukugoUsedCount;
+      g.JukugoUsed[r] = true;
+    } else {
+      const auto k = static_cast<std::size_t>(r - kBuiltIn);
+      if (!g.TuikaUsed[k]) ++g.TuikaUsedCount;
+      g.TuikaUsed[k] = true;
+    }
+    g.Mondai[slot] = g.IdiomText(r);
+    g.MondaiIndex[slot] = r;
+    ++slot;
+  }
+  return slot;
+}
+
 struct Leaf {
   int row, col;
 };
@@ -119,7 +146,9 @@ void Flood(Game& g, int row, int col) {
 
 void Game::MakeBoard(int n) {
   RefreshPool(*this, n);
-  for (int slot = 0; slot < n; ++slot) DealMondai(*this, slot);
+  // The pool held n undealt idioms before the requested ones were marked, so at least as
+  // many are left as slots remain to be drawn.
+  for (int slot = DealRequested(*this, n); slot < n; ++slot) DealMondai(*this, slot);
   // The last character of each idiom goes down first, so it comes up last when eaten.
   for (int slot = 0; slot < n; ++slot)
     for (int pos = 4; pos >= 1; --pos) PlaceMoji(*this, slot, pos);

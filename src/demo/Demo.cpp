@@ -56,7 +56,8 @@ void Game::BtnDemoClick() {
 
   DemoTicks = 0;
   PathIndex = 0;
-  Tell(PlayEventKind::AttemptEnded);  // what the player had not answered stays unanswered
+  // What the player had not answered stays unanswered.
+  Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Demonstrated});
   // Watching the solution uses up the attempt, unless the stage was already decided.
   if (phase_ == Phase::Playing) ++RetryCount;
   ChangePhase(DemoOver(phase_ == Phase::Playing ? Phase::Failed : phase_, true));

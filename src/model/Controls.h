@@ -102,6 +102,7 @@ struct MenuItem {
   bool Enabled = true;
   bool RadioItem = false;
   bool CheckItem = false;  // a check mark of its own, outside any radio group
+  std::string Shortcut;    // a key of its own, as portable key text ("Ctrl+R"); empty for none
 };
 
 struct Timer {

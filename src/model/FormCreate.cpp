@@ -2,6 +2,8 @@
 
 #include "model/Game.h"
 #include "model/JukugoTable.h"
+#include "platform/Cp932.h"
+#include "platform/SafeFile.h"
 
 namespace mojimori {
 
@@ -9,10 +11,7 @@ AppPaths AppPaths::Beside(const std::filesystem::path& appDir) {
   return AppPaths{appDir, appDir / "data", appDir / "data", appDir};
 }
 
-Game::Game(Platform& platform, AppPaths paths) : platform_(platform), paths_(std::move(paths)) {
-  LastChosenFont.Name = kGothic;
-  LastChosenFont.Height = 12;
-}
+Game::Game(Platform& platform, AppPaths paths) : platform_(platform), paths_(std::move(paths)) {}
 
 std::u16string ToU16(int value) {
   const std::string s = std::to_string(value);
@@ -46,6 +45,13 @@ void Game::FillJukugoTable() {
 
 void Game::FormCreate() {
   MainForm& f = form;
+  // Before any file of the game is read: a save cut off by a crash is undone, so that the
+  // last finished one stands whole, and what killed writes left behind is removed.
+  if (!RecoverFolder(paths_.DataDir).ok)
+    platform().ReportProblem(u"前回中断された保存を元に戻せませんでした。フォルダー「" +
+                             FromUtf8(paths_.DataDir.string()) +
+                             u"」に書き込めるようにしてから、もう一度起動してください。");
+  if (paths_.TextDir != paths_.DataDir) RecoverFolder(paths_.TextDir);
   // 1. AppDir is given by the paths the front end chose.
   // The pictures stored with the window; a leaf takes its picture's size.
   LoadPicture(f.ImgHaikei, MediaPath("Haikei.bmp"));

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -240,9 +241,6 @@ class Game {
   bool RecordCutShort = false;     // record2.dat was there but shorter than a record
   bool SettingsSetAside = false;   // Settei2.ini could not be read and was moved aside
 
-  // ---- the font chosen in the font dialog during this run ----
-  Font LastChosenFont;  // "ＭＳ Ｐゴシック" 12 px until the first choice
-
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
 
@@ -250,8 +248,26 @@ class Game {
   // nobody watches; never consulted by a rule.
   PlayHook OnPlay;
   void Tell(PlayEventKind kind, std::vector<std::u16string> idioms = {}) {
-    if (OnPlay) OnPlay(PlayEvent{kind, std::move(idioms)});
+    Tell(PlayEvent{kind, std::move(idioms)});
   }
+  void Tell(const PlayEvent& event) {
+    if (OnPlay) OnPlay(event);
+  }
+  // A helper beside the game (苦手を練習) may name idioms to deal first, as idiom indices;
+  // MakeBoard deals them into the first slots and draws the rest as always. Empty, or an
+  // empty list: the deal is exactly the usual one.
+  std::function<std::vector<int>()> DealFirst;
+
+  // A file of a feature beside the game that belongs to the saved game (the idiom
+  // notebook): a save writes it in the same commit as the record and the INI file, in the
+  // same folder. Text gives its new contents, or nullopt to leave it as it is; Saved is told
+  // once the commit stands.
+  struct SavedAlong {
+    std::filesystem::path File;
+    std::function<std::optional<std::string>()> Text;
+    std::function<void()> Saved;
+  };
+  std::vector<SavedAlong> SaveAlong;
 
   const AppPaths& Paths() const { return paths_; }
   Platform& platform() { return platform_; }

@@ -7,6 +7,7 @@
 
 #include "model/Game.h"
 #include "model/Messages.h"
+#include "model/TuikaFile.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -15,6 +16,9 @@ namespace mojimori {
 namespace {
 
 constexpr std::uint8_t kStyleMask = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+
+// Far more than any help text; a larger file is shown cut off rather than read whole.
+constexpr std::size_t kHelpTextMaxBytes = 1 << 20;
 
 // The address shown and opened by the about box unless Settei2.ini names another. The domain
 // is a placeholder until the game has a real home page.
@@ -142,9 +146,10 @@ void Game::A1Click() {
     // Give the player something to edit: the shipped file when it lies elsewhere, otherwise
     // the header it starts with.
     std::optional<std::string> bytes;
+    ReadProblem problem = ReadProblem::None;
     if (!SameFolder(Paths().TextDir, Paths().AppDir))
-      bytes = ReadFileBytes(Paths().AppDir / TuikaName());
-    if (!bytes) bytes = TuikaHeaderBytes();
+      bytes = ReadFileBytes(Paths().AppDir / TuikaName(), kMaxTuikaBytes, &problem);
+    if (!bytes || problem == ReadProblem::TooLarge) bytes = TuikaHeaderBytes();
     std::filesystem::create_directories(Paths().TextDir, ec);
     if (!WriteFileAtomically(file, *bytes)) {
       platform().ShowMessage(u"追加問題のファイルを作成できなかったため、開くことができません。");
@@ -154,7 +159,20 @@ void Game::A1Click() {
   OpenDocumentOrSay(file);
 }
 
-void Game::Help2Click() { OpenDocumentOrSay(Paths().AppDir / u8"作品について.txt"); }
+void Game::Help2Click() {
+  const std::filesystem::path file = Paths().AppDir / u8"作品について.txt";
+  if (platform().OpenDocument(file)) return;
+  // Without an opener the player still gets the help to read, inside the game. The file
+  // ships as UTF-8; a copy someone saved in Shift_JIS is read too.
+  if (const std::optional<std::string> bytes = ReadFileBytes(file, kHelpTextMaxBytes)) {
+    std::string_view text = *bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    platform().ShowText(u"ヘルプ", IsValidUtf8(text) ? FromUtf8(text) : FromCp932(text));
+    return;
+  }
+  platform().ShowMessage(u"「" + FullPathText(file) +
+                         u"」を開けなかったので、このファイルをテキストエディターで直接開いてください。");
+}
 
 void Game::OpenDocumentOrSay(const std::filesystem::path& file) {
   // Without an opener the click would do nothing at all; naming the file lets the player
@@ -174,11 +192,12 @@ void Game::ApplyFont(const std::u16string& name, std::uint8_t style) {
 }
 
 void Game::F1Click() {
-  const std::optional<Font> chosen = platform().ChooseFont(LastChosenFont);
+  // The chooser opens on what the board shows now (a font restored at start-up included),
+  // at the board characters' own size, which no choice changes.
+  const std::optional<Font> chosen = platform().ChooseFont(form.LblMoji[0].LabelFont);
   if (!chosen) return;
   const std::uint8_t style = chosen->Style & kStyleMask;
   ApplyFont(chosen->Name, style);
-  LastChosenFont = *chosen;
 
   // The name and the style are one setting kept in two files: both are replaced, or neither.
   // A new style on the old name (or the other way round) would restore a font the player
@@ -192,12 +211,8 @@ void Game::F1Click() {
     const FileWrite files[] = {{SetteiPath(Paths()), *iniBytes}, {FontStylePath(Paths()), styleByte}};
     result = WriteFilesTogether(files);
   }
-  if (result == WriteResult::Unchanged)
+  if (result != WriteResult::Written)
     platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
-  else if (result == WriteResult::Mixed)
-    platform().ShowMessage(
-        u"書体の設定を保存できず、設定ファイルを元に戻すこともできませんでした。"
-        u"次回の起動時には、選んだものとは違う書体になることがあります。");
 }
 
 void Game::RestoreFont() {

@@ -1,11 +1,13 @@
 #include "notebook/Notebook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 #include <set>
 #include <system_error>
 
 #include "persist/KeepAside.h"
+#include "platform/Characters.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
@@ -13,16 +15,22 @@ namespace mojimori {
 namespace {
 
 // The file, UTF-8 with LF line ends:
-//   MojimoriJukugocho<TAB>1
-//   J<TAB>idiom<TAB>dealt<TAB>answered<TAB>missed<TAB>YYYY-MM-DD or -<TAB>- or o or x
-//   A<TAB>idiom<TAB>0 or 1          (the open attempt, in dealing order; at most six)
+//   MojimoriJukugocho<TAB>2
+//   J<TAB>idiom<TAB>correct<TAB>wrong<TAB>not reached<TAB>last met: YYYY-MM-DD or -
+//     <TAB>last result: - o x n<TAB>weak: 0 or 1<TAB>days answered correctly since: 0 or 1
+//     <TAB>the last of those days: YYYY-MM-DD or -
+//   A<TAB>idiom<TAB>- o x e<TAB>wrong answer ...   (the open attempt, in dealing order; at most
+//                                                    six idioms of at most six answers each)
 //   End<TAB>number of J lines
+// Version 1 had J<TAB>idiom<TAB>dealt<TAB>answered<TAB>missed<TAB>date<TAB>- o x and
+// A<TAB>idiom<TAB>0 or 1; it is read and written back as version 2.
 // Idioms are named by their text, so that an added idiom keeps its counts however the
 // added-idiom file is reordered. A tab, a line break or a backslash in a text is escaped.
 constexpr std::string_view kMagic = "MojimoriJukugocho";
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr int kMaxCount = 999'999'999;
 constexpr std::size_t kMaxOpen = 6;
+constexpr std::size_t kMaxAnswers = 6;  // a round has six answers
 
 std::string Escape(std::u16string_view text) {
   std::string out;
@@ -89,8 +97,9 @@ bool IsDate(std::string_view d) {
 
 char ResultMark(LastResult r) {
   switch (r) {
-    case LastResult::Answered: return 'o';
-    case LastResult::Missed: return 'x';
+    case LastResult::Correct: return 'o';
+    case LastResult::Wrong: return 'x';
+    case LastResult::NotReached: return 'n';
     case LastResult::None: break;
   }
   return '-';
@@ -98,9 +107,107 @@ char ResultMark(LastResult r) {
 
 std::optional<LastResult> ParseResult(std::string_view f) {
   if (f == "-") return LastResult::None;
-  if (f == "o") return LastResult::Answered;
-  if (f == "x") return LastResult::Missed;
+  if (f == "o") return LastResult::Correct;
+  if (f == "x") return LastResult::Wrong;
+  if (f == "n") return LastResult::NotReached;
   return std::nullopt;
+}
+
+char OutcomeMark(Outcome o) {
+  switch (o) {
+    case Outcome::Correct: return 'o';
+    case Outcome::Wrong: return 'x';
+    case Outcome::Earlier: return 'e';
+    case Outcome::Open: break;
+  }
+  return '-';
+}
+
+std::optional<Outcome> ParseOutcome(std::string_view f) {
+  if (f == "-") return Outcome::Open;
+  if (f == "o") return Outcome::Correct;
+  if (f == "x") return Outcome::Wrong;
+  if (f == "e") return Outcome::Earlier;
+  return std::nullopt;
+}
+
+std::optional<std::string> DateField(std::string_view f) {
+  if (f == "-") return std::string();
+  if (!IsDate(f)) return std::nullopt;
+  return std::string(f);
+}
+
+std::string DateText(const std::string& date) { return date.empty() ? "-" : date; }
+
+// A J line of this version.
+std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecord(
+    const std::vector<std::string_view>& f) {
+  if (f.size() != 10) return std::nullopt;
+  const std::optional<std::u16string> idiom = Unescape(f[1]);
+  const std::optional<int> correct = Count(f[2]), wrong = Count(f[3]), notReached = Count(f[4]);
+  const std::optional<std::string> met = DateField(f[5]), rightDay = DateField(f[9]);
+  const std::optional<LastResult> last = ParseResult(f[6]);
+  if (!idiom || !correct || !wrong || !notReached || !met || !rightDay || !last) return std::nullopt;
+  if ((f[7] != "0" && f[7] != "1") || (f[8] != "0" && f[8] != "1")) return std::nullopt;
+  IdiomRecord r{*correct, *wrong, *notReached, *met, *last, f[7] == "1", f[8] == "1" ? 1 : 0,
+                *rightDay};
+  // The last result was counted; only a miss makes an idiom weak; the day of a correct answer
+  // is kept exactly while one is counted towards leaving 苦手.
+  const bool lastCounted = (r.Last != LastResult::Correct || r.Correct > 0) &&
+                           (r.Last != LastResult::Wrong || r.Wrong > 0) &&
+                           (r.Last != LastResult::NotReached || r.NotReached > 0);
+  if (!lastCounted || (r.Weak && r.Wrong + r.NotReached == 0) || (!r.Weak && r.RightDays != 0) ||
+      (r.RightDays == 1) != !r.RightDay.empty())
+    return std::nullopt;
+  return std::pair{*idiom, std::move(r)};
+}
+
+// A J line of version 1. Its misses did not tell a wrong answer from an idiom not reached or
+// a board given up, so they become not reached; the idiom is weak when its last meeting was
+// a miss.
+std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecordV1(
+    const std::vector<std::string_view>& f) {
+  if (f.size() != 7) return std::nullopt;
+  const std::optional<std::u16string> idiom = Unescape(f[1]);
+  const std::optional<int> dealt = Count(f[2]), answered = Count(f[3]), missed = Count(f[4]);
+  const std::optional<std::string> met = DateField(f[5]);
+  if (!idiom || !dealt || !answered || !missed || !met) return std::nullopt;
+  // Every answer and every miss was a deal first.
+  if (*answered > *dealt || *missed > *dealt - *answered) return std::nullopt;
+  IdiomRecord r;
+  r.Correct = *answered;
+  r.NotReached = *missed;
+  r.LastMet = *met;
+  if (f[6] == "o" && *answered > 0) {
+    r.Last = LastResult::Correct;
+  } else if (f[6] == "x" && *missed > 0) {
+    r.Last = LastResult::NotReached;
+    r.Weak = true;
+  } else if (f[6] != "-") {
+    return std::nullopt;
+  }
+  return std::pair{*idiom, std::move(r)};
+}
+
+std::optional<OpenIdiom> ParseOpen(const std::vector<std::string_view>& f, int version) {
+  if (f.size() < 3) return std::nullopt;
+  const std::optional<std::u16string> idiom = Unescape(f[1]);
+  if (!idiom) return std::nullopt;
+  OpenIdiom o(*idiom);
+  if (version == 1) {
+    if (f.size() != 3 || (f[2] != "0" && f[2] != "1")) return std::nullopt;
+    o.State = f[2] == "1" ? Outcome::Correct : Outcome::Open;
+    return o;
+  }
+  const std::optional<Outcome> state = ParseOutcome(f[2]);
+  if (!state || f.size() - 3 > kMaxAnswers) return std::nullopt;
+  o.State = *state;
+  for (std::size_t i = 3; i < f.size(); ++i) {
+    const std::optional<std::u16string> answer = Unescape(f[i]);
+    if (!answer) return std::nullopt;
+    o.Answers.push_back(*answer);
+  }
+  return o;
 }
 
 }  // namespace
@@ -127,7 +234,9 @@ Notebook::LoadResult Notebook::Load() {
   std::error_code ec;
   const bool exists = std::filesystem::exists(file_, ec);
   if (!exists && !ec) return LoadResult::Missing;
-  if (const std::optional<std::string> bytes = ReadFileBytes(file_)) {
+  ReadProblem problem = ReadProblem::None;
+  const std::optional<std::string> bytes = ReadFileBytes(file_, kMaxFileBytes, &problem);
+  if (bytes && problem != ReadProblem::TooLarge) {
     if (std::optional<Contents> contents = Parse(*bytes)) {
       records_ = std::move(contents->records);
       open_ = std::move(contents->open);
@@ -156,13 +265,16 @@ Notebook::LoadResult Notebook::Load() {
 std::string Notebook::ToText() const {
   std::string text = std::string(kMagic) + "\t" + std::to_string(kVersion) + "\n";
   for (const auto& [idiom, r] : records_) {
-    text += "J\t" + Escape(idiom) + "\t" + std::to_string(r.Dealt) + "\t" +
-            std::to_string(r.Answered) + "\t" + std::to_string(r.Missed) + "\t" +
-            (r.LastMet.empty() ? std::string("-") : r.LastMet) + "\t" + ResultMark(r.Last) +
-            "\n";
+    text += "J\t" + Escape(idiom) + "\t" + std::to_string(r.Correct) + "\t" +
+            std::to_string(r.Wrong) + "\t" + std::to_string(r.NotReached) + "\t" +
+            DateText(r.LastMet) + "\t" + ResultMark(r.Last) + "\t" + (r.Weak ? "1" : "0") +
+            "\t" + std::to_string(r.RightDays) + "\t" + DateText(r.RightDay) + "\n";
   }
-  for (const OpenIdiom& o : open_)
-    text += "A\t" + Escape(o.Idiom) + "\t" + (o.Answered ? "1" : "0") + "\n";
+  for (const OpenIdiom& o : open_) {
+    text += "A\t" + Escape(o.Idiom) + "\t" + OutcomeMark(o.State);
+    for (const std::u16string& answer : o.Answers) text += "\t" + Escape(answer);
+    text += "\n";
+  }
   text += "End\t" + std::to_string(records_.size()) + "\n";
   return text;
 }
@@ -173,30 +285,23 @@ std::optional<Notebook::Contents> Notebook::Parse(std::string_view text) {
   const std::vector<std::string_view> lines = Split(text, '\n');
   if (lines.size() < 2) return std::nullopt;
   const std::vector<std::string_view> head = Split(lines.front(), '\t');
-  if (head.size() != 2 || head[0] != kMagic || head[1] != std::to_string(kVersion))
+  if (head.size() != 2 || head[0] != kMagic || (head[1] != "1" && head[1] != "2"))
     return std::nullopt;
+  const int version = head[1] == "1" ? 1 : 2;
   const std::vector<std::string_view> end = Split(lines.back(), '\t');
   if (end.size() != 2 || end[0] != "End") return std::nullopt;
 
   Contents c;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> f = Split(lines[i], '\t');
-    if (f.size() == 7 && f[0] == "J") {
+    if (f[0] == "J") {
       if (!c.open.empty()) return std::nullopt;  // the open attempt comes last
-      const std::optional<std::u16string> idiom = Unescape(f[1]);
-      const std::optional<int> dealt = Count(f[2]), answered = Count(f[3]), missed = Count(f[4]);
-      const std::optional<LastResult> last = ParseResult(f[6]);
-      if (!idiom || !dealt || !answered || !missed || !last) return std::nullopt;
-      // Every answer and every miss was a deal first.
-      if (*answered > *dealt || *missed > *dealt - *answered) return std::nullopt;
-      if (f[5] != "-" && !IsDate(f[5])) return std::nullopt;
-      IdiomRecord r{*dealt, *answered, *missed, f[5] == "-" ? "" : std::string(f[5]), *last};
-      if (!c.records.emplace(*idiom, std::move(r)).second) return std::nullopt;
-    } else if (f.size() == 3 && f[0] == "A") {
-      const std::optional<std::u16string> idiom = Unescape(f[1]);
-      if (!idiom || (f[2] != "0" && f[2] != "1") || c.open.size() == kMaxOpen)
-        return std::nullopt;
-      c.open.push_back({*idiom, f[2] == "1"});
+      auto record = version == 1 ? ParseRecordV1(f) : ParseRecord(f);
+      if (!record || !c.records.emplace(std::move(*record)).second) return std::nullopt;
+    } else if (f[0] == "A") {
+      std::optional<OpenIdiom> open = ParseOpen(f, version);
+      if (!open || c.open.size() == kMaxOpen) return std::nullopt;
+      c.open.push_back(std::move(*open));
     } else {
       return std::nullopt;
     }
@@ -215,6 +320,11 @@ bool Notebook::Save() {
   return true;
 }
 
+std::optional<std::string> Notebook::TextToSave() const {
+  if (!writable_ || !dirty_) return std::nullopt;
+  return ToText();
+}
+
 void Notebook::SaveOrReport() {
   if (!Save() && report_) report_(std::u16string(kSaveFailed));
 }
@@ -224,14 +334,88 @@ const IdiomRecord* Notebook::Find(const std::u16string& idiom) const {
   return it == records_.end() ? nullptr : &it->second;
 }
 
-void Notebook::EndAttempt() {
-  for (const OpenIdiom& o : open_) {
-    if (o.Answered) continue;
-    IdiomRecord& r = records_[o.Idiom];
-    // Guarded so that a file edited by hand cannot make the counts disagree.
-    if (r.Missed < r.Dealt - r.Answered) ++r.Missed;
-    r.Last = LastResult::Missed;
+std::string Notebook::Today() const {
+  std::string today = today_ ? today_() : std::string();
+  return IsDate(today) ? today : LocalDate();
+}
+
+void Notebook::CountCorrect(const std::u16string& idiom) {
+  IdiomRecord& r = records_[idiom];
+  if (r.Correct < kMaxCount) ++r.Correct;
+  r.Last = LastResult::Correct;
+  if (!r.Weak) return;
+  // Leaving 苦手 takes correct answers on two different days: one more the same day proves
+  // little.
+  const std::string today = Today();
+  if (today != r.RightDay) {
+    ++r.RightDays;
+    r.RightDay = today;
   }
+  if (r.RightDays >= 2) {
+    r.Weak = false;
+    r.RightDays = 0;
+    r.RightDay.clear();
+  }
+}
+
+void Notebook::CountMiss(const std::u16string& idiom, LastResult result) {
+  IdiomRecord& r = records_[idiom];
+  int& count = result == LastResult::Wrong ? r.Wrong : r.NotReached;
+  if (count < kMaxCount) ++count;
+  r.Last = result;
+  r.Weak = true;
+  r.RightDays = 0;
+  r.RightDay.clear();
+}
+
+void Notebook::TakeWrongAnswer(const std::u16string& answer, const std::u16string& meant) {
+  // The idiom whose hint was on show is the one the answer was meant for, as the game itself
+  // reveals it. Without a hint, the answer is put down to the idiom it began in: one that
+  // holds its first character, else any of its characters; an idiom not answered yet before
+  // one settled already. An idiom answered correctly takes no wrong answer.
+  OpenIdiom* target = nullptr;
+  for (OpenIdiom& o : open_)
+    if (!meant.empty() && o.Idiom == meant && o.State != Outcome::Correct) {
+      target = &o;
+      break;
+    }
+  if (!target) {
+    const std::vector<std::u16string> moji = SplitCharacters(answer);
+    int best = 1 << 30;
+    for (OpenIdiom& o : open_) {
+      if (o.State == Outcome::Correct) continue;
+      const std::vector<std::u16string> own = SplitCharacters(o.Idiom);
+      const auto holds = [&own](const std::u16string& c) {
+        return std::find(own.begin(), own.end(), c) != own.end();
+      };
+      const int match = !moji.empty() && holds(moji.front())        ? 0
+                        : std::any_of(moji.begin(), moji.end(), holds) ? 1
+                                                                         : 2;
+      const int state = o.State == Outcome::Open ? 0 : o.State == Outcome::Earlier ? 1 : 2;
+      if (match * 3 + state < best) {
+        best = match * 3 + state;
+        target = &o;
+      }
+    }
+  }
+  if (!target) return;
+  if (target->Answers.size() < kMaxAnswers) target->Answers.push_back(answer);
+  // Counted once per attempt, like a correct answer.
+  if (target->State == Outcome::Wrong) return;
+  target->State = Outcome::Wrong;
+  CountMiss(target->Idiom, LastResult::Wrong);
+}
+
+void Notebook::EndAttempt(AttemptEnding ending) {
+  // An attempt was played when the player answered in it, or when it ran to its end; one
+  // given up or handed over before any answer counts for nothing.
+  bool played = ending == AttemptEnding::Cleared || ending == AttemptEnding::Failed ||
+                ending == AttemptEnding::LivesLost || ending == AttemptEnding::TimedOut;
+  for (const OpenIdiom& o : open_) played = played || o.State != Outcome::Open;
+  if (played)
+    for (const OpenIdiom& o : open_)
+      if (o.State == Outcome::Open) CountMiss(o.Idiom, LastResult::NotReached);
+  review_ = RoundReview{ending, played, std::move(open_)};
   open_.clear();
 }
 
@@ -239,48 +423,60 @@ void Notebook::Take(const PlayEvent& event) {
   dirty_ = true;
   switch (event.Kind) {
     case PlayEventKind::Dealt: {
-      EndAttempt();
-      const std::string today = today_ ? today_() : std::string();
+      if (!open_.empty()) EndAttempt(AttemptEnding::None);
+      const std::string today = Today();
       for (const std::u16string& idiom : event.Idioms) {
         if (idiom.empty() || open_.size() == kMaxOpen) continue;
-        IdiomRecord& r = records_[idiom];
-        if (r.Dealt < kMaxCount) ++r.Dealt;
-        r.LastMet = today;
-        open_.push_back({idiom, false});
+        records_[idiom].LastMet = today;
+        open_.push_back({idiom});
       }
       break;
     }
     case PlayEventKind::Answered: {
       if (event.Idioms.empty()) break;
-      // Counted once per dealing: spelling an idiom a second time in one attempt scores in
+      // Counted once per attempt: spelling an idiom a second time in one attempt scores in
       // the game but teaches the notebook nothing new.
       for (OpenIdiom& o : open_) {
-        if (o.Answered || o.Idiom != event.Idioms.front()) continue;
-        o.Answered = true;
-        IdiomRecord& r = records_[o.Idiom];
-        if (r.Answered < r.Dealt - r.Missed) ++r.Answered;
-        r.Last = LastResult::Answered;
+        if (o.State == Outcome::Correct || o.Idiom != event.Idioms.front()) continue;
+        o.State = Outcome::Correct;
+        CountCorrect(o.Idiom);
         break;
       }
       break;
     }
+    case PlayEventKind::AnsweredWrongly:
+      if (event.Idioms.empty()) break;
+      TakeWrongAnswer(event.Idioms[0], event.Idioms.size() > 1 ? event.Idioms[1] : u"");
+      break;
     case PlayEventKind::AttemptEnded:
       if (open_.empty()) break;  // already ended (a demonstration after a failure, say)
-      EndAttempt();
+      EndAttempt(event.Ending);
+      ++reviewsMade_;
       SaveOrReport();
       break;
     case PlayEventKind::Resumed: {
-      // The saved game goes on with the attempt the notebook kept open. Any other attempt
-      // cannot be told apart from what was answered before the save, so it is not counted.
+      // The saved game goes on with the attempt the notebook kept open, or with one it never
+      // saw dealt (a save from before the notebook, or from another computer).
       std::vector<std::u16string> kept;
       for (const OpenIdiom& o : open_) kept.push_back(o.Idiom);
-      if (kept != event.Idioms) {
-        if (!open_.empty()) {
-          EndAttempt();
-          SaveOrReport();
-        }
-      } else if (today_) {
-        for (const OpenIdiom& o : open_) records_[o.Idiom].LastMet = today_();
+      const std::string today = Today();
+      if (kept == event.Idioms) {
+        for (const OpenIdiom& o : open_) records_[o.Idiom].LastMet = today;
+        break;
+      }
+      if (!open_.empty()) {
+        EndAttempt(AttemptEnding::None);
+        SaveOrReport();
+      }
+      // An idiom with a character gone from the board was settled before the save, or is
+      // being spelled in the answer row: only what is answered from now on is counted.
+      for (std::size_t i = 0; i < event.Idioms.size() && open_.size() < kMaxOpen; ++i) {
+        const std::u16string& idiom = event.Idioms[i];
+        if (idiom.empty()) continue;
+        records_[idiom].LastMet = today;
+        const bool whole = i >= event.CharactersLeft.size() ||
+                           event.CharactersLeft[i] >= CharacterCount(idiom, 5);
+        open_.push_back({idiom, whole ? Outcome::Open : Outcome::Earlier});
       }
       break;
     }

@@ -1,42 +1,78 @@
 #pragma once
-// 熟語帳, the player's idiom notebook: for every idiom met in play, how often it was dealt,
-// answered correctly and missed, and when it was last met. It watches the game through the
-// game's play events and keeps its own file beside the saved game; the game never asks it
-// anything.
+// 熟語帳, the player's idiom notebook: for every idiom met in play, how often it was answered
+// correctly, answered wrongly and not reached, when it was last met, and whether it is one
+// of the player's weak idioms (苦手). It watches the game through the game's play events and
+// keeps its own file beside the saved game; the game never asks it anything.
 //
-// An attempt is open from its deal until it ends (cleared, failed, given up, or handed to the
-// demonstration); the idioms dealt in it that the player had not answered when it ended are
-// missed. A deal that finds an attempt still open ends that one first (the time-limit mode
-// was changed, or the program was closed without saving). The open attempt is kept in the
-// file too, so that a saved and resumed game goes on counting where it stopped.
+// An attempt is open from its deal until it ends (cleared, failed, given up, time-out, or
+// handed to the demonstration). Each answer counts as it is given; an idiom of an attempt the
+// player played that was still unanswered when it ended was not reached. An attempt given up
+// with リセット or handed to 正解例 before any answer was not played and counts for nothing.
+// A deal that finds an attempt still open ends that one first (the time-limit mode was
+// changed, or the program was closed without saving). The open attempt is kept in the file
+// too, so that a saved and resumed game goes on counting where it stopped; a resumed attempt
+// the notebook did not see dealt is taken up from the resume.
+//
+// When an attempt ends the notebook keeps its review (振り返り): the round's idioms and what
+// became of each.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/PlayEvents.h"
 
 namespace mojimori {
 
-enum class LastResult { None, Answered, Missed };
+// What the last meeting of an idiom came to.
+enum class LastResult { None, Correct, Wrong, NotReached };
 
 struct IdiomRecord {
-  int Dealt = 0;
-  int Answered = 0;
-  int Missed = 0;
-  std::string LastMet;  // "YYYY-MM-DD", empty before the first meeting
+  int Correct = 0;     // attempts in which it was answered correctly
+  int Wrong = 0;       // attempts in which it was answered wrongly
+  int NotReached = 0;  // played attempts that ended before it was answered
+  std::string LastMet;  // "YYYY-MM-DD" of its last deal, empty before the first meeting
   LastResult Last = LastResult::None;
+  // 苦手: answered wrongly or not reached, and not yet answered correctly on two different
+  // days since. RightDays counts those days so far (0 or 1), the last of them RightDay.
+  bool Weak = false;
+  int RightDays = 0;
+  std::string RightDay;
+  int Counted() const { return Correct + Wrong + NotReached; }
   friend bool operator==(const IdiomRecord&, const IdiomRecord&) = default;
 };
 
-// An idiom of the open attempt and whether the player has answered it yet.
+// What became of an idiom in an attempt.
+enum class Outcome {
+  Open,     // not answered (yet); at the end of the attempt: not reached
+  Correct,  // ○
+  Wrong,    // ×
+  Earlier,  // settled before a save that the notebook did not see (a resumed round)
+};
+
+// An idiom of the open attempt, what became of it and the wrong answers given for it.
 struct OpenIdiom {
+  OpenIdiom(std::u16string idiom = {}, Outcome state = Outcome::Open,
+            std::vector<std::u16string> answers = {})
+      : Idiom(std::move(idiom)), State(state), Answers(std::move(answers)) {}
   std::u16string Idiom;
-  bool Answered = false;
+  Outcome State;
+  std::vector<std::u16string> Answers;
   friend bool operator==(const OpenIdiom&, const OpenIdiom&) = default;
+};
+
+// The review of an ended attempt: the round's idioms in dealing order, each with its outcome
+// (Open meaning not reached) and the wrong answers given for it.
+struct RoundReview {
+  AttemptEnding Ending = AttemptEnding::None;
+  // False for an attempt given up before any answer: the notebook counted none of it.
+  bool Counted = true;
+  std::vector<OpenIdiom> Idioms;
+  friend bool operator==(const RoundReview&, const RoundReview&) = default;
 };
 
 // Today's local date as "YYYY-MM-DD".
@@ -46,6 +82,10 @@ class Notebook {
  public:
   // The file name inside the folder of the saved game.
   static constexpr std::string_view kFileName = "Jukugocho.txt";
+  // The most of a notebook file that is read: some 100 000 idioms, ten times the 170 built-in
+  // ones and the most an added-idiom file can bring. A longer file is not one the game wrote
+  // and is treated as damaged, so that start-up never spends long on it.
+  static constexpr std::size_t kMaxFileBytes = 4 << 20;
   // What the player is told when the notebook cannot be written.
   static constexpr std::u16string_view kSaveFailed = u"熟語帳を保存できませんでした。";
 
@@ -55,9 +95,10 @@ class Notebook {
            std::function<void(const std::u16string&)> report = {});
 
   enum class LoadResult { Missing, Loaded, KeptAside, Unusable };
-  // Reads the file. A missing file is an empty notebook. A damaged or unreadable one is
-  // renamed aside (never overwritten) and the notebook starts empty; when even that fails the
-  // notebook starts empty and never writes, so the old file stays as it was.
+  // Reads the file (this version or the one before). A missing file is an empty notebook. A
+  // damaged or unreadable one is renamed aside (never overwritten) and the notebook starts
+  // empty; when even that fails the notebook starts empty and never writes, so the old file
+  // stays as it was.
   LoadResult Load();
   // Where a damaged file was put aside by the last Load, if it was.
   const std::optional<std::filesystem::path>& KeptAsidePath() const { return keptAside_; }
@@ -66,6 +107,11 @@ class Notebook {
   // written. False when the write fails or writing is off (the caller tells the player).
   bool Save();
   bool Changed() const { return dirty_; }
+  // For a save of the game, which writes the notebook in the same commit as the record: the
+  // file's new text, or nullopt when nothing needs writing (nothing changed, or writing is off).
+  // Saved() is told once that commit stands.
+  std::optional<std::string> TextToSave() const;
+  void Saved() { dirty_ = false; }
 
   // The game's play hook.
   void Take(const PlayEvent& event);
@@ -76,6 +122,14 @@ class Notebook {
   const std::vector<OpenIdiom>& OpenAttempt() const { return open_; }
   const std::filesystem::path& File() const { return file_; }
 
+  // The review of the attempt that ended last in this run, if one did.
+  const std::optional<RoundReview>& LastReview() const { return review_; }
+  // How many attempts were told ended in this run (each makes a new LastReview). A front end
+  // that shows the review by itself at the end of each attempt shows it when this grows. An
+  // attempt found open at the next deal makes a review too but is not counted here: nobody
+  // is waiting for it then.
+  int ReviewsMade() const { return reviewsMade_; }
+
   // The file's text, and reading it back; nullopt for text that is not a valid notebook.
   std::string ToText() const;
   struct Contents {
@@ -85,14 +139,20 @@ class Notebook {
   static std::optional<Contents> Parse(std::string_view text);
 
  private:
-  void EndAttempt();
+  std::string Today() const;
+  void EndAttempt(AttemptEnding ending);
   void SaveOrReport();
+  void CountCorrect(const std::u16string& idiom);
+  void CountMiss(const std::u16string& idiom, LastResult result);
+  void TakeWrongAnswer(const std::u16string& answer, const std::u16string& meant);
 
   std::filesystem::path file_;
   std::function<std::string()> today_;
   std::function<void(const std::u16string&)> report_;
   std::map<std::u16string, IdiomRecord> records_;
   std::vector<OpenIdiom> open_;
+  std::optional<RoundReview> review_;
+  int reviewsMade_ = 0;
   std::optional<std::filesystem::path> keptAside_;
   bool writable_ = true;
   bool dirty_ = false;

@@ -1,12 +1,10 @@
 #include "notebook/NotebookView.h"
 
-#include <unicode/ucol.h>
-
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "model/Game.h"
+#include "platform/Collation.h"
 
 namespace mojimori {
 namespace {
@@ -17,21 +15,6 @@ std::u16string_view Trim(std::u16string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
-}
-
-struct CollatorCloser {
-  void operator()(UCollator* c) const { ucol_close(c); }
-};
-
-// Japanese dictionary order: kana by the gojūon, voiced after plain, small with large.
-UCollator* JapaneseCollator() {
-  static const std::unique_ptr<UCollator, CollatorCloser> collator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open("ja", &status);
-    if (U_FAILURE(status)) c = nullptr;
-    return std::unique_ptr<UCollator, CollatorCloser>(c);
-  }();
-  return collator.get();
 }
 
 }  // namespace
@@ -52,16 +35,14 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
   return idioms;
 }
 
-bool IsWeak(const IdiomRecord& r) {
-  return r.Missed > r.Answered || r.Last == LastResult::Missed;
-}
+bool IsWeak(const IdiomRecord& r) { return r.Weak; }
 
 bool Matches(NotebookFilter filter, const IdiomRecord& r) {
   switch (filter) {
     case NotebookFilter::All: return true;
-    case NotebookFilter::Met: return r.Dealt > 0;
+    case NotebookFilter::Met: return !r.LastMet.empty();
     case NotebookFilter::Weak: return IsWeak(r);
-    case NotebookFilter::NotYet: return r.Dealt == 0;
+    case NotebookFilter::NotYet: return r.LastMet.empty();
   }
   return true;
 }
@@ -90,15 +71,15 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
     const IdiomRecord record = r ? *r : IdiomRecord{};
     if (Matches(filter, record) && SearchFinds(e, search)) rows.push_back({e, record});
   }
+  if (order == NotebookOrder::LastMet) {
+    // "YYYY-MM-DD" sorts as text; never met (empty) comes last.
+    std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
+      return a.Record.LastMet > b.Record.LastMet;
+    });
+  }
   if (order == NotebookOrder::Reading) {
-    UCollator* collator = JapaneseCollator();
-    std::stable_sort(rows.begin(), rows.end(), [collator](const NotebookRow& a,
-                                                          const NotebookRow& b) {
-      const std::u16string& x = a.Entry.Yomi;
-      const std::u16string& y = b.Entry.Yomi;
-      if (!collator) return x < y;
-      return ucol_strcoll(collator, x.data(), static_cast<int32_t>(x.size()), y.data(),
-                          static_cast<int32_t>(y.size())) == UCOL_LESS;
+    std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
+      return CompareJapanese(a.Entry.Yomi, b.Entry.Yomi) < 0;
     });
   }
   return rows;
@@ -108,6 +89,54 @@ std::u16string ShownDate(const std::string& date) {
   std::u16string shown;
   for (char c : date) shown += c == '-' ? u'/' : static_cast<char16_t>(c);
   return shown;
+}
+
+std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {
+  std::vector<ReviewRow> rows;
+  for (const OpenIdiom& o : review.Idioms) {
+    const auto it = std::find_if(idioms.begin(), idioms.end(),
+                                 [&o](const IdiomEntry& e) { return e.Jukugo == o.Idiom; });
+    rows.push_back({it != idioms.end() ? *it : IdiomEntry{o.Idiom, {}, {}}, o.State, o.Answers});
+  }
+  return rows;
+}
+
+std::u16string ResultMarkText(Outcome result) {
+  switch (result) {
+    case Outcome::Correct: return u"○";
+    case Outcome::Wrong: return u"×";
+    case Outcome::Earlier: return u"…";
+    case Outcome::Open: break;
+  }
+  return u"－";
+}
+
+std::u16string ResultText(const ReviewRow& row) {
+  switch (row.Result) {
+    case Outcome::Correct: return u"正解";
+    case Outcome::Wrong: {
+      std::u16string text = u"不正解";
+      for (std::size_t i = 0; i < row.Answers.size(); ++i)
+        text += (i == 0 ? u"：" : u"、") + row.Answers[i];
+      return text;
+    }
+    case Outcome::Earlier: return u"中断前に解答済み";
+    case Outcome::Open: break;
+  }
+  return u"未回答";
+}
+
+std::u16string EndingText(AttemptEnding ending) {
+  switch (ending) {
+    case AttemptEnding::Cleared: return u"ステージクリア";
+    case AttemptEnding::Failed: return u"失敗";
+    case AttemptEnding::LivesLost: return u"ライフがなくなりました";
+    case AttemptEnding::TimedOut: return u"時間切れ";
+    case AttemptEnding::GivenUp: return u"リセット";
+    case AttemptEnding::Demonstrated: return u"正解例";
+    case AttemptEnding::None: break;
+  }
+  return u"中断";
 }
 
 }  // namespace mojimori

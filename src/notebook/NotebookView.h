@@ -24,12 +24,13 @@ std::vector<IdiomEntry> GameIdioms(const Game& game);
 enum class NotebookFilter {
   All,     // すべて
   Met,     // 出会った: dealt at least once
-  Weak,    // 苦手: missed more often than answered, or missed the last time
+  Weak,    // 苦手: answered wrongly or not reached, and not yet mended (IdiomRecord::Weak)
   NotYet,  // まだ: never dealt
 };
 enum class NotebookOrder {
   Table,    // the order of the tables
   Reading,  // あいうえお順 of the readings
+  LastMet,  // the idioms met most recently first, then those never met (table order within)
 };
 
 struct NotebookRow {
@@ -53,5 +54,24 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
 
 // "2026/12/16" for a stored "2026-12-16"; empty for none.
 std::u16string ShownDate(const std::string& date);
+
+// ---- the round review (振り返り) ----
+
+// A row of the review: the idiom with its reading and meaning as the tables hold them (only
+// the text when the tables no longer hold it), what became of it and the wrong answers.
+struct ReviewRow {
+  IdiomEntry Entry;
+  Outcome Result = Outcome::Open;  // Open: not reached
+  std::vector<std::u16string> Answers;
+};
+std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms);
+
+// "○", "×", "－" (not reached) or "…" (settled before the game was saved).
+std::u16string ResultMarkText(Outcome result);
+// What a review row says of its idiom: "正解", "不正解：一石二羽" (the answers given, "、"
+// between), "未回答", "中断前に解答済み".
+std::u16string ResultText(const ReviewRow& row);
+// The review's heading for how the attempt ended: "ステージクリア", "時間切れ", ...
+std::u16string EndingText(AttemptEnding ending);
 
 }  // namespace mojimori

@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Above every limit the game reads its own files with (the added-idiom file's and the
+// notebook's are the largest).
+constexpr std::size_t kMaxMovedBytes = 64 << 20;
+
 // Written into the per-user folder when the game moves there: the program folder it came
 // from. A program folder that could not be written only for a while (a full disk) is not
 // gone back to, as that would hide what the player saved in the per-user folder since.
@@ -57,7 +61,10 @@ bool MoveSavedGame(const fs::path& from, const fs::path& to, std::u16string& not
   if (theirs && !NewerRecord(from / "record2.dat", record)) return true;
   std::vector<std::pair<fs::path, std::string>> bytes;
   for (const char* name : {"Settei2.ini", "record2.dat"})
-    if (std::optional<std::string> b = ReadFileBytes(from / name)) bytes.emplace_back(to / name, *b);
+    if (std::optional<std::string> b = ReadFileBytes(from / name, kMaxMovedBytes + 1)) {
+      if (b->size() > kMaxMovedBytes) return false;  // never a cut-off copy
+      bytes.emplace_back(to / name, *b);
+    }
   std::u16string kept;
   for (const auto& [target, b] : bytes)
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
@@ -106,8 +113,12 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
       std::error_code ec;
       // Anything already there is the player's own and stays (a dangling link included).
       if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
-      const std::optional<std::string> bytes = ReadFileBytes(from / name);
+      const std::optional<std::string> bytes = ReadFileBytes(from / name, kMaxMovedBytes + 1);
       if (!bytes) continue;  // nothing to carry over
+      if (bytes->size() > kMaxMovedBytes) {  // never a cut-off copy
+        told.clear();
+        return beside;
+      }
       if (!WriteFileAtomically(target, *bytes)) {
         told.clear();
         return beside;

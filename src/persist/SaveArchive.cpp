@@ -203,17 +203,10 @@ bool ImportSaveArchive(Game& g, std::string_view archive) {
   for (int file = 0; file < 4; ++file)
     writes[static_cast<std::size_t>(file)] = {FilePath(g, file), files[static_cast<std::size_t>(file)]};
   const WriteResult result = WriteFilesTogether(writes);
-  if (result == WriteResult::Unchanged) {
+  if (result != WriteResult::Written) {
     g.platform().ShowMessage(u"セーブデータを書き込めなかったため、読み込みをやめました。" +
                              std::u16string(1, kCR) + u"今のセーブデータはそのままです。");
     return false;
-  }
-  if (result == WriteResult::Mixed) {
-    // Some files are new and some old: the game must start afresh from what is there.
-    g.platform().ShowMessage(u"セーブデータの書き込みが途中で失敗し、元に戻せませんでした。" +
-                             std::u16string(1, kCR) +
-                             u"続きのゲームが正しく再開できないおそれがあります。");
-    return true;
   }
   g.platform().ShowMessage(u"セーブデータを読み込みました。" + std::u16string(1, kCR) +
                            u"ゲームを最初の画面から始め直します。");

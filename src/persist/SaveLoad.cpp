@@ -266,10 +266,9 @@ bool SavedGameResumes(const Game& g, const RecordBytes& record, const IniFile& s
   return PlanResume(g, record, settings, why).has_value();
 }
 
-// Both files are written whole and renamed into place. The INI file goes first: on its own
-// it changes nothing, because the record decides what is read from it. Should the record
-// then fail, the INI file is put back as it was, so the old record never meets new texts;
-// should even that fail, the player is told that the earlier save may not resume rightly.
+// The record, the INI file and the files saved along (the notebook) are one commit: after a
+// crash at any instant, the next start finds the old saved game whole or the new one whole,
+// each with its own notebook. The player is told only once it stands.
 bool Game::SaveGame() {
   RecordBytes record = SaveRecord;  // bytes outside the fields keep what they held
   EncodeRecord(FieldsFromState(*this), record);
@@ -294,19 +293,27 @@ bool Game::SaveGame() {
   ini.WriteString(kRecordData, "LblSeikai", SeikaiText);
   ini.WriteString(kRecordData, "LblYomi", YomiText);
 
-  // The record's answer row and hints live in the INI file: the two are one saved game,
-  // replaced together or not at all.
   WriteResult result = WriteResult::Unchanged;
   if (const std::optional<std::string> iniBytes = ini.BytesToSave()) {
     const std::string_view bytes(reinterpret_cast<const char*>(record.data()), record.size());
-    const FileWrite files[] = {{iniPath, *iniBytes}, {RecordFile(dataDir), bytes}};
+    std::vector<FileWrite> files = {{iniPath, *iniBytes}, {RecordFile(dataDir), bytes}};
+    std::vector<std::string> alongTexts;
+    alongTexts.reserve(SaveAlong.size());  // the views below must not move
+    std::vector<const SavedAlong*> written;
+    for (const SavedAlong& along : SaveAlong) {
+      std::optional<std::string> text = along.Text ? along.Text() : std::nullopt;
+      if (!text) continue;
+      alongTexts.push_back(std::move(*text));
+      files.push_back({along.File, alongTexts.back()});
+      written.push_back(&along);
+    }
     result = WriteFilesTogether(files);
+    if (result == WriteResult::Written)
+      for (const SavedAlong* along : written)
+        if (along->Saved) along->Saved();
   }
   if (result != WriteResult::Written) {
-    platform().ShowMessage(result == WriteResult::Unchanged
-                               ? std::u16string(u"ゲームを保存できませんでした。")
-                               : u"ゲームを保存できませんでした。" + std::u16string(1, kCR) +
-                                     u"前回保存したゲームは正しく再開できないおそれがあります。");
+    platform().ShowMessage(u"ゲームを保存できませんでした。");
     return false;
   }
   SaveRecord = record;
@@ -335,7 +342,16 @@ void Game::Resume(const ResumePlan& plan) {
                                   Stage, TimeLimitOn);
   ChangePhase(next, {.quiet = true, .perfect = Score - StageStartScore >= kPerfectBonus});
   // A watcher may pick up the attempt where it stopped; a decided stage has none open.
-  if (next == Phase::Playing) Tell(PlayEventKind::Resumed, {Mondai.begin(), Mondai.end()});
+  // It is told how many characters of each idiom the board still holds, so that one it never
+  // saw dealt can tell the idioms still to be answered from those settled before the save.
+  if (next == Phase::Playing) {
+    std::vector<int> left(6, 0);
+    for (const auto& line : Map)
+      for (const TMap& m : line)
+        if (!m.Moji.empty() && m.JukugoNo >= 0 && m.JukugoNo < 6) ++left[m.JukugoNo];
+    Tell({PlayEventKind::Resumed, {Mondai.begin(), Mondai.end()}, AttemptEnding::None,
+          std::move(left)});
+  }
 }
 
 void Game::TitleDuty() {

@@ -1,32 +1,10 @@
 #include "platform/Characters.h"
 
+#include "platform/CharacterBreaks.h"
 #include "platform/Cp932.h"
-
-#include <unicode/ubrk.h>
-
-#include <memory>
-#include <stdexcept>
 
 namespace mojimori {
 namespace {
-
-struct BreakCloser {
-  void operator()(UBreakIterator* it) const { ubrk_close(it); }
-};
-
-// Opening an iterator loads ICU's rules; one per thread is kept and given each text in turn.
-UBreakIterator* CharacterBreaks(std::u16string_view text) {
-  thread_local std::unique_ptr<UBreakIterator, BreakCloser> iterator = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU character breaks are not available");
-    return std::unique_ptr<UBreakIterator, BreakCloser>(it);
-  }();
-  UErrorCode status = U_ZERO_ERROR;
-  ubrk_setText(iterator.get(), text.data(), static_cast<int32_t>(text.size()), &status);
-  if (U_FAILURE(status)) throw std::runtime_error("ICU cannot take the text");
-  return iterator.get();
-}
 
 // Text that code page 932 holds counts as the original game counts it, one UTF-16 unit a
 // character: a half-width voiced mark (ｶﾞ) stands on its own, so an idiom written in
@@ -42,10 +20,12 @@ void ForEachCharacter(std::u16string_view text, Visit visit) {
       if (!visit(i, i + 1)) return;
     return;
   }
-  UBreakIterator* it = CharacterBreaks(text);
-  int32_t begin = ubrk_first(it);
-  for (int32_t end = ubrk_next(it); end != UBRK_DONE; begin = end, end = ubrk_next(it))
-    if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) return;
+  detail::VisitCharacters(
+      text,
+      [](void* context, std::size_t begin, std::size_t end) {
+        return (*static_cast<Visit*>(context))(begin, end);
+      },
+      &visit);
 }
 
 }  // namespace

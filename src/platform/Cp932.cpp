@@ -1,120 +1,143 @@
 #include "platform/Cp932.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <stdexcept>
 
 namespace mojimori {
 namespace {
 
-// One conversion through glibc iconv. A byte or character that cannot be converted is
-// replaced and skipped, so a conversion always finishes.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+// kCp932Single, kCp932Lead, kCp932Pairs, kCp932Encode*: written at build time from the host's
+// converter (tools/cp932table).
+#include "Cp932Table.inc"
+
+constexpr char16_t kReplacement = u'\uFFFD';
+constexpr std::uint16_t kNone = 0xFFFF;
+
+bool IsSurrogate(std::uint32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+// Length of the well-formed UTF-8 sequence at s[i] and its code point; 0 when none starts there.
+std::size_t Utf8Sequence(std::string_view s, std::size_t i, std::uint32_t& cp) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  std::size_t len;
+  if (c < 0x80) { cp = c; return 1; }
+  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
+  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
+  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
+  else return 0;
+  if (i + len > s.size()) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
   }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // unitIn: size of one input unit to skip on an invalid sequence.
-  std::string Run(std::string_view in, std::size_t unitIn, std::string_view replacement) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out;
-    out.reserve(in.size() * 2 + 16);
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char buffer[1024];
-    while (inLeft > 0) {
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      const std::size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (r != static_cast<std::size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      // EILSEQ or EINVAL (a truncated sequence at the end): replace one unit and go on.
-      out.append(replacement);
-      const std::size_t skip = std::min(unitIn, inLeft);
-      inPtr += skip;
-      inLeft -= skip;
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-std::string_view AsBytes(std::u16string_view s) {
-  return {reinterpret_cast<const char*>(s.data()), s.size() * sizeof(char16_t)};
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || IsSurrogate(cp))
+    return 0;
+  return len;
 }
-
-std::u16string FromBytes(const std::string& s) {
-  std::u16string out(s.size() / 2, u'\0');
-  std::memcpy(out.data(), s.data(), out.size() * 2);
-  return out;
-}
-
-const std::string kReplacementUtf16(reinterpret_cast<const char*>(u"\uFFFD"), 2);
 
 }  // namespace
 
+// Decoding and encoding keep what the desktop's converter (glibc iconv) did before the tables
+// replaced it: a byte that starts no character becomes U+FFFD and the next byte is read afresh;
+// a character code page 932 lacks becomes '?', each UTF-16 unit of a surrogate pair included.
 std::u16string FromCp932(std::string_view bytes) {
-  // Opening a converter costs more than most conversions; keep one per thread.
-  thread_local Converter c("UTF-16LE", "CP932");
-  return FromBytes(c.Run(bytes, 1, kReplacementUtf16));
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (kCp932Single[b] != kNone) {
+      out += static_cast<char16_t>(kCp932Single[b]);
+      continue;
+    }
+    const int lead = kCp932Lead[b];
+    if (lead >= 0 && i + 1 < bytes.size()) {
+      const std::uint16_t u = kCp932Pairs[lead][static_cast<unsigned char>(bytes[i + 1])];
+      if (u != kNone) {
+        out += static_cast<char16_t>(u);
+        ++i;
+        continue;
+      }
+    }
+    out += kReplacement;
+  }
+  return out;
 }
 
 std::string ToCp932(std::u16string_view text) {
-  thread_local Converter c("CP932", "UTF-16LE");
-  return c.Run(AsBytes(text), 2, "?");
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char16_t unit : text) {
+    const std::uint16_t* end = kCp932EncodeFrom + kCp932EncodeCount;
+    const std::uint16_t* at = std::lower_bound(kCp932EncodeFrom, end, static_cast<std::uint16_t>(unit));
+    if (at == end || *at != unit) {
+      out += '?';
+      continue;
+    }
+    const std::uint16_t code = kCp932EncodeTo[at - kCp932EncodeFrom];
+    if (code >= 0x100) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
+  return out;
 }
 
 std::u16string FromUtf8(std::string_view bytes) {
-  thread_local Converter c("UTF-16LE", "UTF-8");
-  return FromBytes(c.Run(bytes, 1, kReplacementUtf16));
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::uint32_t cp = 0;
+    const std::size_t len = Utf8Sequence(bytes, i, cp);
+    if (len == 0) {
+      out += kReplacement;
+      ++i;
+      continue;
+    }
+    i += len;
+    if (cp < 0x10000) {
+      out += static_cast<char16_t>(cp);
+    } else {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }
 
 std::string ToUtf8(std::u16string_view text) {
-  thread_local Converter c("UTF-8", "UTF-16LE");
-  return c.Run(AsBytes(text), 2, "\xEF\xBF\xBD");
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (IsSurrogate(cp)) {
+      cp = kReplacement;  // a surrogate without its partner
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
 }
 
 bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0;
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  while (i < s.size()) {
-    const unsigned char c = byte(i);
-    std::size_t len;
-    std::uint32_t cp;
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; }
-    else return false;
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((byte(i + k) & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
+  std::uint32_t cp = 0;
+  for (std::size_t i = 0, len = 0; i < s.size(); i += len)
+    if ((len = Utf8Sequence(s, i, cp)) == 0) return false;
   return true;
 }
 

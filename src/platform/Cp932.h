@@ -1,5 +1,7 @@
 #pragma once
-// Text in code page 932 (Shift-JIS as Windows has it) on disk, UTF-16 in the program.
+// Text in code page 932 (Shift-JIS as Windows has it) on disk, UTF-16 in the program. The
+// conversions are the game's own (tables made at build time from the host's converter), the
+// same on the desktop and in WebAssembly.
 #include <string>
 #include <string_view>
 

@@ -19,6 +19,7 @@ class NullPlatform : public Platform {
   std::vector<std::u16string> ScreenFonts() override { return {}; }
   bool OpenDocument(const std::filesystem::path&) override { return true; }
   bool OpenUrl(const std::string&) override { return true; }
+  void ShowText(const std::u16string&, const std::u16string&) override {}
   void ShowAboutBox() override {}
 
  private:

@@ -41,6 +41,9 @@ class Platform {
   // desktop has nothing to open it with (no opener, no browser), so the player can be told.
   virtual bool OpenDocument(const std::filesystem::path& file) = 0;
   virtual bool OpenUrl(const std::string& url) = 0;
+  // Shows a text to read in a window of the game's own (the help text where the desktop
+  // cannot open it), and returns at once.
+  virtual void ShowText(const std::u16string& title, const std::u16string& text) = 0;
   // Shows the about box modally.
   virtual void ShowAboutBox() = 0;
 };

@@ -54,6 +54,8 @@ void Game::JudgeAnswer() {
       SeikaiText = IdiomText(CurJukugo) + u"(" + IdiomReading(CurJukugo) + u")";
       SeikaiShown = true;
     }
+    Tell(PlayEventKind::AnsweredWrongly,
+         {answer, ImiShown && IsIdiomIndex(CurJukugo) ? IdiomText(CurJukugo) : u""});
     // The third wrong answer ends the attempt at once, unless it is the sixth answer, which
     // the end of the round judges.
     if (KaitoCount < 5 && KaitoCount - SeikaiCount >= 2) FailStage();
@@ -66,7 +68,7 @@ void Game::JudgeAnswer() {
     if (SeikaiCount < 4) {
       FailStage();
     } else {
-      Tell(PlayEventKind::AttemptEnded);
+      Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Cleared});
       const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
       if (perfect) {
         Score += kPerfectBonus;

@@ -112,14 +112,17 @@ void Game::FailStage(bool lifeLoss) {
   // An attempt ends once: a time-out, the last life and the judge cannot fail it twice.
   if (phase_ != Phase::Playing) return;
   ++RetryCount;
-  Tell(PlayEventKind::AttemptEnded);
+  Tell({PlayEventKind::AttemptEnded, {},
+        lifeLoss                       ? AttemptEnding::LivesLost
+        : TimeLimitOn && TimeLeft <= 0 ? AttemptEnding::TimedOut
+                                       : AttemptEnding::Failed});
   ChangePhase(Phase::Failed, {.lifeLoss = lifeLoss});
 }
 
 void Game::BtnCancelClick() {
   // A disabled button is not clicked: only an open attempt or a demonstration is given up.
   if (!resetAllowed_ || !(phase_ == Phase::Playing || IsDemo(phase_))) return;
-  Tell(PlayEventKind::AttemptEnded);
+  Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::GivenUp});
   // A demonstration counted its own failed attempt when it started, and a demonstration of a
   // cleared stage leaves it cleared: the next round is the one its Shift would start.
   if (!IsDemo(phase_)) ++RetryCount;

@@ -41,6 +41,9 @@ class SoundSwitch : public Platform {
     return inner_.OpenDocument(file);
   }
   bool OpenUrl(const std::string& url) override { return inner_.OpenUrl(url); }
+  void ShowText(const std::u16string& title, const std::u16string& text) override {
+    inner_.ShowText(title, text);
+  }
   void ShowAboutBox() override { inner_.ShowAboutBox(); }
 
  private:

@@ -129,8 +129,8 @@ std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total
     first = false;
     const IdiomRecord& r = row.Record;
     json += "[" + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
-            MeaningJson(row.Entry) + "," + std::to_string(r.Dealt) + "," +
-            std::to_string(r.Answered) + "," + std::to_string(r.Missed) + "," +
+            MeaningJson(row.Entry) + "," + std::to_string(r.Correct) + "," +
+            std::to_string(r.Wrong) + "," + std::to_string(r.NotReached) + "," +
             JsonString(ShownDate(r.LastMet)) + "," + (IsWeak(r) ? "1" : "0") + "]";
   }
   return json + "]}";

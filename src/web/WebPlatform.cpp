@@ -209,6 +209,10 @@ bool WebPlatform::OpenDocument(const std::filesystem::path& file) {
 
 bool WebPlatform::OpenUrl(const std::string& url) { return mj_js_open_url(url.c_str()) != 0; }
 
+void WebPlatform::ShowText(const std::u16string& title, const std::u16string& text) {
+  mj_js_show_document(Utf8(title).c_str(), Utf8(text).c_str());
+}
+
 void WebPlatform::ShowAboutBox() {
   if (aboutBox) aboutBox();
 }

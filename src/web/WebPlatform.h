@@ -58,6 +58,7 @@ class WebPlatform : public Platform {
   bool OpenDocument(const std::filesystem::path& file) override;
   bool OpenUrl(const std::string& url) override;
   void ShowAboutBox() override;
+  void ShowText(const std::u16string& title, const std::u16string& text) override;
 
   // The about box needs the game's data and handlers; set by whoever owns the game.
   std::function<void()> aboutBox;

@@ -38,6 +38,10 @@ class FakePlatform : public Platform {
   std::vector<std::string> urlsOpened;
   bool canOpen = true;  // false: a desktop without an opener or a browser
   int aboutBoxes = 0;
+  struct ShownText {
+    std::u16string title, text;
+  };
+  std::vector<ShownText> textsShown;
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override {
     const std::string name = file.filename().string();
@@ -73,6 +77,9 @@ class FakePlatform : public Platform {
     return canOpen;
   }
   void ShowAboutBox() override { ++aboutBoxes; }
+  void ShowText(const std::u16string& title, const std::u16string& text) override {
+    textsShown.push_back({title, text});
+  }
 };
 
 }  // namespace mojimori::testing

@@ -3,8 +3,11 @@
 // eats it, or spells a whole idiom that way.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PlayHelpers.h"
 #include "model/Game.h"
+#include "platform/Characters.h"
 
 namespace mojimori::testing {
 
@@ -22,6 +25,30 @@ inline void EatDealt(Game& g, int slot, int pos) {
 // can always be cleared.
 inline void AnswerSlot(Game& g, int slot) {
   for (int pos = 1; pos <= 4; ++pos) EatDealt(g, slot, pos);
+}
+
+// Spells a wrong answer meant for the idiom of `slot`: its first three characters (so its
+// hint is on show), then the nearest character on the board that is not its fourth. The
+// answer spelled is put into `answer`.
+inline void SpellWrongly(Game& g, int slot, std::u16string& answer) {
+  for (int pos = 1; pos <= 3; ++pos) ASSERT_NO_FATAL_FAILURE(EatDealt(g, slot, pos));
+  const std::u16string fourth = CharacterAt(g.Mondai[slot], 4);
+  std::optional<std::vector<int>> best;
+  std::u16string other;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) {
+      const std::u16string& moji = g.Map[r][c].Moji;
+      if (moji.empty() || moji == fourth) continue;
+      const auto keys = KeysTo(g, r, c);
+      if (keys && (!best || keys->size() < best->size())) {
+        best = keys;
+        other = moji;
+      }
+    }
+  ASSERT_TRUE(best) << "no other character can be reached";
+  for (int key : *best) g.FormKeyDown(key);
+  g.FormKeyDown(kVkSpace);
+  answer = FirstCharacters(g.Mondai[slot], 3) + other;
 }
 
 }  // namespace mojimori::testing

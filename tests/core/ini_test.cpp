@@ -123,7 +123,7 @@ TEST(IniFile, AFailedWriteLeavesTheOldFile) {
   dir.Write("data/Settei2.ini", old);
   IniFile ini(dir.path() / "data" / "Settei2.ini");
   ini.WriteString("Font", "Name", u"新しい");
-  for (FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+  for (FileStep failing : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
     SetFileFaultHook([failing](FileStep step, const std::filesystem::path&) { return step != failing; });
     EXPECT_FALSE(ini.Save());
     SetFileFaultHook(nullptr);

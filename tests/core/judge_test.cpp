@@ -320,7 +320,7 @@ TEST_F(RecordWriteFailureTest, ReadOnlyDataFolderTellsThePlayerAndKeepsTheOldFil
 }
 
 TEST_F(RecordWriteFailureTest, AFailureAtAnyStepOfTheWriteKeepsTheOldFile) {
-  for (const FileStep failing : {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
+  for (const FileStep failing : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename}) {
     SCOPED_TRACE(static_cast<int>(failing));
     platform.messages.clear();
     const std::string before = RecordBytes(4, 100);

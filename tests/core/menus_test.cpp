@@ -399,9 +399,11 @@ TEST_F(MenuFontTest, CancellingTheDialogChangesAndWritesNothing) {
   const std::vector<Font> before = TargetFonts(g);
   platform.fontChoice = std::nullopt;
   g.F1Click();
+  // The dialog opens on the board's font: the designed Mincho, bold, at the characters' size.
   ASSERT_EQ(platform.fontDialogsShown.size(), 1u);
-  EXPECT_EQ(platform.fontDialogsShown[0].Name, kGothic);
-  EXPECT_EQ(platform.fontDialogsShown[0].Height, 12);
+  EXPECT_EQ(platform.fontDialogsShown[0], g.form.LblMoji[0].LabelFont);
+  EXPECT_EQ(platform.fontDialogsShown[0].Name, kMincho);
+  EXPECT_EQ(platform.fontDialogsShown[0].Style, fsBold);
   EXPECT_EQ(TargetFonts(g), before);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Settei2.ini"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Font2.dat"));
@@ -442,12 +444,13 @@ TEST_F(MenuFontTest, BoldItalicIsAppliedAndStoredBesideTheSavedGame) {
   EXPECT_EQ(ini.ReadString("TuikaMondai2", "Jukugo", u""), u"一期一会");
   EXPECT_TRUE(platform.messages.empty());
 
-  // The next dialog of this run starts from the choice.
+  // The next dialog starts from the choice, at the board's unchanged size.
   platform.fontChoice = std::nullopt;
   g.F1Click();
   ASSERT_EQ(platform.fontDialogsShown.size(), 2u);
   EXPECT_EQ(platform.fontDialogsShown[1].Name, u"IPAPMincho");
-  EXPECT_EQ(platform.fontDialogsShown[1].Height, 30);
+  EXPECT_EQ(platform.fontDialogsShown[1].Style, fsBold | fsItalic);
+  EXPECT_EQ(platform.fontDialogsShown[1].Height, designed[0].Height);
 }
 
 TEST_F(MenuFontTest, StyleByteCarriesEachStyleBit) {
@@ -487,9 +490,12 @@ TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
     EXPECT_EQ(targets[i]->LabelFont.FontColor, designed[i].FontColor);
   }
   EXPECT_EQ(g.form.LblScore.LabelFont, scoreFont);
-  // The dialog remembers choices of this run only.
-  EXPECT_EQ(g.LastChosenFont.Name, kGothic);
-  EXPECT_EQ(g.LastChosenFont.Height, 12);
+  // The dialog of the next run opens on the restored font, not the designed one.
+  platform.fontChoice = std::nullopt;
+  g.F1Click();
+  ASSERT_FALSE(platform.fontDialogsShown.empty());
+  EXPECT_EQ(platform.fontDialogsShown.back().Name, u"IPAPGothic");
+  EXPECT_EQ(platform.fontDialogsShown.back().Style, fsBold | fsItalic);
 }
 
 TEST_F(MenuFontTest, RestoreNeedsTheExactInstalledName) {
@@ -620,18 +626,24 @@ TEST_F(FontStoreTest, AnyFailedFileStepLeavesBothFilesAsTheyWere) {
       return false;
     });
     const auto folder = Choose();
-    if (!failed) {
-      steps = failAt - 1;
+    // A step after the commit (removing an old file's second name, a last flush) may fail
+    // without taking the choice back.
+    if (!failed || platform.messages.empty()) {
       EXPECT_TRUE(platform.messages.empty());
       EXPECT_EQ(folder->Read("data/Font2.dat"), std::string("\x01", 1));
       EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
                 u"IPAPGothic");
+    } else {
+      EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+      EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
+      EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
+    }
+    RecoverFolder(folder->path() / "data");  // as the next start does
+    EXPECT_EQ(Entries(*folder), 2) << "a temporary file was left behind";
+    if (!failed) {
+      steps = failAt - 1;
       break;
     }
-    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
-    EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
-    EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
-    EXPECT_EQ(Entries(*folder), 2) << "a temporary file was left behind";
     game.reset();
     ASSERT_LT(failAt, 40);
   }
@@ -653,20 +665,22 @@ TEST_F(FontStoreTest, AFolderWhereTheStyleFileBelongsLeavesTheNameAsItWas) {
   EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
 }
 
-TEST_F(FontStoreTest, AFileThatCannotBePutBackIsNotCalledUnchanged) {
+// Should even putting the name back fail, the next start does it: the choice is never half
+// kept.
+TEST_F(FontStoreTest, AFileThatCannotBePutBackComesBackAtTheNextStart) {
   FaultHookGuard guard([](FileStep step, const std::filesystem::path& target) {
     const std::string name = target.filename().string();
-    return !((step == FileStep::Rename && name == "Font2.dat") ||
-             (step == FileStep::Restore && name == "Settei2.ini"));
+    return !((step == FileStep::Rename && name == "Font2.dat") || step == FileStep::Restore);
   });
   const auto folder = Choose();
-  ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_NE(platform.messages[0], kNotSaved);
-  EXPECT_NE(platform.messages[0].find(u"元に戻すこともできませんでした"), std::u16string::npos);
-  // What the message now owns up to: the name is new, the style old.
-  EXPECT_EQ(IniFile(folder->path() / "data" / "Settei2.ini").ReadString("Font", "Name", u""),
-            u"IPAPGothic");
+  EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+  SetFileFaultHook(nullptr);
+  Game next(platform, AppPaths::Beside(folder->path()));
+  next.FormCreate();
+  EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+  EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
   EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
+  EXPECT_EQ(Entries(*folder), 2);
 }
 
 // ---- the two text files ----
@@ -684,11 +698,11 @@ TEST_F(MenuFilesTest, AMissingAddedIdiomFileIsCreatedWithTheShippedHeader) {
   ASSERT_FALSE(std::filesystem::exists(file));
   g.A1Click();
   EXPECT_EQ(platform.documentsOpened, std::vector<std::filesystem::path>{file});
-  const std::optional<std::string> made = ReadFileBytes(file);
+  const std::optional<std::string> made = ReadFileBytes(file, 1 << 20);
   ASSERT_TRUE(made);
   const std::vector<std::string> lines = SplitLines(*made);
   EXPECT_EQ(lines.size(), 15u);
-  const auto shipped = ReadFileBytes(ShippedTuikaFile());
+  const auto shipped = ReadFileBytes(ShippedTuikaFile(), 1 << 20);
   ASSERT_TRUE(shipped) << ShippedTuikaFile();
   EXPECT_EQ(lines, SplitLines(*shipped));
 
@@ -722,7 +736,7 @@ TEST_F(MenuFilesTest, APerUserFolderGetsACopyOfTheShippedFile) {
   game->A1Click();
   const std::filesystem::path copy = dir.path() / "user" / u8"追加問題.txt";
   EXPECT_EQ(platform.documentsOpened, std::vector<std::filesystem::path>{copy});
-  EXPECT_EQ(ReadFileBytes(copy), shipped);
+  EXPECT_EQ(ReadFileBytes(copy, 1 << 20), shipped);
   EXPECT_EQ(dir.Read(u8"追加問題.txt"), shipped);
 }
 
@@ -742,6 +756,33 @@ TEST_F(MenuFilesTest, HelpOpensTheTextBesideTheProgram) {
   g.Help2Click();
   EXPECT_EQ(platform.documentsOpened,
             std::vector<std::filesystem::path>{dir.path() / u8"作品について.txt"});
+}
+
+// A desktop that cannot open the help text: the game shows the text itself, whichever
+// encoding the file was saved in, and says nothing else.
+TEST_F(MenuFilesTest, HelpThatCannotBeOpenedIsShownInsideTheGame) {
+  const std::u16string help = u"■ どんなゲーム？\r\nモジモリは、四字熟語で遊びながら覚えるパズルゲームです。\r\n";
+  struct Case {
+    const char* encoding;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8", ToUtf8(help)},
+      {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + ToUtf8(help)},
+      {"Shift_JIS", ToCp932(help)},
+  };
+  Game& g = Start();
+  platform.canOpen = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    dir.Write(u8"作品について.txt", c.bytes);
+    platform.textsShown.clear();
+    g.Help2Click();
+    ASSERT_EQ(platform.textsShown.size(), 1u);
+    EXPECT_EQ(platform.textsShown[0].title, u"ヘルプ");
+    EXPECT_EQ(platform.textsShown[0].text, help);
+    EXPECT_TRUE(platform.messages.empty());
+  }
 }
 
 // The two text files and the address, on a desktop that can and one that cannot open them:

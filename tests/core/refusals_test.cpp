@@ -169,7 +169,7 @@ TEST(TuikaDropped, MixedEncodingsAndLimitsAreTold) {
 
 TEST_F(GameTest, TheShippedTemplateTellsNothing) {
   const std::optional<std::string> bytes =
-      ReadFileBytes(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" / u8"追加問題.txt");
+      ReadFileBytes(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" / u8"追加問題.txt", 1 << 20);
   ASSERT_TRUE(bytes);
   TuikaDropped dropped;
   EXPECT_TRUE(ParseTuikaFile(*bytes, &dropped).empty());

@@ -734,23 +734,31 @@ TEST_F(SaveFaultTest, AnyFailedFileStepLeavesBothOldFilesAndSaysSo) {
     platform.answers = {true};
     game->FormCloseQuery();
     SetFileFaultHook(nullptr);
-    if (!failed) {
-      // Past the last step: the save went through.
-      steps = failAt - 1;
+    // Past the last step the save went through; so it did when only a step after the commit
+    // failed (removing an old file's second name, a last flush).
+    if (!failed || platform.messages == std::vector<std::u16string>{kSaved}) {
       EXPECT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
       EXPECT_EQ(Int32At(dir.Read("data/record2.dat"), 452), 2222);
       EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u""),
                 u"新");
-      break;
+    } else {
+      EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
+      EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
+      EXPECT_EQ(dir.Read("data/Settei2.ini"), oldIni);
     }
-    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
-    EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
-    EXPECT_EQ(dir.Read("data/Settei2.ini"), oldIni);
+    RecoverFolder(dir.path() / "data");  // as the next start does
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "data"), {}), 2)
         << "a temporary file was left behind";
+    if (!failed) {
+      steps = failAt - 1;
+      break;
+    }
     ASSERT_LT(failAt, 50);
   }
-  EXPECT_EQ(steps, 9);  // open, write, flush and rename per file; one flush of their folder
+  // Per file: made, given the old one's mode, written, flushed; a second name for each old
+  // file; the journal made, written, flushed, put in place; a flush; two renames; a flush;
+  // the commit; a flush; the two second names removed.
+  EXPECT_EQ(steps, 8 + 2 + 4 + 1 + 2 + 1 + 1 + 1 + 2);
 }
 
 TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
@@ -766,37 +774,30 @@ TEST_F(SaveFaultTest, AFailedRecordWriteRemovesAnINIFileItCreated) {
   EXPECT_FALSE(FileExists("data/Settei2.ini"));
 }
 
-TEST_F(SaveFaultTest, AFailedRecordWriteTellsWhetherTheOldINIFileCameBack) {
+// A failed record write puts the INI file back; should even that fail, the journal left
+// behind puts it back at the next start, and the earlier game is offered whole.
+TEST_F(SaveFaultTest, AFailedRecordWriteLeavesTheOldGameAtTheLatestAtTheNextStart) {
   const std::string oldRecord = RecordOf(SavedGame{});
   const std::string oldIni = Cp932Ini(u"[Font]\nName=IPAPMincho\n" + RecordDataSection());
-  struct Case {
-    bool restoreFails;
-    std::vector<std::u16string> messages;
-  };
-  const Case cases[] = {
-      {false, {kNotSaved}},
-      {true, {kNotSaved + u"\r前回保存したゲームは正しく再開できないおそれがあります。"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.restoreFails ? "the restore fails too" : "the restore works");
+  for (const bool restoreFails : {false, true}) {
+    SCOPED_TRACE(restoreFails ? "the restore fails too" : "the restore works");
     PlayOverEarlierSave(oldRecord, oldIni, 4321);
-    int iniRestores = 0;
     SetFileFaultHook([&](FileStep step, const std::filesystem::path& target) {
       if (target.filename() == "record2.dat") return step != FileStep::Rename;
-      if (step != FileStep::Restore) return true;
-      ++iniRestores;
-      return !c.restoreFails;
+      return !(restoreFails && step == FileStep::Restore);
     });
     platform.answers = {true};
     game->FormCloseQuery();
     SetFileFaultHook(nullptr);
-    EXPECT_EQ(platform.messages, c.messages);
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
     EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
     const std::u16string kaitoran =
         IniFile(dir.path() / "data" / "Settei2.ini").ReadString("RecordData", "Kaitoran0", u"");
-    // Only a restore that worked brings the old texts back.
-    EXPECT_EQ(kaitoran, c.restoreFails ? u"新" : TextsOf(SavedGame{}, BuiltInMondai(SavedGame{})).kaitoran[0]);
-    EXPECT_EQ(iniRestores, 1);
+    EXPECT_EQ(kaitoran, restoreFails ? u"新" : TextsOf(SavedGame{}, BuiltInMondai(SavedGame{})).kaitoran[0]);
+    EXPECT_TRUE(RunTitle(true));
+    EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
+    EXPECT_EQ(dir.Read("data/Settei2.ini"), oldIni);
+    EXPECT_EQ(game->Score, SavedGame{}.score);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "PlayHelpers.h"
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
+#include "notebook/Learning.h"
 #include "notebook/Notebook.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -145,7 +146,8 @@ TEST_F(SoundSwitchTest, AChoiceThatCannotBeKeptIsReported) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Settei2.ini"));
 }
 
-// ---- the saved game is the same with and without the features beside the game ----
+// ---- the saved game is the same with and without the features beside the game (the notebook
+// with its learning switches off, the sound switch) ----
 
 // Plays a fixed game in a fresh folder: added idioms dealt, two answered, a third begun, a
 // font chosen, a game over, a new attempt, then the game saved on closing. Returns the
@@ -161,10 +163,13 @@ Saved PlayFixedGame(bool withSideFeatures) {
   ProgramRun run(dir, platform, 4321);
   Game& g = run.game;
   std::unique_ptr<Notebook> notebook;
+  // The learning switches as a player finds them: off.
+  SettingSwitch practice(SettingSwitch::kPractice, dir.path() / "data" / "Settei2.ini", platform);
   if (withSideFeatures) {
     notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt");
     notebook->Load();
-    g.OnPlay = [&](const PlayEvent& e) { notebook->Take(e); };
+    practice.Restore(g.form.Practice1);
+    ConnectNotebook(g, *notebook, practice);
     run.sound.Toggle(g.form.Sound1);
   }
   SetTuika(g, {u"自作一号", u"自作二号", u"自作三号", u"自作四号", u"自作五号", u"自作六号"});
@@ -186,6 +191,7 @@ Saved PlayFixedGame(bool withSideFeatures) {
   if (withSideFeatures) {
     EXPECT_NE(saved.settings.find("[Sound]"), std::string::npos);
     EXPECT_FALSE(notebook->Records().empty());
+    EXPECT_TRUE(notebook->LastReview());  // the notebook heard the attempt given up
   }
   return saved;
 }

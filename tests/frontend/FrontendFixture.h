@@ -87,8 +87,10 @@ class ScriptedPlatform : public QtPlatform {
     answers.pop_front();
     return a;
   }
+  std::function<void(const std::u16string&)> whileShowing;  // runs while a message is open
   void ShowMessage(const std::u16string& text) override {
     messages.push_back(text);
+    if (whileShowing) whileShowing(text);
     if (realBoxes) QtPlatform::ShowMessage(text);
   }
   std::optional<Font> ChooseFont(const Font& initial) override {

@@ -227,32 +227,63 @@ TEST(QuestionBoxTest, TwoLineTextsStandOnTwoLinesInEveryStyle) {
   EXPECT_EQ(saved, QStringLiteral("保存しました。"));
 }
 
-TEST(FontChooserTest, OffersJapaneseFamiliesTheFourStylesAndOpensAtTheGivenFont) {
-  const QStringList families = JapaneseFamilies();
+// The item of a family by the name the setting stores, or null.
+QListWidgetItem* FamilyItem(const FontChooser& chooser, const QString& family) {
+  for (int i = 0; i < chooser.Families()->count(); ++i)
+    if (chooser.Families()->item(i)->data(Qt::UserRole).toString() == family)
+      return chooser.Families()->item(i);
+  return nullptr;
+}
+
+TEST(FontChooserTest, ListsJapaneseFamiliesByTheirJapaneseNames) {
+  QStringList families, shown;
+  for (const FamilyChoice& c : JapaneseFamilies()) {
+    families << c.family;
+    shown << c.shown;
+    EXPECT_TRUE(QFontMetrics(QFont(c.family)).inFont(QChar(u'熟'))) << c.family.toStdString();
+  }
   EXPECT_TRUE(families.contains(QStringLiteral("Noto Serif CJK JP")));
   EXPECT_TRUE(families.contains(QStringLiteral("IPAPMincho")));
   EXPECT_FALSE(families.contains(QStringLiteral("Noto Sans CJK SC")));
-  for (const QString& family : families)
-    EXPECT_TRUE(QFontMetrics(QFont(family)).inFont(QChar(u'熟'))) << family.toStdString();
+  // The IPA fonts carry Japanese names; Noto's have none and keep theirs.
+  struct Case {
+    const char* family;
+    const char16_t* shown;
+  };
+  for (const Case& c : {Case{"IPAMincho", u"IPA明朝"}, Case{"IPAPMincho", u"IPA P明朝"},
+                        Case{"IPAGothic", u"IPAゴシック"}, Case{"IPAPGothic", u"IPA Pゴシック"},
+                        Case{"Noto Sans CJK JP", u"Noto Sans CJK JP"}}) {
+    const qsizetype i = families.indexOf(QString::fromLatin1(c.family));
+    ASSERT_GE(i, 0) << c.family;
+    EXPECT_EQ(shown[i], QString::fromUtf16(c.shown)) << c.family;
+    // The shown name finds the same font: the two are names of one family.
+    EXPECT_EQ(QFontInfo(QFont(shown[i])).family(), families[i]) << c.family;
+  }
+}
 
-  // The designed Gothic at 12 px opens as the font it maps to, 標準, 9 points.
+TEST(FontChooserTest, OpensAtTheBoardsFontAndGivesBackTheStoredName) {
+  // The designed Gothic opens as the font it maps to, with the board's style.
   {
-    FontChooser chooser(Font{});
-    EXPECT_EQ(chooser.Families()->currentItem()->text(), QStringLiteral("Noto Sans CJK JP"));
-    EXPECT_EQ(chooser.Styles()->currentItem()->text(), QStringLiteral("標準"));
-    EXPECT_EQ(chooser.Sizes()->currentItem()->text(), QStringLiteral("9"));
+    FontChooser chooser(Font{kGothic, 29, clRed, fsBold});
+    EXPECT_EQ(chooser.Families()->currentItem()->data(Qt::UserRole).toString(),
+              QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(chooser.Styles()->currentItem()->text(), QStringLiteral("太字"));
     EXPECT_EQ(chooser.Sample()->text(), QStringLiteral("四字熟語"));
     QStringList styles;
     for (int i = 0; i < chooser.Styles()->count(); ++i) styles << chooser.Styles()->item(i)->text();
     EXPECT_EQ(styles, (QStringList{QStringLiteral("標準"), QStringLiteral("太字"),
                                    QStringLiteral("斜体"), QStringLiteral("太字 斜体")}));
+    // No size is offered: the board's size is kept whatever is chosen.
+    for (const QListWidget* list : chooser.findChildren<QListWidget*>())
+      EXPECT_TRUE(list == chooser.Families() || list == chooser.Styles());
+    EXPECT_EQ(chooser.Chosen().Height, 29);
   }
-  // Every choice comes back as it was given, the sample showing it.
+  // Every font comes back as it was given, the sample showing it at the board's size.
   const Font fonts[] = {
-      {u"IPAPMincho", 12, clBlack, fsBold | fsItalic},
+      {u"IPAPMincho", 29, clRed, fsBold | fsItalic},
       {u"Noto Serif CJK JP", 32, clRed, fsItalic | fsUnderline},
       {u"IPAGothic", 21, clBlack, fsBold | fsStrikeOut},
-      {u"Noto Sans CJK JP", 17, clBlack, 0},  // a height no listed size gives
+      {u"IPAMincho", 17, clBlack, 0},
   };
   for (const Font& font : fonts) {
     FontChooser chooser(font);
@@ -263,6 +294,14 @@ TEST(FontChooserTest, OffersJapaneseFamiliesTheFourStylesAndOpensAtTheGivenFont)
     EXPECT_EQ(sample.underline(), bool(font.Style & fsUnderline));
     EXPECT_EQ(sample.pixelSize(), font.Height);
   }
+  // Picking a family by its Japanese name stores the name the restore looks up.
+  FontChooser chooser(Font{kGothic, 29, clRed, fsBold});
+  QListWidgetItem* mincho = FamilyItem(chooser, QStringLiteral("IPAMincho"));
+  ASSERT_NE(mincho, nullptr);
+  EXPECT_EQ(mincho->text(), QStringLiteral("IPA明朝"));
+  chooser.Families()->setCurrentItem(mincho);
+  EXPECT_EQ(chooser.Chosen().Name, u"IPAMincho");
+  EXPECT_EQ(QFontInfo(chooser.Sample()->font()).family(), QStringLiteral("IPAMincho"));
 }
 
 class FontChoiceTest : public FrontendTest {};
@@ -273,12 +312,9 @@ TEST_F(FontChoiceTest, ChoosingBoldItalicStoresStyle03AndReopensAtThatChoice) {
   WhenModalOpens([](QWidget* modal) {
     auto* chooser = qobject_cast<FontChooser*>(modal);
     ASSERT_NE(chooser, nullptr);
-    chooser->Families()->setCurrentItem(
-        chooser->Families()->findItems(QStringLiteral("Noto Serif CJK JP"), Qt::MatchExactly).value(0));
+    chooser->Families()->setCurrentItem(FamilyItem(*chooser, QStringLiteral("Noto Serif CJK JP")));
     chooser->Styles()->setCurrentItem(
         chooser->Styles()->findItems(QStringLiteral("太字 斜体"), Qt::MatchExactly).value(0));
-    chooser->Sizes()->setCurrentItem(
-        chooser->Sizes()->findItems(QStringLiteral("14"), Qt::MatchExactly).value(0));
     QTest::keyClick(chooser, Qt::Key_Return);  // OK is the default button
   });
   game->F1Click();
@@ -288,24 +324,46 @@ TEST_F(FontChoiceTest, ChoosingBoldItalicStoresStyle03AndReopensAtThatChoice) {
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"Noto Serif CJK JP");
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Height, 29);  // sizes stay as designed
 
-  // Reopened in this run: name, style and size as chosen. Cancelling changes nothing.
-  QString family, style, size;
+  // Reopened: name and style as chosen. Cancelling changes nothing.
+  QString family, style;
   WhenModalOpens([&](QWidget* modal) {
     auto* chooser = qobject_cast<FontChooser*>(modal);
     ASSERT_NE(chooser, nullptr);
-    family = chooser->Families()->currentItem()->text();
+    family = chooser->Families()->currentItem()->data(Qt::UserRole).toString();
     style = chooser->Styles()->currentItem()->text();
-    size = chooser->Sizes()->currentItem()->text();
     chooser->Styles()->setCurrentRow(0);
     QTest::keyClick(chooser, Qt::Key_Escape);
   });
   game->F1Click();
   EXPECT_EQ(family, QStringLiteral("Noto Serif CJK JP"));
   EXPECT_EQ(style, QStringLiteral("太字 斜体"));
-  EXPECT_EQ(size, QStringLiteral("14"));
   EXPECT_EQ(ReadAll(dir.path() / "data" / "Font2.dat"), std::string("\x03", 1));
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
   EXPECT_EQ(platform.fontDialogs, 2);
+}
+
+TEST_F(FontChoiceTest, ARestoredMinchoBoardOpensTheChooserOnIt) {
+  {
+    std::ofstream(dir.path() / "data" / "Settei2.ini", std::ios::binary)
+        << "[Font]\r\nName=IPAMincho\r\n";
+    std::ofstream(dir.path() / "data" / "Font2.dat", std::ios::binary) << '\x01';
+  }
+  Start();
+  ASSERT_EQ(game->form.LblMoji[0].LabelFont.Name, u"IPAMincho");
+  platform.realFontChooser = true;
+  QString family, shown, style;
+  WhenModalOpens([&](QWidget* modal) {
+    auto* chooser = qobject_cast<FontChooser*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    family = chooser->Families()->currentItem()->data(Qt::UserRole).toString();
+    shown = chooser->Families()->currentItem()->text();
+    style = chooser->Styles()->currentItem()->text();
+    chooser->reject();
+  });
+  game->F1Click();
+  EXPECT_EQ(family, QStringLiteral("IPAMincho"));
+  EXPECT_EQ(shown, QStringLiteral("IPA明朝"));
+  EXPECT_EQ(style, QStringLiteral("太字"));
 }
 
 }  // namespace

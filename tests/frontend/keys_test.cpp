@@ -9,6 +9,7 @@
 
 #include "FrontendFixture.h"
 #include "app/ControlPainting.h"
+#include "app/GameButton.h"
 
 namespace mojimori::testing {
 namespace {
@@ -135,6 +136,109 @@ TEST_F(KeysTest, KeysReachTheGameAfterAMenuWasOpenedAndClosed) {
   menu->close();
   QApplication::processEvents();
   StartPlay();
+}
+
+// Opens a top-level menu from the keyboard (Alt and its letter) and closes it with one
+// Escape, as a player who looked into 設定 and changed nothing.
+void OpenAndEscape(FrontendTest& t, const char* name, Qt::Key letter) {
+  QTest::keyClick(t.KeyTarget(), letter, Qt::AltModifier);
+  QMenu* menu = t.window->Menu(name);
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }))
+      << name;
+  QTest::keyClick(menu, Qt::Key_Escape);
+  QTest::qWait(20);  // the menu has finished closing
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  // The keys are the game area's again, wherever the system sends the next one.
+  EXPECT_TRUE(QTest::qWaitFor([&t] { return QApplication::focusWidget() == &t.Area(); }, 500));
+}
+
+TEST_F(KeysTest, OneEscapeAfterAMenuGivesTheArrowsBackToNyoro) {
+  Start();
+  StartPlay();
+  for (auto [name, letter] : {std::pair{"S1", Qt::Key_S}, std::pair{"G1", Qt::Key_G},
+                              std::pair{"Help1", Qt::Key_H}}) {
+    SCOPED_TRACE(name);
+    StandOnEmptyCentre();
+    OpenAndEscape(*this, name, letter);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu opened again
+    EXPECT_EQ(game->CurRow, 3);
+    Press(Qt::Key_Space);  // back on an empty leaf for the next menu
+  }
+}
+
+TEST_F(KeysTest, AfterAPauseByMenuShiftResumesAndTheArrowsMove) {
+  Start();
+  platform.answers = {true};
+  window->Action("T1")->trigger();  // time-limit play: opening a menu pauses
+  StartPlay();
+  StandOnEmptyCentre();
+  OpenAndEscape(*this, "S1", Qt::Key_S);
+  ASSERT_TRUE(game->Paused());
+  Press(Qt::Key_Shift);
+  EXPECT_FALSE(game->Paused());
+  Press(Qt::Key_Down);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(game->Paused());
+  EXPECT_EQ(game->CurRow, 3);
+}
+
+TEST_F(KeysTest, WalkingTheMenuBarWithTheArrowsStillWorks) {
+  Start();
+  QTest::keyClick(KeyTarget(), Qt::Key_G, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activePopupWidget() == window->Menu("G1"); }));
+  QTest::keyClick(window->Menu("G1"), Qt::Key_Right);  // to the neighbouring 設定
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::activePopupWidget(), window->Menu("S1"));
+  QTest::keyClick(window->Menu("S1"), Qt::Key_Escape);
+  QTest::qWait(20);
+  EXPECT_EQ(QApplication::focusWidget(), &Area());
+}
+
+// リセット and 正解例 are pressed from the keyboard, only while the game offers them.
+TEST_F(KeysTest, TheButtonsHaveKeysThatWorkWhileTheyAreEnabled) {
+  Start();
+  QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);  // at the title: both disabled
+  QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(game->RetryCount, 0);
+  EXPECT_FALSE(game->DemoOn());
+  EXPECT_FALSE(game->Playing());
+
+  StartPlay();
+  QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);
+  EXPECT_EQ(game->RetryCount, 1);  // given up: a new attempt
+  ASSERT_TRUE(window->DemoButton()->isEnabled());
+  QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
+  EXPECT_TRUE(game->DemoOn());
+  EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("停止"));
+  QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);  // the same key stops it
+  EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("正解例"));
+  // The keys stay with the game after the buttons were pressed.
+  EXPECT_EQ(QApplication::focusWidget(), &Area());
+}
+
+TEST_F(KeysTest, TheButtonsKeepTheirPlaceAndShowTheirKeys) {
+  Start();
+  StartPlay();
+  struct Case {
+    QToolButton* button;
+    QRect box;
+    const char* key;
+  };
+  for (const Case& c : {Case{window->CancelButton(), QRect(16, 416, 65, 33), "Alt+R"},
+                        Case{window->DemoButton(), QRect(16, 456, 65, 33), "Alt+D"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(c.button->geometry(), c.box);
+    EXPECT_FALSE(c.button->autoRaise());  // raised like a button, not flat text
+    auto* b = qobject_cast<GameButton*>(c.button);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->KeyHint(), QString::fromLatin1(c.key));
+    // The key is drawn in the lower part of the button, below the caption.
+    const QImage shot = c.button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor ink = c.button->palette().color(QPalette::Active, QPalette::ButtonText);
+    EXPECT_GT(CountNear(shot, QRect(0, 22, 65, 10), ink, 200), 8);
+    EXPECT_GT(CountNear(shot, QRect(0, 3, 65, 17), ink, 200), 20);
+  }
 }
 
 // Whichever of the window's widgets receives the key, the game gets it.

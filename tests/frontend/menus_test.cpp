@@ -5,9 +5,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <functional>
 
 #include "FrontendFixture.h"
+#include "app/TextWindow.h"
 #include "app/AboutBox.h"
 #include "app/ControlPainting.h"
 
@@ -207,6 +211,44 @@ TEST_F(MenusTest, TheAboutBoxIsModalAndItsAddressAnswersTheMouse) {
   EXPECT_EQ(seen.overBackground, clAqua);
   ASSERT_EQ(platform.urls.size(), 1u);
   EXPECT_EQ(platform.urls[0], game->AboutUrl());
+}
+
+// A desktop without a program for text files: the help is read inside the game, in a window
+// of its own that scrolls and leaves the game playable.
+TEST_F(MenusTest, HelpTheDesktopCannotOpenIsShownInAWindowOfItsOwn) {
+  const std::filesystem::path shipped = MediaFolder() / ".." / u8"作品について.txt";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  std::filesystem::copy_file(shipped, dir.path() / u8"作品について.txt");
+  platform.canOpen = false;
+  Start();
+  window->Action("Help2")->trigger();
+  EXPECT_TRUE(platform.messages.empty());
+  TextWindow* reader = platform.Reader();
+  ASSERT_NE(reader, nullptr);
+  EXPECT_TRUE(reader->isVisible());
+  EXPECT_FALSE(reader->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(reader->windowTitle(), QStringLiteral("ヘルプ - モジモリ"));
+  QFile file(QString::fromStdU16String(shipped.u16string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_EQ(reader->View()->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  EXPECT_TRUE(reader->View()->isReadOnly());
+  // Longer than the window: it scrolls, from the top.
+  QScrollBar* bar = reader->View()->verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
+  QTest::keyClick(reader->View(), Qt::Key_PageDown);
+  EXPECT_GT(bar->value(), 0);
+
+  // Asked again: the same window, from the top. Closed: the keys are the game's again.
+  window->Action("Help2")->trigger();
+  EXPECT_EQ(platform.Reader(), reader);
+  EXPECT_EQ(bar->value(), 0);
+  reader->close();
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Area(); }, 1000));
+  Press(Qt::Key_Shift);
+  EXPECT_TRUE(game->Playing());
 }
 
 }  // namespace

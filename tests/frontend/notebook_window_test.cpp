@@ -123,13 +123,82 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
   EXPECT_EQ(game->form.LblMsg.Caption, bubble);
   EXPECT_TRUE(Drawn(game->form.LblMoji[0]).isNull());  // the board stays hidden until Shift
   // The deal is in the notebook's file once the window has closed.
-  const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt");
+  const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt", Notebook::kMaxFileBytes);
   ASSERT_TRUE(text);
   const auto contents = Notebook::Parse(*text);
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->open.size(), 6u);
   Press(Qt::Key_Shift);
   EXPECT_TRUE(game->Playing());
+}
+
+// The saved game and its notebook are one save: by the time 「保存しました。」 is shown the
+// notebook's file holds the attempt the record holds, so that a crash while the box is open
+// loses nothing.
+TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
+  Start();
+  Attach();
+  StartPlay();
+  const std::vector<std::u16string> dealt(game->Mondai.begin(), game->Mondai.end());
+  std::optional<Notebook::Contents> onDisk;
+  platform.whileShowing = [&](const std::u16string& text) {
+    if (text != u"保存しました。") return;
+    if (const auto bytes = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt", Notebook::kMaxFileBytes))
+      onDisk = Notebook::Parse(*bytes);
+  };
+  platform.answers = {true};
+  window->close();
+  platform.whileShowing = nullptr;
+  ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
+  ASSERT_TRUE(onDisk) << "no notebook on disk when the save was reported";
+  std::vector<std::u16string> open;
+  for (const OpenIdiom& o : onDisk->open) open.push_back(o.Idiom);
+  EXPECT_EQ(open, dealt);
+}
+
+TEST_F(NotebookWindowTest, TheOrderIsChosenWithKeysAndRememberedWhenItReopens) {
+  Start();
+  Attach();
+  NotebookOrder shown = NotebookOrder::Table;
+  QString first;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    w.OrderBox()->setFocus();  // as 並べ方(&O) does
+    QTest::keyClick(w.OrderBox(), Qt::Key_Down);
+    shown = w.Order();
+    first = w.Table()->item(0, 1)->text();
+  }));
+  EXPECT_EQ(shown, NotebookOrder::Reading);
+  EXPECT_EQ(first.left(1), QStringLiteral("あ"));
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    shown = w.Order();
+    first = w.Table()->item(0, 1)->text();
+    EXPECT_EQ(w.OrderBox()->currentText(), QStringLiteral("あいうえお順"));
+    QTest::keyClick(w.OrderBox(), Qt::Key_Up);
+  }));
+  EXPECT_EQ(shown, NotebookOrder::Reading);
+  EXPECT_EQ(first.left(1), QStringLiteral("あ"));
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) { shown = w.Order(); }));
+  EXPECT_EQ(shown, NotebookOrder::Table);
+}
+
+TEST_F(NotebookWindowTest, ASearchThatFindsNothingSaysSo) {
+  Start();
+  Attach();
+  bool emptyShown = true, foundShown = false;
+  QString text;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    emptyShown = w.NothingFound()->isVisible();
+    w.SetSearch(QStringLiteral("ぬぬぬ"));
+    EXPECT_EQ(w.Table()->rowCount(), 0);
+    foundShown = w.NothingFound()->isVisible();
+    text = w.NothingFound()->text();
+    EXPECT_TRUE(w.Table()->viewport()->rect().contains(w.NothingFound()->geometry().center()));
+    w.SetSearch(QString());
+    emptyShown = emptyShown || w.NothingFound()->isVisible();
+  }));
+  EXPECT_FALSE(emptyShown);
+  EXPECT_TRUE(foundShown);
+  EXPECT_EQ(text, QStringLiteral("見つかりません"));
 }
 
 TEST_F(NotebookWindowTest, TheSoundItemFlipsTheSwitchAndShowsIt) {

@@ -60,6 +60,22 @@ TEST(AppLocationTest, CanWriteFolderCreatesAMissingFolderAndRefusesAFile) {
   EXPECT_FALSE(CanWriteFolder(dir.path() / "file" / "below"));
 }
 
+// Links planted in the data folder under names the probe might take (its name in earlier
+// versions included) lead nowhere: the player's other file keeps its bytes and the links
+// stay as they were.
+TEST(AppLocationTest, TheWriteProbeNeverFollowsAPlantedLink) {
+  ScratchFolder dir;
+  const fs::path victim = dir.path() / "diary.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path link =
+      dir.path() / "data" / (".mojimori-write-probe-" + std::to_string(QCoreApplication::applicationPid()));
+  fs::create_symlink(victim, link);
+  EXPECT_TRUE(CanWriteFolder(dir.path() / "data"));
+  EXPECT_EQ(ReadAll(victim), "precious");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "data"), {}), 1);
+}
+
 TEST(AppLocationTest, TheUserFolderIsNamedAfterTheGame) {
   EXPECT_EQ(UserDataFolder().filename(), fs::path("mojimori"));
 }

@@ -186,8 +186,8 @@ describe("モジモリ in Chromium", { skip }, () => {
       assert.equal(field(record, "SeikaiCount"), 6);
       assert.equal(field(record, "Life"), 5);
       for (let leaf = 0; leaf < 25; leaf++) assert.equal(field(record, "JukugoNo", leaf), -1, `leaf ${leaf}`);
-      // The notebook travels too (it counts only attempts it saw dealt, so this one is empty).
-      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t1\n/);
+      // The notebook travels too.
+      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t2\n/);
 
       // A damaged archive is refused and changes nothing: the export after it is the same.
       const damaged = Buffer.from(craftedArchive());

@@ -116,8 +116,11 @@ int main(int argc, char** argv)
                                                       {"StageClear", Banner::StageClear},
                                                       {"Perfect", Banner::Perfect},
                                                       {"GameClear", Banner::GameClear}};
-    for (const auto& [stem, which] : banners)
-        pictures.push_back({stem, Format::Bmp, magenta, [which](int s) { return drawBanner(which, s); }, 5});
+    // Not a structured binding: clang 14 (Debian 12) cannot capture one in a lambda.
+    for (const auto& banner : banners) {
+        const Banner which = banner.second;
+        pictures.push_back({banner.first, Format::Bmp, magenta, [which](int s) { return drawBanner(which, s); }, 5});
+    }
     pictures.push_back({"Rogo", Format::Jpeg, {}, [&](int s) { return drawRogo(haikeiAt(s), s, version); }, 6});
     pictures.push_back({"AboutRogo", Format::Jpeg, {}, [&](int s) { return drawAboutRogo(s, version); }, 6});
 

@@ -337,7 +337,7 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
   const table = el("table");
   const head = el("thead");
   const headRow = el("tr");
-  for (const h of ["熟語", "読み", "意味", "出題", "正解", "見逃し", "最後に出会った日"]) {
+  for (const h of ["熟語", "読み", "意味", "正解", "不正解", "未回答", "最後に出会った日"]) {
     const th = el("th", undefined, h);
     th.scope = "col";
     headRow.appendChild(th);
@@ -355,14 +355,15 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
   const fill = (d: Record<string, unknown>) => {
     const rows = (d.rows as NotebookRow[]) ?? [];
     const fragment = document.createDocumentFragment();
-    for (const [jukugo, yomi, imi, dealt, answered, missed, last, weak] of rows) {
+    for (const [jukugo, yomi, imi, correct, wrong, notReached, last, weak] of rows) {
       const tr = el("tr");
       const idiom = el("td", weak ? "idiom weak" : "idiom", jukugo);
       idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
       tr.append(idiom, el("td", "yomi", yomi), meaningCell(imi),
-        el("td", dealt ? "number dealt" : "number", String(dealt)),
-        el("td", answered ? "number answered" : "number", String(answered)),
-        el("td", missed ? "number missed" : "number", String(missed)), el("td", "date", last));
+        el("td", correct ? "number answered" : "number", String(correct)),
+        el("td", wrong ? "number missed" : "number", String(wrong)),
+        el("td", notReached ? "number dealt" : "number", String(notReached)),
+        el("td", "date", last));
       fragment.appendChild(tr);
     }
     rowsBody.replaceChildren(fragment);
