@@ -40,7 +40,7 @@ void Game::FinishDemo() {
   // The state a finished demonstration leaves: the next round needs Shift. A demonstration
   // that cannot go on (a damaged board) ends the same way rather than standing still.
   if (!IsDemo(phase_)) return;
-  ChangePhase(Outcome(phase_));
+  ChangePhase(AttemptOutcome(phase_));
 }
 
 void Game::BtnDemoClick() {
@@ -49,7 +49,7 @@ void Game::BtnDemoClick() {
 
   if (IsDemo(phase_)) {
     // Pause, or go on where it was paused.
-    ChangePhase(DemoOver(Outcome(phase_), !IsDemoRunning(phase_)));
+    ChangePhase(DemoOver(AttemptOutcome(phase_), !IsDemoRunning(phase_)));
     return;
   }
   if (!(phase_ == Phase::Playing || IsDecided(phase_))) return;
@@ -162,7 +162,7 @@ void Game::EndDemo() {
   // Nothing to end when no demonstration runs or is paused; the button then keeps the state
   // its own area gave it.
   if (!IsDemo(phase_)) return;
-  ChangePhase(Outcome(phase_), {.passing = true});
+  ChangePhase(AttemptOutcome(phase_), {.passing = true});
 }
 
 }  // namespace mojimori

@@ -88,7 +88,7 @@ constexpr bool IsDemoRunning(Phase p) {
 }
 // The attempt as decided: Failed, Cleared or GameCleared; under a demonstration the attempt it
 // replays; any other phase is returned as it is.
-constexpr Phase Outcome(Phase p) {
+constexpr Phase AttemptOutcome(Phase p) {
   switch (p) {
     case Phase::DemoFailed:
     case Phase::DemoFailedPaused: return Phase::Failed;
@@ -100,7 +100,7 @@ constexpr Phase Outcome(Phase p) {
   }
 }
 constexpr bool IsDecided(Phase p) {
-  const Phase o = Outcome(p);
+  const Phase o = AttemptOutcome(p);
   return o == Phase::Failed || o == Phase::Cleared || o == Phase::GameCleared;
 }
 // The demonstration phase over a decided outcome, running or paused.
@@ -154,15 +154,16 @@ class Game {
   bool Paused() const { return phase_ == Phase::Paused; }
   bool NewGame() const { return phase_ == Phase::Title; }
   bool StageClear() const {
-    return Outcome(phase_) == Phase::Cleared || Outcome(phase_) == Phase::GameCleared;
+    const Phase o = AttemptOutcome(phase_);
+    return o == Phase::Cleared || o == Phase::GameCleared;
   }
-  bool StageFailed() const { return Outcome(phase_) == Phase::Failed; }
+  bool StageFailed() const { return AttemptOutcome(phase_) == Phase::Failed; }
   bool DemoOn() const { return IsDemo(phase_); }
   bool DemoRunning() const { return IsDemoRunning(phase_); }
   // A game is on that closing would offer to save: not the title (or a new game pending), not
   // a cleared game (the record says so already).
   bool HasGameToSave() const {
-    return phase_ != Phase::Title && Outcome(phase_) != Phase::GameCleared;
+    return phase_ != Phase::Title && AttemptOutcome(phase_) != Phase::GameCleared;
   }
   // The 正解例 button takes a click: a round of this game is dealt and no pause hides it. It
   // keeps taking one after a failure or a clear, and refuses after a demonstration ended by

@@ -100,7 +100,7 @@ void Game::G1Click() {
   // study the board with the clock stopped.
   if (phase_ == Phase::Playing && TimeLimitOn) ChangePhase(Phase::Paused);
   // A running demonstration halts while the menu is open; its button goes on with it.
-  if (IsDemoRunning(phase_)) ChangePhase(DemoOver(Outcome(phase_), false));
+  if (IsDemoRunning(phase_)) ChangePhase(DemoOver(AttemptOutcome(phase_), false));
   DrawFacts();
 }
 

@@ -40,7 +40,7 @@ const char* PhaseName(Phase p) {
 PhaseFlags FlagsOfPhase(Phase p) {
   PhaseFlags f;
   f.Playing = p == Phase::Playing;
-  const Phase o = Outcome(p);
+  const Phase o = AttemptOutcome(p);
   f.StageFailed = o == Phase::Failed;
   f.StageClear = o == Phase::Cleared || o == Phase::GameCleared;
   return f;

@@ -126,7 +126,7 @@ void Game::BtnCancelClick() {
   // A demonstration counted its own failed attempt when it started, and a demonstration of a
   // cleared stage leaves it cleared: the next round is the one its Shift would start.
   if (!IsDemo(phase_)) ++RetryCount;
-  ChangePhase(IsDemo(phase_) ? Outcome(phase_) : Phase::Failed, {.passing = true});
+  ChangePhase(IsDemo(phase_) ? AttemptOutcome(phase_) : Phase::Failed, {.passing = true});
   if (RetryCount <= CurLifeMax() || phase_ != Phase::Failed) {
     StartRound();
     MakeBoard(6);

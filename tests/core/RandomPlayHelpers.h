@@ -101,7 +101,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
     const Phase resumed = PhaseOfFlags(
         {.Playing = read.Playing != 0, .StageClear = read.StageClear != 0, .StageFailed = read.StageFailed != 0},
         g.Stage, g.TimeLimitMode);
-    const Phase expected = phase == Phase::Paused ? Phase::Playing : Outcome(phase);
+    const Phase expected = phase == Phase::Paused ? Phase::Playing : AttemptOutcome(phase);
     if (resumed != expected)
       fail(std::string("phase ") + PhaseName(phase) + " is written as a record that resumes as " +
            PhaseName(resumed));

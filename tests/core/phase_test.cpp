@@ -117,18 +117,18 @@ Phase Expected(Phase from, const std::string& event, bool retriesLeft) {
   if (event == "Shift") return from == Phase::Playing ? from : Phase::Playing;
   if (event == "reset") {
     if (from == Phase::Playing) return retriesLeft ? Phase::Playing : Phase::Failed;
-    if (demo) return Outcome(from) == Phase::Failed && !retriesLeft ? Phase::Failed : Phase::Playing;
+    if (demo) return AttemptOutcome(from) == Phase::Failed && !retriesLeft ? Phase::Failed : Phase::Playing;
     return from;
   }
   if (event == "demo button") {
-    if (demo) return DemoOver(Outcome(from), !IsDemoRunning(from));
+    if (demo) return DemoOver(AttemptOutcome(from), !IsDemoRunning(from));
     if (from == Phase::Playing) return Phase::DemoFailed;
     if (IsDecided(from)) return DemoOver(from, true);
     return from;
   }
   if (event == "menu opens") {
     if (from == Phase::Playing) return Phase::Paused;  // the games below are timed
-    if (IsDemoRunning(from)) return DemoOver(Outcome(from), false);
+    if (IsDemoRunning(from)) return DemoOver(AttemptOutcome(from), false);
     return from;
   }
   if (event == "time limit on, yes") return from;  // already on: nothing asked
@@ -155,7 +155,7 @@ void Reach(Game& g, Phase p, bool retriesLeft) {
     g.SeikaiCount = 4;
     EnterPhase(g, lastStage ? Phase::GameCleared : Phase::Cleared);
   };
-  const Phase outcome = Outcome(p);
+  const Phase outcome = AttemptOutcome(p);
   switch (outcome) {
     case Phase::Playing: break;
     case Phase::Paused: g.G1Click(); break;

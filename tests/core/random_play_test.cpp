@@ -904,8 +904,12 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   // Three changed when seven built-in meanings were reworded (千紫万紅, 前人未踏, 温故知新,
   // 博学多才, 一挙両得, 一期一会, 臥薪嘗胆): a save keeps the hint on show as text. With the
   // earlier meanings the same events give 11107941183715173134, 1258911733535155613 and
-  // 7014542748329463726. The fourth changed again (from 3478648824923900641) when Space
-  // stopped acting during a demonstration and stopped completing an answer outside live play.
+  // 7014542748329463726. The fourth changed again (from 3478648824923900641) when the game's
+  // state became one phase: at its event 13394 the time limit is switched off in live timed
+  // play and the question answered No. The flags then left play in no state at all (not
+  // playing, paused, decided nor at the title), and the next Shift dealt a new round without
+  // counting the attempt; now No leaves play live, as it always did for switching it on. The
+  // events and saves before that one are the same.
   const std::uint64_t expected[] = {15682330679884831257ull, 3761728884455915145ull,
                                     4141587188726573196ull, 89323571270341864ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
