@@ -19,8 +19,11 @@
 #include "app/GameButton.h"
 #include "app/NotebookWindow.h"
 #include "app/QtPlatform.h"
+#include "app/ReviewWindow.h"
 #include "model/Game.h"
+#include "notebook/Learning.h"
 #include "notebook/Notebook.h"
+#include "settings/SettingSwitch.h"
 #include "settings/SoundSwitch.h"
 
 namespace mojimori {
@@ -135,9 +138,12 @@ void TForm1::BuildMenus() {
   const std::vector<TopLevel> menus = {
       {&f.G1, {{&f.T1, [](Game& g) { g.T1Click(); }}, {&f.T2, [](Game& g) { g.T2Click(); }},
                {&f.Notebook1, nullptr, [](TForm1& w) { w.ShowNotebook(); }},
+               {&f.Review1, nullptr, [](TForm1& w) { w.ShowReview(); }},
                {&f.N1, nullptr}, {&f.Exit1, [](Game& g) { g.Exit1Click(); }}}},
       {&f.S1, {{&f.A1, [](Game& g) { g.A1Click(); }}, {&f.F1, [](Game& g) { g.F1Click(); }},
-               {&f.Sound1, nullptr, [](TForm1& w) { w.ToggleSound(); }}}},
+               {&f.Sound1, nullptr, [](TForm1& w) { w.ToggleSound(); }},
+               {&f.AutoReview1, nullptr, [](TForm1& w) { w.ToggleAutoReview(); }},
+               {&f.Practice1, nullptr, [](TForm1& w) { w.TogglePractice(); }}}},
       {&f.Help1, {{&f.Help2, [](Game& g) { g.Help2Click(); }}, {&f.N2, nullptr},
                   {&f.About1, [](Game& g) { g.About1Click(); }}}},
   };
@@ -172,6 +178,9 @@ void TForm1::BuildMenus() {
       } else if (e.item->CheckItem) {
         action->setCheckable(true);
       }
+      // Shown beside the caption, and pressed from anywhere in the window.
+      if (!e.item->Shortcut.empty())
+        action->setShortcut(QKeySequence(QString::fromStdString(e.item->Shortcut)));
       const Handler handler = e.handler;
       const SideHandler side = e.side;
       connect(action, &QAction::triggered, this, [this, handler, side] {
@@ -197,11 +206,19 @@ QMenu* TForm1::Menu(const std::string& name) const {
 
 void TForm1::AttachNotebook(Notebook* notebook) {
   notebook_ = notebook;
+  // Attempts that ended before the window saw the notebook are not waited for.
+  reviewWatch_ = notebook_ ? std::make_unique<ReviewWatch>(*notebook_) : nullptr;
   game_.SaveAlong.clear();
   // A crash never leaves a saved game that counts an answer its notebook did not.
   if (notebook_)
     game_.SaveAlong.push_back({notebook_->File(), [notebook] { return notebook->TextToSave(); },
                                [notebook] { notebook->Saved(); }});
+}
+
+void TForm1::AttachLearning(SettingSwitch* autoReview, SettingSwitch* practice) {
+  autoReview_ = autoReview;
+  practice_ = practice;
+  Refresh();
 }
 
 void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
@@ -210,17 +227,75 @@ void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
   Refresh();
 }
 
-void TForm1::ShowNotebook() {
+void TForm1::ShowNotebook() { ShowNotebookAt({}, this); }
+
+void TForm1::ShowNotebookAt(const std::u16string& idiom, QWidget* over) {
   if (!notebook_) return;
   // Opening the menu has already paused time-limit play and a demonstration; the window
   // leaves the game exactly as the menu left it.
   const QPixmap& background =
       platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
-  NotebookWindow window(*notebook_, GameIdioms(game_), &background, this);
+  NotebookWindow window(*notebook_, GameIdioms(game_), &background, over ? over : this);
   window.SetOrder(notebookOrder_);  // opens in the order the player chose last
+  if (!idiom.empty()) window.ShowIdiom(idiom);
   window.exec();
   notebookOrder_ = window.Order();
   SaveNotebook();
+  // Opened from the review: the keys go back to it, after the main window took them back
+  // as it does when any box closes.
+  if (over && over != this)
+    QMetaObject::invokeMethod(
+        over,
+        [over] {
+          over->activateWindow();
+          if (auto* review = qobject_cast<ReviewWindow*>(over)) review->FocusRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void TForm1::ShowReview() {
+  // Chosen with its key as much as from the menu: time-limit play pauses as a menu makes it.
+  game_.G1Click();
+  Refresh();
+  PresentReview(true);
+}
+
+void TForm1::PresentReview(bool activate) {
+  if (closing_ || !notebook_ || !notebook_->LastReview()) return;
+  if (!review_) {
+    const QPixmap& background =
+        platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
+    review_ = new ReviewWindow(&background, this);
+    review_->openNotebook = [this](const std::u16string& idiom) { ShowNotebookAt(idiom, review_); };
+  }
+  review_->SetReview(*notebook_->LastReview(), GameIdioms(game_));
+  const bool boardHadKeys = isActiveWindow();
+  // Shown by itself, it must leave the keys to the board: Shift starts the next attempt.
+  review_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  review_->show();
+  review_->raise();
+  if (activate) {
+    review_->activateWindow();
+    review_->FocusRows();
+  } else if (boardHadKeys) {
+    // Platforms that activate every window shown anyway (offscreen, some window managers):
+    // the board takes the keys straight back, now and once the window system has answered.
+    TakeKeyboardBack();
+    QMetaObject::invokeMethod(this, &TForm1::TakeKeyboardBack, Qt::QueuedConnection);
+  }
+}
+
+void TForm1::ShowReviewIfDue() {
+  if (reviewWatch_ && autoReview_ && notebook_ && reviewWatch_->Due(*notebook_, *autoReview_))
+    PresentReview(false);
+}
+
+void TForm1::ToggleAutoReview() {
+  if (autoReview_) autoReview_->Toggle(game_.form.AutoReview1);
+}
+
+void TForm1::TogglePractice() {
+  if (practice_) practice_->Toggle(game_.form.Practice1);
 }
 
 void TForm1::SaveNotebook() {
@@ -275,6 +350,18 @@ void TForm1::Refresh() {
       action->setChecked(item->Checked);
     if (action->isEnabled() != item->Enabled) action->setEnabled(item->Enabled);
   }
+  // Every event ends here: an attempt that just ended may bring its review up by itself,
+  // once this event is over (Refresh may run inside a box the core opened).
+  if (reviewWatch_ && autoReview_ && !reviewCheckQueued_) {
+    reviewCheckQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          reviewCheckQueued_ = false;
+          ShowReviewIfDue();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 bool TForm1::HandleKey(QKeyEvent* event) {
@@ -283,6 +370,8 @@ bool TForm1::HandleKey(QKeyEvent* event) {
   // A held arrow key repeats the move: auto-repeated presses count like new ones.
   game_.FormKeyDown(code);
   Refresh();
+  // A review the player left in the background goes once play goes on; 振り返り brings it back.
+  if (review_ && review_->isVisible() && !review_->isActiveWindow()) review_->hide();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "notebook/NotebookView.h"
@@ -22,6 +23,9 @@ namespace mojimori {
 class ControlCanvas;
 class Game;
 class Notebook;
+class ReviewWatch;
+class ReviewWindow;
+class SettingSwitch;
 class SoundSwitch;
 class QtPlatform;
 struct Button;
@@ -59,9 +63,20 @@ class TForm1 : public QMainWindow {
   // The notebook is saved with the game, in the same commit.
   void AttachNotebook(Notebook* notebook);
   void AttachSoundSwitch(SoundSwitch* sound);
+  // The learning switches (振り返りを自動で表示, 苦手を練習), restored by the caller. The review
+  // shows itself at the end of an attempt only with a notebook and autoReview attached.
+  void AttachLearning(SettingSwitch* autoReview, SettingSwitch* practice);
   // The menu items' actions: the notebook window, modal; the sound switch flipped.
   void ShowNotebook();
   void ToggleSound();
+  void ToggleAutoReview();
+  void TogglePractice();
+  // 振り返り: the review of the last ended attempt, in a window of its own that takes the keys.
+  void ShowReview();
+  // The 熟語帳 opened at one idiom, over `over` (the review window).
+  void ShowNotebookAt(const std::u16string& idiom, QWidget* over);
+  // The review window once it has been shown (nullptr before).
+  ReviewWindow* Review() const { return review_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,11 +98,20 @@ class TForm1 : public QMainWindow {
   void TakeKeyboardBack();
   // Writes the notebook; a failure is told in a message box the player must answer.
   void SaveNotebook();
+  // The review window filled with the last review; `activate`: it takes the keys.
+  void PresentReview(bool activate);
+  // The review that shows itself at the end of an attempt, when the core says it is due.
+  void ShowReviewIfDue();
 
   Game& game_;
   QtPlatform& platform_;
   Notebook* notebook_ = nullptr;
   SoundSwitch* sound_ = nullptr;
+  SettingSwitch* autoReview_ = nullptr;
+  SettingSwitch* practice_ = nullptr;
+  std::unique_ptr<ReviewWatch> reviewWatch_;
+  ReviewWindow* review_ = nullptr;  // a child of the window, made on first use
+  bool reviewCheckQueued_ = false;
   QScrollArea* scroller_ = nullptr;
   ControlCanvas* area_ = nullptr;
   QToolButton* btnCancel_ = nullptr;

@@ -183,6 +183,20 @@ void NotebookWindow::SetOrder(NotebookOrder order) {
   orderBox_->setCurrentIndex(orderBox_->findData(static_cast<int>(order)));
 }
 
+void NotebookWindow::ShowIdiom(const std::u16string& idiom) {
+  SetFilter(NotebookFilter::All);
+  SetSearch(QString());
+  const QString text = ToQString(idiom);
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    if (table_->item(row, kJukugo)->text() != text) continue;
+    table_->setCurrentCell(row, kJukugo);
+    table_->scrollToItem(table_->item(row, kJukugo), QAbstractItemView::PositionAtCenter);
+    table_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  SetSearch(text);
+}
+
 void NotebookWindow::Fill() {
   const std::vector<NotebookRow> rows =
       NotebookRows(notebook_, idioms_, filter_, FromQString(search_->text()), order_);
@@ -217,6 +231,13 @@ void NotebookWindow::Fill() {
 void NotebookWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   nothingFound_->setGeometry(table_->viewport()->rect());
+}
+
+void NotebookWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Rows get their heights once the window has its size: only now can a row be centred.
+  if (QTableWidgetItem* current = table_->currentItem())
+    table_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
 }
 
 void NotebookWindow::paintEvent(QPaintEvent* event) {

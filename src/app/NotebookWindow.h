@@ -26,6 +26,9 @@ class NotebookWindow : public QDialog {
   void SetFilter(NotebookFilter filter);
   void SetSearch(const QString& text);
   void SetOrder(NotebookOrder order);
+  // Every idiom in the chosen order, with `idiom` the current row, in view and holding the
+  // keys; when the tables no longer list it, a search for it (which says 見つかりません).
+  void ShowIdiom(const std::u16string& idiom);
   NotebookOrder Order() const { return order_; }
 
   QTableWidget* Table() const { return table_; }
@@ -39,6 +42,7 @@ class NotebookWindow : public QDialog {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Fill();

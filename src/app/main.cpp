@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   mojimori::ConnectNotebook(game, notebook, practice);
   window.AttachNotebook(&notebook);
   window.AttachSoundSwitch(&sound);
+  window.AttachLearning(&autoReview, &practice);
   window.Refresh();
   window.show();
   if (!folderNotice.empty()) platform.ReportProblem(folderNotice);

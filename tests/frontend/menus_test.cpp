@@ -32,11 +32,13 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
     for (QAction* a : m->actions()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return t;
   };
-  // The notebook and the sound switch join the designed items.
+  // The notebook, the review and the switches join the designed items.
   EXPECT_EQ(texts(window->Menu("G1")),
-            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "-", "終了(&E)"}));
+            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "振り返り(&R)", "-",
+                         "終了(&E)"}));
   EXPECT_EQ(texts(window->Menu("S1")),
-            (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)"}));
+            (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)",
+                         "振り返りを自動で表示(&R)", "苦手を練習(&P)"}));
   EXPECT_TRUE(window->Action("Sound1")->isCheckable());
   EXPECT_TRUE(window->Action("Sound1")->isChecked());
   EXPECT_FALSE(window->Action("Notebook1")->isCheckable());

@@ -1,0 +1,171 @@
+#include "app/ReviewWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/ControlPainting.h"
+#include "app/RubyText.h"
+
+namespace mojimori {
+namespace {
+
+QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+
+QFont GameFont(const std::u16string& name, int pixels, bool bold) {
+  Font f;
+  f.Name = name;
+  f.Height = pixels;
+  f.Style = bold ? fsBold : 0;
+  return ToQFont(f);
+}
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* item = new QTableWidgetItem(text);  // table items are plain text
+  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  item->setTextAlignment(align);
+  return item;
+}
+
+QColor ResultColour(Outcome result) {
+  switch (result) {
+    case Outcome::Correct: return ToQColor(clGreen);
+    case Outcome::Wrong: return ToQColor(clRed);
+    case Outcome::Open:
+    case Outcome::Earlier: break;
+  }
+  return ToQColor(clNavy);
+}
+
+}  // namespace
+
+ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
+    : QDialog(parent), background_(background) {
+  setWindowTitle(Q(u"振り返り"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setModal(false);
+  // Over the 740×500 game without hiding all of it; the rows scroll when meanings are long.
+  resize(700, 470);
+  setFont(GameFont(kGothic, 13, false));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 10, 16, 12);
+  auto* top = new QHBoxLayout;
+  auto* title = new QLabel(Q(u"振り返り"), this);
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(GameFont(kMincho, 27, true));
+  title->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
+  top->addWidget(title);
+  top->addSpacing(16);
+  heading_ = new QLabel(this);
+  heading_->setTextFormat(Qt::PlainText);
+  heading_->setFont(GameFont(kGothic, 15, true));
+  heading_->setStyleSheet(QStringLiteral("color: #000080;"));
+  top->addWidget(heading_, 1, Qt::AlignBottom);
+  layout->addLayout(top);
+
+  table_ = new QTableWidget(0, kColumns, this);
+  table_->setHorizontalHeaderLabels({Q(u"結果"), Q(u"熟語"), Q(u"意味"), Q(u"解答")});
+  table_->verticalHeader()->setVisible(false);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setTabKeyNavigation(false);  // Tab leaves the rows for the buttons
+  table_->setWordWrap(true);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setStyleSheet(QStringLiteral(
+      "QTableWidget { background: rgba(255,255,255,225); gridline-color: #b0c8b0; }"
+      "QHeaderView::section { background: #008080; color: white; padding: 3px; border: none; "
+      "border-right: 1px solid #b0c8b0; }"));
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionResizeMode(kMark, QHeaderView::Fixed);
+  header->resizeSection(kMark, 44);
+  header->setSectionResizeMode(kIdiom, QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(kMeaning, QHeaderView::Stretch);
+  header->setSectionResizeMode(kResult, QHeaderView::Fixed);
+  header->resizeSection(kResult, 150);
+  // The idiom with its reading over it, and the meaning with the readings of its hard words.
+  table_->setItemDelegateForColumn(kIdiom, new RubyDelegate(table_));
+  table_->setItemDelegateForColumn(kMeaning, new RubyDelegate(table_));
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
+  layout->addWidget(table_, 1);
+
+  auto* bottom = new QHBoxLayout;
+  auto* hint = new QLabel(Q(u"行をダブルクリックすると熟語帳で見られます"), this);
+  hint->setTextFormat(Qt::PlainText);
+  hint->setStyleSheet(QStringLiteral("color: #000080;"));
+  bottom->addWidget(hint, 1);
+  toNotebook_ = new QPushButton(Q(u"熟語帳で見る(&J)"), this);
+  toNotebook_->setAutoDefault(false);
+  connect(toNotebook_, &QPushButton::clicked, this, [this] { OpenRow(table_->currentRow()); });
+  bottom->addWidget(toNotebook_);
+  close_ = new QPushButton(Q(u"閉じる"), this);
+  close_->setDefault(true);  // Enter closes, as Escape does
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+  bottom->addWidget(close_);
+  layout->addLayout(bottom);
+}
+
+void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {
+  rows_ = ReviewRows(review, idioms);
+  const auto correct = std::count_if(rows_.begin(), rows_.end(),
+                                     [](const ReviewRow& r) { return r.Result == Outcome::Correct; });
+  QString heading = ToQString(EndingText(review.Ending)) +
+                    QString::fromUtf16(u"　正解 %1／%2").arg(correct).arg(rows_.size());
+  if (!review.Counted) heading += Q(u"（熟語帳には数えていません）");
+  heading_->setText(heading);
+
+  table_->clearContents();
+  table_->setRowCount(static_cast<int>(rows_.size()));
+  const QFont markFont = GameFont(kGothic, 24, true);
+  const QFont idiomFont = GameFont(kMincho, 22, true);
+  const QFont resultFont = GameFont(kGothic, 14, true);
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+    const ReviewRow& row = rows_[static_cast<std::size_t>(i)];
+    const QColor colour = ResultColour(row.Result);
+    QTableWidgetItem* mark = Cell(ToQString(ResultMarkText(row.Result)), Qt::AlignCenter);
+    mark->setFont(markFont);
+    mark->setForeground(colour);
+    table_->setItem(i, kMark, mark);
+    QTableWidgetItem* idiom = Cell(ToQString(row.Entry.Jukugo));
+    idiom->setFont(idiomFont);
+    if (!row.Entry.Yomi.empty())
+      idiom->setData(kRubyRole, RubyData({{0, row.Entry.Jukugo.size(), row.Entry.Yomi}}));
+    table_->setItem(i, kIdiom, idiom);
+    QTableWidgetItem* meaning = Cell(ToQString(row.Entry.Imi));
+    meaning->setData(kRubyRole, RubyData(MeaningFurigana(row.Entry.Jukugo, row.Entry.Imi)));
+    table_->setItem(i, kMeaning, meaning);
+    QTableWidgetItem* result = Cell(ToQString(ResultText(row)));
+    result->setFont(resultFont);
+    result->setForeground(colour);
+    table_->setItem(i, kResult, result);
+  }
+  if (!rows_.empty()) table_->setCurrentCell(0, kIdiom);
+  table_->scrollToTop();
+  toNotebook_->setEnabled(!rows_.empty());
+}
+
+void ReviewWindow::FocusRows() { table_->setFocus(Qt::OtherFocusReason); }
+
+void ReviewWindow::OpenRow(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || !openNotebook) return;
+  openNotebook(rows_[static_cast<std::size_t>(row)].Entry.Jukugo);
+}
+
+void ReviewWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  if (background_ && !background_->isNull())
+    painter.drawPixmap(rect(), *background_);
+  else
+    painter.fillRect(rect(), QColor(200, 230, 190));
+  QDialog::paintEvent(event);
+}
+
+}  // namespace mojimori
