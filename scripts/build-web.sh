@@ -22,6 +22,11 @@ dpkg-query -W -f='${Status}' emscripten 2>/dev/null | grep -q "install ok instal
 # installed beside it): only what is missing as a command is installed.
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
+# The site's smaller media: the opaque background as JPEG (cjpeg), the sounds as MP3 (lame)...
+command -v cjpeg >/dev/null || missing+=(libjpeg-turbo-progs)
+command -v lame >/dev/null || missing+=(lame)
+# ... and the PNGs without a byte to spare (lossless).
+command -v optipng >/dev/null || missing+=(optipng)
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update
@@ -58,10 +63,12 @@ cp "$out/wasm/web/mojimori.js" "$out/wasm/web/mojimori.wasm" "$site/"
 for f in "$out"/host/data/*; do
   case "$f" in *.bmp|*.jpg|*.png|*.wav) cp "$f" "$site/data/" ;; esac
 done
-cp "$out"/host/icons/* "$site/icons/" 2>/dev/null || true
-# The BMPs as PNGs with the same pixels, and the list of what the page loads before the game
-# starts (data/media.json).
+# The pictures, sounds and icons smaller than the desktop keeps them (only the site's copies),
+# and the list of what the page loads (data/media.json).
 node "$root/web/tools/media.mjs" "$site/data"
+rm -rf "$out/icons"
+cp -r "$out/host/icons" "$out/icons"
+for f in "$out"/icons/*.png; do optipng -quiet -o2 "$f"; done
 # Installable and playable offline: the manifest, the icons and the service worker.
-bash "$root/scripts/web-offline.sh" "$site" "$out/host/icons"
+bash "$root/scripts/web-offline.sh" "$site" "$out/icons"
 echo "The site is in $site"

@@ -6,7 +6,8 @@
 # 1. A fresh copy of the player's program folder: Shift, a few moves, the demonstration
 #    started with a mouse click and played to its end, then the window closed from the menu
 #    answering Yes; the saved record's fields are checked.
-# 2. The same folder with a damaged record: the game starts, offers nothing, and plays.
+# 2. The same folder with a damaged record: the game starts, tells why it offers nothing, keeps
+#    the damaged file aside and plays.
 # 3. The Debian package: built, lintian-clean, installed with apt-get, started from the PATH
 #    as an unprivileged user, a few moves, closed with a save into ~/.local/share/mojimori,
 #    started again and resumed, then purged, leaving nothing under /usr.
@@ -132,11 +133,23 @@ passed=$((passed + 1))
 fi
 
 # ---- 2. damaged record ----
+# The game says why it cannot offer the save (a box that holds nothing up), keeps the damaged
+# file aside under a new name and plays on; the new record keeps the high score.
 if want 2; then
 printf 'this is not a record' > "$fresh/data/record2.dat"
+rm -f "$fresh"/data/record2-damaged-*.dat
 start_game "$fresh/mojimori"
 sleep 2
-[ "$(dialogs)" -eq 1 ] || fail "a damaged record made an offer"
+[ "$(dialogs)" -eq 2 ] || fail "a damaged record was refused without a word"
+aside=$fresh/data/record2-damaged-1.dat
+[ "$(cat "$aside" 2>/dev/null)" = 'this is not a record' ] || fail "the damaged record was not kept aside"
+[ "$(stat -c %s "$fresh/data/record2.dat")" -eq 688 ] || fail "no fresh record beside the damaged one"
+[ "$(int32_at "$fresh/data/record2.dat" 472)" -eq 0 ] || fail "the fresh record holds a game"
+box=$(xdotool search --onlyvisible --pid "$game" | grep -vx "$wid" | head -n1)
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+key Return                      # OK on the notice
+[ "$(dialogs)" -eq 1 ] || fail "the notice did not close"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
 key shift; key Right
 kill -0 "$game" || fail "the game died with a damaged record"
 kill "$game"; game=""

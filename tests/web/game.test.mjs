@@ -1,9 +1,11 @@
 // モジモリ in a real browser (Debian's chromium, headless): a crafted round played by keys and
 // by touch, the save question, a reload and the resume; a save archive imported, solved and
-// exported; added idioms given as a file; an offline start after the first visit; every box
-// in Japanese; screenshots of the title, a round, the notebook and a phone held sideways.
+// exported; added idioms given as a file; an offline start after the first visit; every
+// picture and sound of the site decoded; every box in Japanese; screenshots of the title, a
+// round, the notebook and a phone held sideways.
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
 import { craftedArchive, field, snake, stepKey, unzip } from "./savefiles.mjs";
@@ -116,6 +118,19 @@ async function eatByTouch(page, from, to) {
     else await page.locator("#key-space").tap();
     await waitCaption(page, `LblMoji${snake[k + 1]}`, "");
   }
+}
+
+// The length of a PCM WAV file in seconds.
+function wavSeconds(file) {
+  const b = fs.readFileSync(file);
+  let at = 12, bytesPerSecond = 0;
+  while (at + 8 <= b.length) {
+    const id = b.toString("ascii", at, at + 4), size = b.readUInt32LE(at + 4);
+    if (id === "fmt ") bytesPerSecond = b.readUInt32LE(at + 16);
+    if (id === "data") return size / bytesPerSecond;
+    at += 8 + size + (size & 1);
+  }
+  throw new Error(`${file}: no samples`);
 }
 
 function assertJapanese(boxes) {
@@ -243,6 +258,48 @@ describe("モジモリ in Chromium", { skip }, () => {
       await page.keyboard.press("Shift");
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
       assert.equal(local.requests.length, before);
+    } finally {
+      await close();
+    }
+  });
+
+  test("every picture and sound of the site decodes in the browser, at its listed size and length", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      const media = await page.evaluate(async () => {
+        const list = await (await fetch("data/media.json")).json();
+        const size = async (file) => {
+          const image = new Image();
+          image.src = `data/${file}`;
+          await image.decode();
+          return [image.naturalWidth, image.naturalHeight];
+        };
+        const pictures = [];
+        for (const p of list.pictures) {
+          pictures.push({ ...p, size: await size(p.file), size2x: p.file2x ? await size(p.file2x) : null });
+        }
+        const audio = new OfflineAudioContext(1, 1, 44100);
+        const sounds = [];
+        for (const s of list.sounds) {
+          const bytes = await (await fetch(`data/${s.file}`)).arrayBuffer();
+          sounds.push({ ...s, seconds: (await audio.decodeAudioData(bytes)).duration });
+        }
+        return { pictures, sounds };
+      });
+      assert.ok(media.pictures.some((p) => p.name === "Haikei.bmp" && p.file2x));
+      for (const p of media.pictures) {
+        assert.deepEqual(p.size, [p.width, p.height], p.file);
+        if (p.file2x) assert.deepEqual(p.size2x, [2 * p.width, 2 * p.height], p.file2x);
+      }
+      // Each sound as long as the desktop build's own, where that build is beside the site.
+      assert.equal(media.sounds.length, 6);
+      const host = path.join(siteDir, "..", "host", "data");
+      for (const s of media.sounds) {
+        assert.ok(s.seconds > 0.1, s.file);
+        const wav = path.join(host, s.name);
+        if (fs.existsSync(wav)) assert.ok(Math.abs(s.seconds - wavSeconds(wav)) < 0.03, `${s.file}: ${s.seconds} s`);
+      }
     } finally {
       await close();
     }

@@ -15,7 +15,7 @@ const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
   ".wasm": "application/wasm", ".json": "application/json", ".webmanifest": "application/manifest+json",
   ".css": "text/css", ".png": "image/png", ".svg": "image/svg+xml", ".jpg": "image/jpeg",
-  ".bmp": "image/bmp", ".wav": "audio/wav", ".txt": "text/plain; charset=utf-8", ".ico": "image/x-icon",
+  ".bmp": "image/bmp", ".wav": "audio/wav", ".mp3": "audio/mpeg", ".txt": "text/plain; charset=utf-8", ".ico": "image/x-icon",
   ".woff2": "font/woff2", ".data": "application/octet-stream",
 };
 

@@ -9,7 +9,7 @@ import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
 import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
-import { fetchSounds, playSound, unlockSound } from "./sound.js";
+import { fetchSounds, playSound, unlockSound, type SoundFile } from "./sound.js";
 import { Stage } from "./stage.js";
 import type { PresentMessage } from "./types.js";
 
@@ -20,7 +20,7 @@ const KEYS: Record<string, number> = {
 
 const MEDIA = "data";
 
-interface MediaList { pictures: PictureFile[]; sounds: string[] }
+interface MediaList { pictures: PictureFile[]; sounds: SoundFile[] }
 
 function byId<T extends HTMLElement>(id: string): T {
   const e = document.getElementById(id);

@@ -7,10 +7,15 @@ const bytes = new Map<string, Promise<ArrayBuffer | null>>();
 const buffers = new Map<string, AudioBuffer>();
 let playing: AudioBufferSourceNode | null = null;
 
+// A sound as data/media.json lists it: the name the core plays it by and the file that holds
+// it (an MP3); a bare name is its own file.
+export type SoundFile = string | { name: string; file: string };
+
 // Fetches the sound files (they are decoded once sound is allowed).
-export function fetchSounds(folder: string, names: string[]): void {
-  for (const name of names) {
-    bytes.set(name, fetch(`${folder}/${name}`)
+export function fetchSounds(folder: string, sounds: SoundFile[]): void {
+  for (const sound of sounds) {
+    const { name, file } = typeof sound === "string" ? { name: sound, file: sound } : sound;
+    bytes.set(name, fetch(`${folder}/${file}`)
       .then((r) => (r.ok ? r.arrayBuffer() : null))
       .catch(() => null));
   }

@@ -1,12 +1,19 @@
-// Prepares the pictures and sounds for the site: every BMP the desktop build draws becomes a
-// PNG with the same pixels (a BMP is stored raw, ten times the size), and data/media.json
-// lists what the page loads: each picture under the name the core knows it by, with the file
-// that holds it and the file of its @2x drawing.
+// Prepares the pictures and sounds for the site, smaller than the desktop build keeps them
+// (a BMP is stored raw, a WAV as plain samples):
+// - the opaque background becomes a JPEG (cjpeg, no chroma subsampling: its fine fibres and
+//   leaf veins blur with it);
+// - every other BMP becomes a PNG with the same pixels, squeezed by optipng: the game makes
+//   the colour of a picture's bottom-left pixel see-through, which only works with exact
+//   pixels;
+// - every WAV becomes an MP3 (lame, variable rate -V 2), which every browser decodes;
+// and data/media.json lists what the page loads: each picture and sound under the name the
+// core knows it by, with the file that holds it (and the file of a picture's @2x drawing).
 //
 //   node web/tools/media.mjs FOLDER
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
+import { execFileSync } from "node:child_process";
 
 const CRC_TABLE = new Int32Array(256).map((_, n) => {
   let c = n;
@@ -127,14 +134,32 @@ if (!folder) {
   console.error("usage: node media.mjs FOLDER");
   process.exit(2);
 }
-// The file that holds a picture: its PNG when the BMP converts, else the file itself.
-const fileFor = (name) => {
+// The pictures the game only ever draws opaque (never with a see-through colour), and the JPEG
+// quality of each size: errors of the @2x drawing are halved on the screen, so it takes less.
+// Chosen by comparing crops of the decoded pictures with the BMPs: largest error 10 and 17 of
+// 255 on the paper's fibres, none visible at the size drawn.
+const OPAQUE = new Set(["Haikei.bmp"]);
+const JPEG_QUALITY = { 1: 95, 2: 90 };
+const run = (command, args) => execFileSync(command, args, { stdio: ["ignore", "ignore", "inherit"] });
+
+// The file that holds a picture: a JPEG for an opaque one, else its PNG when the BMP converts,
+// else the file itself.
+const fileFor = (name, opaque, scale) => {
   if (!name.endsWith(".bmp")) return name;
-  const bmp = readBmp(path.join(folder, name));
+  const source = path.join(folder, name);
+  if (opaque) {
+    const jpg = name.slice(0, -4) + ".jpg";
+    run("cjpeg", ["-quality", String(JPEG_QUALITY[scale]), "-sample", "1x1", "-optimize",
+      "-outfile", path.join(folder, jpg), source]);
+    fs.unlinkSync(source);
+    return jpg;
+  }
+  const bmp = readBmp(source);
   if (!bmp) return name;
   const png = name.slice(0, -4) + ".png";
   writePng(path.join(folder, png), bmp);
-  fs.unlinkSync(path.join(folder, name));
+  run("optipng", ["-quiet", "-o2", path.join(folder, png)]);
+  fs.unlinkSync(source);
   return png;
 };
 const files = fs.readdirSync(folder).sort();
@@ -142,11 +167,18 @@ const pictures = [];
 for (const name of files.filter((f) => /\.(bmp|jpg|png)$/.test(f) && !f.includes("@2x"))) {
   const dot = name.lastIndexOf(".");
   const sharp = `${name.slice(0, dot)}@2x${name.slice(dot)}`;
-  const entry = { name, file: fileFor(name) };
+  const opaque = OPAQUE.has(name);
+  const entry = { name, file: fileFor(name, opaque, 1) };
   const size = sizeOf(path.join(folder, entry.file));
   if (size) Object.assign(entry, size);
-  if (files.includes(sharp)) entry.file2x = fileFor(sharp);
+  if (files.includes(sharp)) entry.file2x = fileFor(sharp, opaque, 2);
   pictures.push(entry);
 }
-const sounds = files.filter((f) => f.endsWith(".wav"));
+// Each sound under the name the core plays it by, in the file that holds it.
+const sounds = files.filter((f) => f.endsWith(".wav")).map((name) => {
+  const file = name.slice(0, -4) + ".mp3";
+  run("lame", ["--quiet", "-V", "2", "-q", "0", path.join(folder, name), path.join(folder, file)]);
+  fs.unlinkSync(path.join(folder, name));
+  return { name, file };
+});
 fs.writeFileSync(path.join(folder, "media.json"), JSON.stringify({ pictures, sounds }, null, 1) + "\n");
