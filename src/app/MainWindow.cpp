@@ -450,6 +450,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
   timer_.stop();
   if (QWidget* box = platform_.ProblemBox()) box->close();
+  if (review_) review_->close();
   event->accept();
 }
 

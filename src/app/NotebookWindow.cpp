@@ -120,6 +120,7 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   orderLabel->setBuddy(orderBox_);  // Alt+O, then the arrows choose
   orderBox_->addItem(Q(u"表の順"), static_cast<int>(NotebookOrder::Table));
   orderBox_->addItem(Q(u"あいうえお順"), static_cast<int>(NotebookOrder::Reading));
+  orderBox_->addItem(Q(u"最後に出会った順"), static_cast<int>(NotebookOrder::LastMet));
   connect(orderBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     order_ = static_cast<NotebookOrder>(orderBox_->itemData(index).toInt());
     Fill();

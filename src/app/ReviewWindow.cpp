@@ -32,6 +32,21 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft 
   return item;
 }
 
+// Each answer given is a word the player made up, where a line must not break: spans
+// without a reading keep it whole.
+std::vector<RubySpan> KeptTogether(const std::u16string& text,
+                                   const std::vector<std::u16string>& answers) {
+  std::vector<RubySpan> spans;
+  std::size_t from = 0;
+  for (const std::u16string& a : answers) {
+    const std::size_t at = a.empty() ? std::u16string::npos : text.find(a, from);
+    if (at == std::u16string::npos) continue;
+    spans.push_back({at, a.size(), {}});
+    from = at + a.size();
+  }
+  return spans;
+}
+
 QColor ResultColour(Outcome result) {
   switch (result) {
     case Outcome::Correct: return ToQColor(clGreen);
@@ -80,7 +95,9 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
   table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setStyleSheet(QStringLiteral(
-      "QTableWidget { background: rgba(255,255,255,225); gridline-color: #b0c8b0; }"
+      // A soft row for the keyboard's place: the marks keep their meaning at a glance.
+      "QTableWidget { background: rgba(255,255,255,225); gridline-color: #b0c8b0; "
+      "selection-background-color: #c8e6e6; selection-color: #000080; }"
       "QHeaderView::section { background: #008080; color: white; padding: 3px; border: none; "
       "border-right: 1px solid #b0c8b0; }"));
   QHeaderView* header = table_->horizontalHeader();
@@ -90,9 +107,10 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
   header->setSectionResizeMode(kMeaning, QHeaderView::Stretch);
   header->setSectionResizeMode(kResult, QHeaderView::Fixed);
   header->resizeSection(kResult, 150);
-  // The idiom with its reading over it, and the meaning with the readings of its hard words.
-  table_->setItemDelegateForColumn(kIdiom, new RubyDelegate(table_));
-  table_->setItemDelegateForColumn(kMeaning, new RubyDelegate(table_));
+  // The idiom with its reading over it, and the meaning with the readings of its hard words;
+  // the answers too are wrapped between words, never inside one.
+  auto* ruby = new RubyDelegate(table_);
+  for (Column c : {kIdiom, kMeaning, kResult}) table_->setItemDelegateForColumn(c, ruby);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
   layout->addWidget(table_, 1);
@@ -142,7 +160,9 @@ void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomE
     QTableWidgetItem* meaning = Cell(ToQString(row.Entry.Imi));
     meaning->setData(kRubyRole, RubyData(MeaningFurigana(row.Entry.Jukugo, row.Entry.Imi)));
     table_->setItem(i, kMeaning, meaning);
-    QTableWidgetItem* result = Cell(ToQString(ResultText(row)));
+    const std::u16string resultText = ResultText(row);
+    QTableWidgetItem* result = Cell(ToQString(resultText));
+    result->setData(kRubyRole, RubyData(KeptTogether(resultText, row.Answers)));
     result->setFont(resultFont);
     result->setForeground(colour);
     table_->setItem(i, kResult, result);

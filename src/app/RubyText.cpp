@@ -200,7 +200,12 @@ void RubyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QColor ink = selected ? opt.palette.color(QPalette::HighlightedText)
                               : opt.palette.color(QPalette::Text);
   const QColor rubyInk = selected ? ink : ToQColor(clTeal);
-  const QRect area = opt.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+  QRect area = opt.rect.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+  // A cell taller than its text (a neighbour's text is longer) keeps the item's alignment.
+  if (opt.displayAlignment & Qt::AlignVCenter) {
+    const int spare = area.height() - text.HeightFor(area.width());
+    if (spare > 0) area.setTop(area.top() + spare / 2);
+  }
   painter->save();
   painter->setClipRect(opt.rect);
   text.Paint(*painter, area, ink, rubyInk);

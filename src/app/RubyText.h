@@ -32,7 +32,8 @@ class RubyText {
   void Paint(QPainter& painter, const QRect& rect, const QColor& text, const QColor& ruby) const;
 
  private:
-  // A piece that is never split: one character, or a word with its reading.
+  // A piece that is never split: one character, or a span (a word with its reading; a span
+  // with no reading is only kept whole).
   struct Unit {
     int Begin = 0, Length = 0;
     qreal Width = 0;       // advance: the word, widened when its reading needs the room

@@ -57,7 +57,8 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
     QString title;
     int all = 0, met = 0, weak = 0, notYet = 0, found = 0;
     QStringList firstRow;
-    QString summary, firstByReading, searchedKatakana;
+    QString summary, firstByReading, searchedKatakana, firstByLastMet;
+    int orders = 0;
   } seen;
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
     seen.title = w.windowTitle();
@@ -77,6 +78,9 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
     w.SetFilter(NotebookFilter::All);
     w.SetOrder(NotebookOrder::Reading);
     seen.firstByReading = t.item(0, 1)->text();
+    seen.orders = w.OrderBox()->count();
+    w.OrderBox()->setCurrentIndex(2);  // as the player picks it
+    seen.firstByLastMet = t.item(0, 6)->text();
     w.SetOrder(NotebookOrder::Table);
     // Keys typed into the window stay there: the crawler does not move.
     const int col = game->CurCol, row = game->CurRow;
@@ -99,6 +103,8 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
   EXPECT_EQ(seen.firstRow[1], ToQString(game->Yomi[0]));
   EXPECT_EQ(seen.firstRow[2], ToQString(game->Imi[0]));
   EXPECT_EQ(seen.firstByReading.left(1), QStringLiteral("あ"));
+  EXPECT_EQ(seen.orders, 3);
+  EXPECT_EQ(seen.firstByLastMet, QStringLiteral("2026/12/16"));  // a met idiom comes first
   EXPECT_EQ(seen.found, 1);
   EXPECT_EQ(seen.searchedKatakana, QStringLiteral("一石二鳥"));
 }

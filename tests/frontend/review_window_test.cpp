@@ -161,6 +161,17 @@ TEST_F(ReviewTest, TheReviewListsTheRoundWithReadingMeaningAndResultAndOpensTheN
     EXPECT_EQ(t.item(i, ReviewWindow::kMark)->text(), marks[i]) << i;
     EXPECT_EQ(t.item(i, ReviewWindow::kResult)->text(), results[i]) << i;
   }
+  // The answer given wraps as a whole, never split between two lines.
+  QTableWidgetItem* answered = t.item(4, ReviewWindow::kResult);
+  const RubyText wrapped(FromQString(answered->text()), RubySpansOf(answered->data(kRubyRole)),
+                         answered->font());
+  const QFontMetrics metrics(answered->font());
+  for (int width = metrics.horizontalAdvance(ToQString(wrong)) + 1; width < 200; width += 7) {
+    const QStringList lines = wrapped.Lines(width);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const QString& l) { return l.contains(ToQString(wrong)); }))
+        << width << ": " << lines.join(u'|').toStdString();
+  }
   // Every row is in view in the window's own size, one below the other.
   EXPECT_LE(r->width(), 740);
   EXPECT_LE(r->height(), 500);
@@ -168,6 +179,12 @@ TEST_F(ReviewTest, TheReviewListsTheRoundWithReadingMeaningAndResultAndOpensTheN
   // The arrows walk the rows, and the 熟語帳 opens at the row's idiom.
   EXPECT_EQ(t.currentRow(), 0);
   for (int i = 0; i < 4; ++i) QTest::keyClick(&t, Qt::Key_Down);
+  EXPECT_EQ(t.currentRow(), 4);
+  // Tab leaves the rows for the buttons, and comes back round to them.
+  QTest::keyClick(&t, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), r->NotebookButton());
+  QTest::keyClick(r->NotebookButton(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), &t);
   EXPECT_EQ(t.currentRow(), 4);
   QString shownAt;
   bool holdsKeys = false;
