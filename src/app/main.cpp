@@ -11,6 +11,7 @@
 #include "app/QtPlatform.h"
 #include "app/Toolkit.h"
 #include "model/Game.h"
+#include "model/FileNames.h"
 #include "notebook/Learning.h"
 #include "notebook/Notebook.h"
 #include "settings/SoundSwitch.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   }
   mojimori::QtPlatform platform;
   // The game plays its sounds through the sound switch, which passes the rest on.
-  mojimori::SoundSwitch sound(platform, paths.DataDir / "Settei2.ini");
+  mojimori::SoundSwitch sound(platform, paths.DataDir / mojimori::kSettingsFileName);
   mojimori::Game game(sound, paths);
   mojimori::TForm1 window(game, platform);
   game.FormCreate();
@@ -68,9 +69,9 @@ int main(int argc, char** argv) {
   // The learning switches of the 設定 menu; the notebook hears the game and, with 苦手を練習
   // on, gives each deal its weak idioms.
   mojimori::SettingSwitch autoReview(mojimori::SettingSwitch::kAutoReview,
-                                     paths.DataDir / "Settei2.ini", platform);
+                                     paths.DataDir / mojimori::kSettingsFileName, platform);
   mojimori::SettingSwitch practice(mojimori::SettingSwitch::kPractice,
-                                   paths.DataDir / "Settei2.ini", platform);
+                                   paths.DataDir / mojimori::kSettingsFileName, platform);
   autoReview.Restore(game.form.AutoReview1);
   practice.Restore(game.form.Practice1);
   mojimori::ConnectNotebook(game, notebook, practice);

@@ -112,7 +112,6 @@ void PlaceMoji(Game& g, int slot, int pos) {
     if (hasEmptyNeighbour && g.AllEmptyReachable(next.row, next.col)) {
       leaf.JukugoNo = leaf.OrgJukugoNo = slot;
       leaf.MojiNo = leaf.OrgMojiNo = pos;
-      g.form.LblMoji[row * kSize + col].Caption = moji;
       return;
     }
     leaf.Moji.clear();
@@ -153,6 +152,7 @@ void Game::MakeBoard(int n) {
   for (int slot = 0; slot < n; ++slot)
     for (int pos = 4; pos >= 1; --pos) PlaceMoji(*this, slot, pos);
   PlaceStartLeaf(*this);
+  DrawFacts();
   Tell(PlayEventKind::Dealt, {Mondai.begin(), Mondai.begin() + n});
 }
 

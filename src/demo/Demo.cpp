@@ -70,9 +70,7 @@ void Game::BtnDemoClick() {
     for (int col = 0; col < 5; ++col) {
       TMap& leaf = Map[row][col];
       leaf.Moji = DealtMoji(*this, leaf);
-      Label& label = form.LblMoji[row * 5 + col];
-      label.Caption = leaf.Moji;
-      label.Visible = true;
+      form.LblMoji[row * 5 + col].Visible = true;
     }
   }
   for (Label& slot : form.LblKaito) slot.Visible = true;
@@ -128,7 +126,6 @@ void Game::DemoEat() {
   TMap& leaf = Map[CurRow][CurCol];
   leaf.Moji.clear();
   leaf.JukugoNo = -1;
-  form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
 
   if (KaitoPos >= 0 && KaitoPos < 4) KaitoFixed[KaitoPos] = true;
   ++KaitoPos;

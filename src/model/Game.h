@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "model/FileNames.h"
 #include "model/MainForm.h"
 #include "model/PlayEvents.h"
 #include "platform/Platform.h"
@@ -130,7 +131,6 @@ struct ResumePlan;
 struct PhaseShow {
   bool quiet = false;     // a resumed game: banner and bubble, but no sound
   bool lifeLoss = false;  // Failed through the last life: the crawler goes, other wording
-  bool perfect = false;   // Cleared with six correct and no life lost
   bool givenUp = false;   // Failed by the reset button with the retries used up
   bool passing = false;   // a step on the way to another phase: nothing is shown
 };
@@ -158,6 +158,9 @@ class Game {
     return o == Phase::Cleared || o == Phase::GameCleared;
   }
   bool StageFailed() const { return AttemptOutcome(phase_) == Phase::Failed; }
+  // This stage was won perfect: only such a stage wins the perfect bonus (JudgeAnswer gives
+  // it), so the score tells, in live play and in a resumed game alike.
+  bool PerfectStage() const { return StageClear() && Score - StageStartScore >= kPerfectBonus; }
   bool DemoOn() const { return IsDemo(phase_); }
   bool DemoRunning() const { return IsDemoRunning(phase_); }
   // A game is on that closing would offer to save: not the title (or a new game pending), not
@@ -321,9 +324,10 @@ class Game {
   void ResetMissCount();
   void ShowMissCount();
   void ShowStage();
-  // Sets the controls that show the facts above: the answer slots, the hint, reading and
-  // correct-idiom lines, the score's visibility, the demonstration button's caption, the
-  // time-limit check marks and Timer1. Every handler that changes one of them calls it.
+  // Sets the controls that show the facts above: the leaves' characters (from Map, their one
+  // home), the answer slots, the hint, reading and correct-idiom lines, the score's
+  // visibility, the demonstration button's caption, the time-limit check marks and Timer1.
+  // Every handler that changes one of them calls it.
   void DrawFacts();
 
   // ---- answer row and moves (play/Kaito.cpp, play/Keys.cpp, play/Judge.cpp) ----
@@ -379,8 +383,19 @@ class Game {
   void F1Click();
   void Help2Click();
   void About1Click();
-  void ApplyFont(const std::u16string& name, std::uint8_t style);
+  // The board font the player chose (or a start-up restored): its name and, when known, its
+  // style. Held here once; the labels that take it are drawn from it by ApplyFont. Empty
+  // until a choice: the labels keep their designed fonts.
+  struct BoardFont {
+    std::u16string Name;
+    std::optional<std::uint8_t> Style;
+  };
+  const std::optional<BoardFont>& ChosenFont() const { return boardFont_; }
+  void ApplyFont(const std::u16string& name, std::optional<std::uint8_t> style);
+  // The address the about box shows, read from Settei2.ini (or the built-in one).
   std::string AboutUrl() const;
+  // The address the open about box shows and a click on it opens; empty until it opens.
+  const std::string& AboutAddress() const { return aboutAddress_; }
   void Label2Click();
 
  private:
@@ -393,6 +408,8 @@ class Game {
   bool demoAllowed_ = false;
   bool resetAllowed_ = false;
   bool askingMode_ = false;  // a time-limit question is open: the clock stands still
+  std::string aboutAddress_;  // set by About1Click
+  std::optional<BoardFont> boardFont_;
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
   void Resume(const ResumePlan& plan);  // persist/SaveLoad.cpp

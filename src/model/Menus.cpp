@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/Game.h"
+#include "model/FileNames.h"
 #include "model/Messages.h"
 #include "model/TuikaFile.h"
 #include "platform/Cp932.h"
@@ -24,9 +25,9 @@ constexpr std::size_t kHelpTextMaxBytes = 1 << 20;
 // is a placeholder until the game has a real home page.
 constexpr std::string_view kDefaultAboutUrl = "https://mojimori.example.jp/";
 
-std::filesystem::path TuikaName() { return u8"追加問題.txt"; }
-std::filesystem::path SetteiPath(const AppPaths& paths) { return paths.DataDir / "Settei2.ini"; }
-std::filesystem::path FontStylePath(const AppPaths& paths) { return paths.DataDir / "Font2.dat"; }
+std::filesystem::path TuikaName() { return kTuikaFileName; }
+std::filesystem::path SetteiPath(const AppPaths& paths) { return paths.DataDir / kSettingsFileName; }
+std::filesystem::path FontStylePath(const AppPaths& paths) { return paths.DataDir / kFontStyleFileName; }
 
 // The 15 header lines of the added-idiom file, as the copy shipped beside the program has them.
 // Used to recreate the file when the player has deleted it; the loader skips exactly 15 lines.
@@ -160,7 +161,7 @@ void Game::A1Click() {
 }
 
 void Game::Help2Click() {
-  const std::filesystem::path file = Paths().AppDir / u8"作品について.txt";
+  const std::filesystem::path file = Paths().AppDir / kHelpFileName;
   if (platform().OpenDocument(file)) return;
   // Without an opener the player still gets the help to read, inside the game. The file
   // ships as UTF-8; a copy someone saved in Shift_JIS is read too.
@@ -184,17 +185,24 @@ void Game::OpenDocumentOrSay(const std::filesystem::path& file) {
 
 // ---- the board font ----
 
-void Game::ApplyFont(const std::u16string& name, std::uint8_t style) {
+void Game::ApplyFont(const std::u16string& name, std::optional<std::uint8_t> style) {
+  if (style) *style &= kStyleMask;
+  boardFont_ = BoardFont{name, style};
   for (Label* target : form.FontTargets()) {
     target->LabelFont.Name = name;
-    target->LabelFont.Style = style & kStyleMask;
+    if (style) target->LabelFont.Style = *style;
   }
 }
 
 void Game::F1Click() {
   // The chooser opens on what the board shows now (a font restored at start-up included),
   // at the board characters' own size, which no choice changes.
-  const std::optional<Font> chosen = platform().ChooseFont(form.LblMoji[0].LabelFont);
+  Font current = form.LblMoji[0].LabelFont;
+  if (boardFont_) {
+    current.Name = boardFont_->Name;
+    if (boardFont_->Style) current.Style = *boardFont_->Style;
+  }
+  const std::optional<Font> chosen = platform().ChooseFont(current);
   if (!chosen) return;
   const std::uint8_t style = chosen->Style & kStyleMask;
   ApplyFont(chosen->Name, style);
@@ -221,12 +229,11 @@ void Game::RestoreFont() {
   const std::u16string name = ini.ReadString("Font", "Name", u"");
   const std::vector<std::u16string> installed = platform().ScreenFonts();
   if (std::find(installed.begin(), installed.end(), name) == installed.end()) return;
-  for (Label* target : form.FontTargets()) target->LabelFont.Name = name;
   const std::optional<std::string> style = ReadFileBytes(FontStylePath(Paths()), 1);
-  if (style && !style->empty()) {
-    for (Label* target : form.FontTargets())
-      target->LabelFont.Style = static_cast<std::uint8_t>((*style)[0]) & kStyleMask;
-  }
+  // Without its style file the name alone comes back; each label keeps its designed style.
+  ApplyFont(name, style && !style->empty()
+                      ? std::optional<std::uint8_t>(static_cast<std::uint8_t>((*style)[0]))
+                      : std::nullopt);
 }
 
 // ---- the about box ----
@@ -240,7 +247,9 @@ std::string Game::AboutUrl() const {
 }
 
 void Game::About1Click() {
-  about.Label2.Caption = FromUtf8(AboutUrl());
+  // Read once as the box opens: a click opens this address, whatever the label shows.
+  aboutAddress_ = AboutUrl();
+  about.Label2.Caption = FromUtf8(aboutAddress_);
   LoadPicture(about.ImgHaikei, MediaPath("AboutHaikei.jpg"));
   LoadPicture(about.Image1, MediaPath("AboutTitle.bmp"));
   LoadPicture(about.ImgRogo, MediaPath("AboutRogo.jpg"));
@@ -248,12 +257,14 @@ void Game::About1Click() {
 }
 
 void Game::Label2Click() {
-  const std::string url = ToUtf8(about.Label2.Caption);
+  // A box drawn without About1Click (a front end's own fallback) shows the same address.
+  if (aboutAddress_.empty()) aboutAddress_ = AboutUrl();
+  const std::string& url = aboutAddress_;
   // Only web pages: the address comes from an editable file, and the desktop opener would
   // happily run a local file or a script URL.
   if (!HasWebScheme(url)) return;
   if (!platform().OpenUrl(url))
-    platform().ShowMessage(u"「" + about.Label2.Caption +
+    platform().ShowMessage(u"「" + FromUtf8(url) +
                            u"」をブラウザーで開けなかったので、このアドレスをブラウザーに入力してください。");
 }
 

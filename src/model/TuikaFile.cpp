@@ -128,7 +128,7 @@ void Game::LoadTuikaFile() {
   // An unreadable file is treated like a missing one.
   // One byte past the limit tells a file that is too long from one that just fits.
   if (std::optional<std::string> bytes =
-          ReadFileBytes(Paths().TextDir / u8"追加問題.txt", kMaxTuikaBytes + 1)) {
+          ReadFileBytes(Paths().TextDir / kTuikaFileName, kMaxTuikaBytes + 1)) {
     TuikaDropped dropped;
     for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes), &dropped)) {
       TuikaJukugo.push_back(std::move(e.Jukugo));

@@ -31,7 +31,7 @@ bool ImportTuikaFile(Game& g, std::string_view bytes) {
         u"熟語はちょうど4文字です。");
     return false;
   }
-  const std::filesystem::path file = g.Paths().TextDir / u8"追加問題.txt";
+  const std::filesystem::path file = g.Paths().TextDir / kTuikaFileName;
   std::error_code ec;
   std::filesystem::create_directories(g.Paths().TextDir, ec);
   if (!WriteFileAtomically(file, bytes)) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "model/PlayEvents.h"
+#include "model/FileNames.h"
 
 namespace mojimori {
 
@@ -81,7 +82,7 @@ std::string LocalDate();
 class Notebook {
  public:
   // The file name inside the folder of the saved game.
-  static constexpr std::string_view kFileName = "Jukugocho.txt";
+  static constexpr std::string_view kFileName = kNotebookFileName;
   // The most of a notebook file that is read: some 100 000 idioms, ten times the 170 built-in
   // ones and the most an added-idiom file can bring. A longer file is not one the game wrote
   // and is treated as damaged, so that start-up never spends long on it.

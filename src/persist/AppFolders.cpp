@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "persist/KeepAside.h"
+#include "model/FileNames.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
@@ -54,13 +55,13 @@ std::u16string CannotSaveIn(const fs::path& userFolder) {
 // Moves the saved game (record2.dat with its Settei2.ini) as one set when the per-user folder
 // has none or an older one; what it replaces is kept aside. False when the copy failed.
 bool MoveSavedGame(const fs::path& from, const fs::path& to, std::u16string& notice) {
-  const fs::path record = to / "record2.dat";
+  const fs::path record = to / kRecordFileName;
   std::error_code ec;
-  if (!fs::is_regular_file(from / "record2.dat", ec)) return true;
+  if (!fs::is_regular_file(from / kRecordFileName, ec)) return true;
   const bool theirs = fs::symlink_status(record, ec).type() != fs::file_type::not_found;
-  if (theirs && !NewerRecord(from / "record2.dat", record)) return true;
+  if (theirs && !NewerRecord(from / kRecordFileName, record)) return true;
   std::vector<std::pair<fs::path, std::string>> bytes;
-  for (const char* name : {"Settei2.ini", "record2.dat"})
+  for (const char* name : {kSettingsFileName, kRecordFileName})
     if (std::optional<std::string> b = ReadFileBytes(from / name, kMaxMovedBytes + 1)) {
       if (b->size() > kMaxMovedBytes) return false;  // never a cut-off copy
       bytes.emplace_back(to / name, *b);
@@ -106,7 +107,7 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     }
     if (!MoveSavedGame(beside.DataDir, userFolder, told)) return beside;
     std::vector<std::pair<fs::path, fs::path>> others = {
-        {beside.DataDir, "Font2.dat"}, {beside.TextDir, fs::path(u8"追加問題.txt")}};
+        {beside.DataDir, kFontStyleFileName}, {beside.TextDir, fs::path(kTuikaFileName)}};
     for (const fs::path& name : moreDataFiles) others.push_back({beside.DataDir, name});
     for (const auto& [from, name] : others) {
       const fs::path target = userFolder / name;

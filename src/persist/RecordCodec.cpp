@@ -1,4 +1,5 @@
 #include "persist/RecordCodec.h"
+#include "model/FileNames.h"
 
 namespace mojimori {
 namespace {
@@ -95,11 +96,11 @@ void EncodeRecord(const RecordFields& f, RecordBytes& b) {
 }
 
 std::filesystem::path RecordFile(const std::filesystem::path& dataDir) {
-  return dataDir / "record2.dat";
+  return dataDir / kRecordFileName;
 }
 
 std::filesystem::path SettingsFile(const std::filesystem::path& dataDir) {
-  return dataDir / "Settei2.ini";
+  return dataDir / kSettingsFileName;
 }
 
 }  // namespace mojimori

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/FileNames.h"
 #include "platform/StoredZip.h"
 
 namespace mojimori {
@@ -25,7 +26,7 @@ inline constexpr std::size_t kMaxArchivedNotebookBytes = 4 << 20;
 
 // The files an archive may hold, in the order they are written; nothing else is read.
 inline constexpr std::array<std::string_view, 4> kSaveFileNames = {
-    "record2.dat", "Settei2.ini", "Font2.dat", "Jukugocho.txt"};
+    kRecordFileName, kSettingsFileName, kFontStyleFileName, kNotebookFileName};
 
 // The files of the data folder that exist, as archive entries (missing ones are left out).
 // A file too large to be read back is refused: the text says which, for the player.

@@ -160,7 +160,6 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
       m.JukugoNo = r.JukugoNo[i];
       m.MojiNo = r.MojiNo[i];
       m.Moji = m.JukugoNo == -1 ? std::u16string() : plan.Moji[m.JukugoNo][m.MojiNo - 1];
-      f.LblMoji[i].Caption = m.Moji;
       m.OrgJukugoNo = r.OrgJukugoNo[i];
       m.OrgMojiNo = r.OrgMojiNo[i];
     }
@@ -340,7 +339,7 @@ void Game::Resume(const ResumePlan& plan) {
                                    .StageClear = r.StageClear != 0,
                                    .StageFailed = r.StageFailed != 0},
                                   Stage, TimeLimitOn);
-  ChangePhase(next, {.quiet = true, .perfect = Score - StageStartScore >= kPerfectBonus});
+  ChangePhase(next, {.quiet = true});
   // A watcher may pick up the attempt where it stopped; a decided stage has none open.
   // It is told how many characters of each idiom the board still holds, so that one it never
   // saw dealt can tell the idioms still to be answered from those settled before the save.

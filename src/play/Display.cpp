@@ -31,6 +31,8 @@ void Game::ShowStage() { form.LblStage.Caption = ToU16(Stage) + u"回目"; }
 
 void Game::DrawFacts() {
   MainForm& f = form;
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 5; ++col) f.LblMoji[row * 5 + col].Caption = Map[row][col].Moji;
   for (int i = 0; i < 4; ++i) {
     f.LblKaito[i].Caption = Kaitoran[i];
     f.LblKaito[i].BackColor = KaitoFixed[i] ? clFuchsia : clMedGray;

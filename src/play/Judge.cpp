@@ -69,6 +69,7 @@ void Game::JudgeAnswer() {
       FailStage();
     } else {
       Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Cleared});
+      // The perfect-stage rule; the banner and a resumed game read it from the bonus won.
       const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
       if (perfect) {
         Score += kPerfectBonus;
@@ -79,7 +80,7 @@ void Game::JudgeAnswer() {
         ShowScore();
       }
       if (Stage < 5) {
-        ChangePhase(Phase::Cleared, {.perfect = perfect});
+        ChangePhase(Phase::Cleared);
       } else {
         if (Score > HighScore) {
           HighScore = Score;

@@ -73,7 +73,6 @@ void Game::EatMoji() {
   TMap& leaf = Map[CurRow][CurCol];
   leaf.Moji.clear();
   leaf.JukugoNo = -1;
-  form.LblMoji[CurRow * 5 + CurCol].Caption.clear();
 
   KaitoFixed[KaitoPos] = true;
   ++KaitoPos;

@@ -139,8 +139,8 @@ void Game::ChangePhase(Phase next, PhaseShow show) {
         ShowBanner(MediaPath("GameOver.bmp"));
       } else if (next == Phase::Cleared) {
         ShowFukidashi(kShiftPrompt);
-        if (!show.quiet) PlayWave(show.perfect ? "fanfare2.wav" : "fanfare4.wav");
-        ShowBanner(MediaPath(show.perfect ? "Perfect.bmp" : "StageClear.bmp"));
+        if (!show.quiet) PlayWave(PerfectStage() ? "fanfare2.wav" : "fanfare4.wav");
+        ShowBanner(MediaPath(PerfectStage() ? "Perfect.bmp" : "StageClear.bmp"));
       } else {
         if (!show.quiet) PlayWave("fanfare5.wav");
         ShowFukidashi(kRestartAfterLifeMessage);

@@ -15,7 +15,6 @@ void ClearBoard(Game& g) {
       // An empty leaf never keeps a slot: a resumed game rebuilds the characters from it.
       g.Map[row][col].Moji.clear();
       g.Map[row][col].JukugoNo = -1;
-      g.form.LblMoji[row * 5 + col].Caption.clear();
     }
 }
 

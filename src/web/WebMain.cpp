@@ -13,6 +13,7 @@
 #include <system_error>
 #include <string>
 
+#include "model/FileNames.h"
 #include "model/Furigana.h"
 #include "model/Game.h"
 #include "model/TuikaImport.h"
@@ -46,7 +47,7 @@ AppPaths WebPaths() { return AppPaths{kAppDir, kAppDir / "data", kDataDir, kData
 
 struct WebGame {
   WebPlatform platform;
-  SoundSwitch sound{platform, kDataDir / "Settei2.ini"};
+  SoundSwitch sound{platform, kDataDir / kSettingsFileName};
   Game game{sound, WebPaths()};
   Notebook notebook{kDataDir / Notebook::kFileName, LocalDate,
                     [this](const std::u16string& text) { platform.ReportProblem(text); }};
@@ -198,8 +199,8 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
   {
     // The shipped text files under their own names (see src/web/CMakeLists.txt).
     std::error_code ec;
-    std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / u8"追加問題.txt", ec);
-    std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / u8"作品について.txt", ec);
+    std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / mojimori::kTuikaFileName, ec);
+    std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / mojimori::kHelpFileName, ec);
   }
   app = std::make_unique<WebGame>();
   WebPlatform& platform = app->platform;

@@ -173,7 +173,7 @@ TEST_F(JudgeTest, TheSixthAnswerEndsTheRound) {
     if (c.lifeLost) --g().Life;
     g().TimeLimitOn = c.timeLeft >= 0;
     g().TimeLeft = std::max(c.timeLeft, 0);
-    g().Score = 1000;
+    g().Score = g().StageStartScore = 1000;  // the score this stage started with
     g().RetryCount = 0;
     platform.sounds.clear();
     for (int i = 0; i < 6; ++i) i < c.correct ? AnswerRight() : AnswerWrong();

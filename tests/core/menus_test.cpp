@@ -61,7 +61,8 @@ class MenuTest : public GameTest {
     EnterPhase(g, Phase::Playing);
     g.ImiText = u"意味のヒント";
     g.ImiShown = true;
-    g.form.LblMoji[7].Caption = u"温";
+    g.Map[1][2].Moji = u"温";  // drawn on LblMoji[7]
+    g.DrawFacts();
     return g;
   }
 
@@ -490,6 +491,9 @@ TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
     EXPECT_EQ(targets[i]->LabelFont.FontColor, designed[i].FontColor);
   }
   EXPECT_EQ(g.form.LblScore.LabelFont, scoreFont);
+  ASSERT_TRUE(g.ChosenFont());
+  EXPECT_EQ(g.ChosenFont()->Name, u"IPAPGothic");
+  EXPECT_EQ(g.ChosenFont()->Style, fsBold | fsItalic);
   // The dialog of the next run opens on the restored font, not the designed one.
   platform.fontChoice = std::nullopt;
   g.F1Click();
@@ -834,6 +838,11 @@ TEST_F(MenuAboutTest, TheAboutBoxShowsTheBuiltInAddressAndItsPictures) {
   EXPECT_EQ(g.about.ImgRogo.Picture, (dir.path() / "data" / "AboutRogo.jpg").string());
   g.Label2Click();
   EXPECT_EQ(platform.urlsOpened, std::vector<std::string>{"https://mojimori.example.jp/"});
+  // The address is the game's, not read back from the label it is drawn on.
+  g.about.Label2.Caption = u"javascript:alert(1)";
+  g.Label2Click();
+  EXPECT_EQ(platform.urlsOpened, (std::vector<std::string>{"https://mojimori.example.jp/",
+                                                           "https://mojimori.example.jp/"}));
 }
 
 TEST_F(MenuAboutTest, OnlyWebAddressesAreOpened) {

@@ -346,7 +346,7 @@ TEST_F(PhaseTest, APerfectClearSavedDuringADemonstrationResumesAsPerfect) {
     game->KaitoCount = 5;
     game->SeikaiCount = perfect ? 6 : 4;
     if (perfect) game->Score = game->StageStartScore + 600 + kPerfectBonus;
-    EnterPhase(*game, Phase::Cleared, {.perfect = perfect});
+    EnterPhase(*game, Phase::Cleared);
     ASSERT_EQ(FileName(game->form.ImgBanner.Picture), perfect ? "Perfect.bmp" : "StageClear.bmp");
     game->BtnDemoClick();
     for (int i = 0; i < 40; ++i) game->Timer1Timer();
