@@ -1,8 +1,9 @@
 // モジモリ in a real browser (Debian's chromium, headless): a crafted round played by keys and
 // by touch, the save question, a reload and the resume; a save archive imported, solved and
 // exported; added idioms given as a file; an offline start after the first visit; every
-// picture and sound of the site decoded; every box in Japanese; screenshots of the title, a
-// round, the notebook and a phone held sideways.
+// picture and sound of the site decoded; a second tab kept from the store while the first is
+// open; every box in Japanese; screenshots of the title, a round, the notebook and a phone
+// held sideways.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -300,6 +301,35 @@ describe("モジモリ in Chromium", { skip }, () => {
         const wav = path.join(host, s.name);
         if (fs.existsSync(wav)) assert.ok(Math.abs(s.seconds - wavSeconds(wav)) < 0.03, `${s.file}: ${s.seconds} s`);
       }
+    } finally {
+      await close();
+    }
+  });
+
+  test("a second tab says the game is open elsewhere, leaves the store alone, and starts when the first has closed", async () => {
+    const { context, close } = await launch();
+    try {
+      const first = await open(context, server.url);
+      await waitCaption(first, "LblYomi", "Shiftキーを押してください。");
+      const second = await context.newPage();
+      second.on("pageerror", (e) => console.error("page error:", e.message));
+      await second.goto(server.url);
+      const notice = second.locator("#elsewhere");
+      await notice.waitFor({ state: "visible", timeout: 30_000 });
+      assert.match(await notice.innerText(), /^モジモリはほかのタブですでに開いています。/);
+      // Only the core opens the store: the second tab never loaded it.
+      await second.waitForTimeout(1000);
+      assert.deepEqual(await second.evaluate(() => [typeof window.createMojimori, typeof window.mojimori]),
+        ["undefined", "undefined"]);
+      // The first tab plays on; once it is closed, the second starts.
+      await first.keyboard.press("Shift");
+      await waitCaption(first, "LblStage", "1回目");
+      await first.close();
+      await started(second);
+      assert.equal(await notice.isVisible(), false);
+      await second.keyboard.press("Shift");
+      await second.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目" ||
+        document.querySelector("#dialogs dialog[open]"), null, { timeout: 30_000 });
     } finally {
       await close();
     }
