@@ -39,9 +39,7 @@ void BM_Timer1TimerInPlay(benchmark::State& state) {
   game.FormCreate();
   game.Seed(2024);
   game.TimeLimitMode = true;
-  game.StartRound();
-  game.MakeBoard(6);
-  game.Playing = true;
+  game.FormKeyDown(kVkShift);  // a round in play
   for (auto _ : state) {
     game.Timer1Timer();
     if (game.TimeLeft < 100) game.TimeLeft = 2400;  // never run out

@@ -89,7 +89,7 @@ void Check(const Game& g) {
             static_cast<int>(g.TuikaJukugo.size()) == g.TuikaCount &&
             static_cast<int>(g.TuikaUsed.size()) >= 0;
   for (int n = 0; n < 6 && ok; ++n) ok = g.IsIdiomIndex(g.MondaiIndex[n]);
-  if (g.DemoOn && ok)
+  if (g.DemoOn() && ok)
     ok = g.PathLength >= 1 && g.PathLength <= static_cast<int>(g.PathRows.size()) &&
          In(g.PathIndex, 0, g.PathLength - 1);
   // The controls are output only: they show the fields.
@@ -99,7 +99,7 @@ void Check(const Game& g) {
          (f.LblKaito[i].BackColor == mojimori::clMedGray) == !g.KaitoFixed[i];
   ok = ok && f.LblImi.Visible == g.ImiShown && f.LblImi.Caption == g.ImiText &&
        f.T1.Checked == g.TimeLimitMode && f.Timer1.Enabled == g.TimerOn &&
-       (!g.DemoRunning || g.DemoOn);
+       (!g.DemoRunning() || g.DemoOn());
   if (!ok) __builtin_trap();
 }
 
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 13: (void)game.SaveGame(); break;
       case 14: run(); continue;  // the next run of the program, from what was saved
       default:
-        for (int i = 0; i < 600 && game.Playing; ++i) game.Timer1Timer();  // a clock running out
+        for (int i = 0; i < 600 && game.Playing(); ++i) game.Timer1Timer();  // a clock running out
         break;
     }
     Check(game);

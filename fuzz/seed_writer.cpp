@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
        [](Game& g) {
          g.FormKeyDown(kVkShift);
          g.BtnDemoClick();
-         for (int i = 0; i < 2000 && g.DemoOn; ++i) g.Timer1Timer();
+         for (int i = 0; i < 2000 && g.DemoOn(); ++i) g.Timer1Timer();
        }},
       {"time-limit",
        [](Game& g) {

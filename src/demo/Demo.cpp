@@ -8,17 +8,6 @@ namespace mojimori {
 
 namespace {
 
-// The state a finished demonstration leaves: the next round needs Shift. A demonstration
-// that cannot go on (a damaged board) ends the same way rather than standing still.
-void FinishDemo(Game& g) {
-  g.DemoOn = false;
-  g.DemoRunning = false;
-  g.DemoAllowed = false;
-  g.form.BtnCancel.Enabled = false;
-  g.ShowFukidashi(kGoOnMessage);
-  g.DrawFacts();
-}
-
 // The character dealt onto a leaf; empty for the start leaf and for values that do not name
 // a character of the round (only a damaged saved game has those).
 std::u16string DealtMoji(const Game& g, const TMap& leaf) {
@@ -47,39 +36,31 @@ bool SearchTarget(Game& g, int s, int m) {
 
 }  // namespace
 
+void Game::FinishDemo() {
+  // The state a finished demonstration leaves: the next round needs Shift. A demonstration
+  // that cannot go on (a damaged board) ends the same way rather than standing still.
+  if (!IsDemo(phase_)) return;
+  ChangePhase(AttemptOutcome(phase_));
+}
+
 void Game::BtnDemoClick() {
   // A disabled button is not clicked: there is no dealt round of this game to show.
-  if (!DemoAllowed) return;
+  if (!demoAllowed_) return;
 
-  if (DemoRunning) {
-    // Pause: the stopped timer halts the steps; everything else stays where it is.
-    TimerOn = false;
-    DemoRunning = false;
-    DrawFacts();
+  if (IsDemo(phase_)) {
+    // Pause, or go on where it was paused.
+    ChangePhase(DemoOver(AttemptOutcome(phase_), !IsDemoRunning(phase_)));
     return;
   }
+  if (!(phase_ == Phase::Playing || IsDecided(phase_))) return;
 
-  DemoRunning = true;
-  TimerOn = true;
-  form.ImgFukidashi.Visible = false;
-  form.LblMsg.Visible = false;
-  form.ImgBanner.Visible = false;
-  form.BtnCancel.Enabled = true;
-  Paused = false;
-  DrawFacts();
-  if (DemoOn) return;  // resumed where it was paused
-
-  DemoOn = true;
   DemoTicks = 0;
   PathIndex = 0;
-  Playing = false;
   // What the player had not answered stays unanswered.
   Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Demonstrated});
   // Watching the solution uses up the attempt, unless the stage was already decided.
-  if (!StageClear && !StageFailed) {
-    StageFailed = true;
-    ++RetryCount;
-  }
+  if (phase_ == Phase::Playing) ++RetryCount;
+  ChangePhase(DemoOver(phase_ == Phase::Playing ? Phase::Failed : phase_, true));
   StartRound();
   TimeLimitOn = false;
 
@@ -99,18 +80,18 @@ void Game::BtnDemoClick() {
   DrawFacts();
 
   if (StartRow < 0 || StartRow > 4 || StartCol < 0 || StartCol > 4) {
-    FinishDemo(*this);
+    FinishDemo();
     return;
   }
   CurRow = StartRow;
   CurCol = StartCol;
   PlaceNyoro();
 
-  if (!SearchTarget(*this, 5, 1)) FinishDemo(*this);
+  if (!SearchTarget(*this, 5, 1)) FinishDemo();
 }
 
 void Game::DemoStep() {
-  if (!DemoOn) return;
+  if (!IsDemoRunning(phase_)) return;
   if (++DemoTicks < 7) return;
   DemoTicks = 0;
 
@@ -119,7 +100,7 @@ void Game::DemoStep() {
   // the demonstration, so this guards the walk against being read past its end.
   if (!PathFound || PathLength < 1 || PathLength > static_cast<int>(PathRows.size()) ||
       PathLength > static_cast<int>(PathCols.size())) {
-    FinishDemo(*this);
+    FinishDemo();
     return;
   }
   if (PathIndex > PathLength - 1) PathIndex = PathLength - 1;  // started on the target
@@ -171,21 +152,17 @@ void Game::DemoEat() {
   DrawFacts();
 
   if (SeikaiCount >= 6) {
-    FinishDemo(*this);
+    FinishDemo();
     return;
   }
-  if (!SearchTarget(*this, s, m)) FinishDemo(*this);
+  if (!SearchTarget(*this, s, m)) FinishDemo();
 }
 
 void Game::EndDemo() {
   // Nothing to end when no demonstration runs or is paused; the button then keeps the state
   // its own area gave it.
-  if (!DemoOn) return;
-  DemoOn = false;
-  DemoRunning = false;
-  DemoAllowed = true;
-  TimerOn = true;
-  DrawFacts();
+  if (!IsDemo(phase_)) return;
+  ChangePhase(AttemptOutcome(phase_), {.passing = true});
 }
 
 }  // namespace mojimori

@@ -197,8 +197,7 @@ void Game::FormCreate() {
   // 25. The title banner.
   ShowBanner(MediaPath("Title.bmp"));
   f.ImgBanner.Top = 150;
-  // 26.
-  NewGame = true;
+  // 26. The phase starts at the title.
   TimeLimitOn = false;
   CurJukugo = -1;
   DrawFacts();

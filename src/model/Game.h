@@ -46,12 +46,95 @@ struct AppPaths {
 };
 
 inline constexpr int kRecordSize = 688;
+// The points a perfect stage (six correct, no life lost) adds. No other stage can win as many:
+// six answers and the longest clock give 600 + 240.
+inline constexpr int kPerfectBonus = 1000;
 inline constexpr int kVkShift = 16;
 inline constexpr int kVkSpace = 32;
 inline constexpr int kVkLeft = 37;
 inline constexpr int kVkUp = 38;
 inline constexpr int kVkRight = 39;
 inline constexpr int kVkDown = 40;
+
+// Where the game stands. It is one value, changed only by Game::ChangePhase, and every
+// handler asks it before it acts: an event the phase does not take does nothing. A
+// demonstration always replays a decided attempt (starting one over an open attempt gives
+// that attempt up), so its phases carry the outcome that the next Shift acts on.
+enum class Phase : std::uint8_t {
+  Title,         // the title, or a new game pending after the time limit was switched
+  Playing,       // play is live: the arrow keys move the crawler and a timed clock runs
+  Paused,        // a pause of timed play: the board is hidden until Shift
+  Failed,        // the attempt failed or was given up; Shift applies the retry rule
+  Cleared,       // a stage below 5 was cleared; Shift plays the next one
+  GameCleared,   // stage 5 was cleared; Shift starts a new game
+  DemoFailed,    // a demonstration runs over a failed attempt
+  DemoFailedPaused,
+  DemoCleared,   // ... over a cleared stage
+  DemoClearedPaused,
+  DemoGameCleared,  // ... over the cleared game
+  DemoGameClearedPaused,
+};
+inline constexpr Phase kAllPhases[] = {
+    Phase::Title,       Phase::Playing,     Phase::Paused,           Phase::Failed,
+    Phase::Cleared,     Phase::GameCleared, Phase::DemoFailed,       Phase::DemoFailedPaused,
+    Phase::DemoCleared, Phase::DemoClearedPaused, Phase::DemoGameCleared,
+    Phase::DemoGameClearedPaused};
+
+// A demonstration runs or is paused.
+constexpr bool IsDemo(Phase p) { return p >= Phase::DemoFailed; }
+// A demonstration runs (the 正解例 button reads 停止).
+constexpr bool IsDemoRunning(Phase p) {
+  return p == Phase::DemoFailed || p == Phase::DemoCleared || p == Phase::DemoGameCleared;
+}
+// The attempt as decided: Failed, Cleared or GameCleared; under a demonstration the attempt it
+// replays; any other phase is returned as it is.
+constexpr Phase AttemptOutcome(Phase p) {
+  switch (p) {
+    case Phase::DemoFailed:
+    case Phase::DemoFailedPaused: return Phase::Failed;
+    case Phase::DemoCleared:
+    case Phase::DemoClearedPaused: return Phase::Cleared;
+    case Phase::DemoGameCleared:
+    case Phase::DemoGameClearedPaused: return Phase::GameCleared;
+    default: return p;
+  }
+}
+constexpr bool IsDecided(Phase p) {
+  const Phase o = AttemptOutcome(p);
+  return o == Phase::Failed || o == Phase::Cleared || o == Phase::GameCleared;
+}
+// The demonstration phase over a decided outcome, running or paused.
+constexpr Phase DemoOver(Phase outcome, bool running) {
+  switch (outcome) {
+    case Phase::Cleared: return running ? Phase::DemoCleared : Phase::DemoClearedPaused;
+    case Phase::GameCleared: return running ? Phase::DemoGameCleared : Phase::DemoGameClearedPaused;
+    default: return running ? Phase::DemoFailed : Phase::DemoFailedPaused;
+  }
+}
+const char* PhaseName(Phase p);
+
+// The record's three flag bytes, written from a phase and read into one.
+struct PhaseFlags {
+  bool Playing = false, StageClear = false, StageFailed = false;
+};
+PhaseFlags FlagsOfPhase(Phase p);
+// The phase a saved game resumes in. A record with both StageClear and StageFailed (older
+// versions could write one when a failed attempt was judged afterwards) reads as failed: the
+// failure came first, and a failed attempt is never also cleared. A timed game saved in a
+// pause goes on at once, and so does an open attempt saved with no flag at all.
+Phase PhaseOfFlags(PhaseFlags flags, int stage, bool timeLimitOn);
+
+// What entering a phase shows, where that depends on how it was entered.
+struct ResumePlan;
+
+struct PhaseShow {
+  bool quiet = false;     // a resumed game: banner and bubble, but no sound
+  bool lifeLoss = false;  // Failed through the last life: the crawler goes, other wording
+  bool perfect = false;   // Cleared with six correct and no life lost
+  bool givenUp = false;   // Failed by the reset button with the retries used up
+  bool passing = false;   // a step on the way to another phase: nothing is shown
+};
+
 
 class Game {
  public:
@@ -63,6 +146,31 @@ class Game {
   // field below, and the controls are set from the fields (DrawFacts and the Show* helpers).
   MainForm form;
   AboutForm about;
+
+  // ---- where the game stands ----
+  Phase phase() const { return phase_; }
+  // The flags of the first version, read from the phase.
+  bool Playing() const { return phase_ == Phase::Playing; }
+  bool Paused() const { return phase_ == Phase::Paused; }
+  bool NewGame() const { return phase_ == Phase::Title; }
+  bool StageClear() const {
+    const Phase o = AttemptOutcome(phase_);
+    return o == Phase::Cleared || o == Phase::GameCleared;
+  }
+  bool StageFailed() const { return AttemptOutcome(phase_) == Phase::Failed; }
+  bool DemoOn() const { return IsDemo(phase_); }
+  bool DemoRunning() const { return IsDemoRunning(phase_); }
+  // A game is on that closing would offer to save: not the title (or a new game pending), not
+  // a cleared game (the record says so already).
+  bool HasGameToSave() const {
+    return phase_ != Phase::Title && AttemptOutcome(phase_) != Phase::GameCleared;
+  }
+  // The 正解例 button takes a click: a round of this game is dealt and no pause hides it. It
+  // keeps taking one after a failure or a clear, and refuses after a demonstration ended by
+  // itself, or after a decided stage was resumed. The button's enabled state is drawn from it.
+  bool DemoAllowed() const { return demoAllowed_; }
+  // The リセット button takes a click: an attempt or a demonstration can be given up.
+  bool ResetAllowed() const { return resetAllowed_; }
 
   // ---- the board ----
   std::array<std::array<TMap, 5>, 5> Map{};
@@ -111,15 +219,10 @@ class Game {
   std::array<int, 6> TimeLimit{};  // tenths of a second, indexed by stage 1..5
   std::array<int, 6> LifeMax{};    // indexed by stage 1..5
 
-  // ---- flags ----
-  bool Playing = false;      // the arrow keys move the crawler (and the clock runs)
-  bool StageClear = false;
-  bool StageFailed = false;  // the attempt failed or was given up; Shift applies the retry rule
-  bool NewGame = false;      // the title, or a new game pending; the next Shift starts stage 1
+  // ---- where the game stands: phase() below; the other switches ----
   bool TimeLimitMode = false;  // the player chose timed play (T1 is checked)
   bool TimeLimitOn = false;  // this round is timed: set from TimeLimitMode by StartRound, a
                              // demonstration clears it
-  bool Paused = false;       // a pause of timed play: the board is hidden until Shift
   bool Blinking = false;     // a new record: score and message blink until Shift
   bool TimerOn = true;       // Timer1 runs; while it is off a tick does nothing
 
@@ -127,11 +230,6 @@ class Game {
   int TitleTicks = 0;  // ticks counted at the title; the offer to resume comes at the tenth
 
   // ---- the demonstration ----
-  // The 正解例 button takes a click: a round of this game is dealt and neither decided nor
-  // paused. The button's enabled state is drawn from it.
-  bool DemoAllowed = false;
-  bool DemoOn = false;       // a demonstration is on, running or paused
-  bool DemoRunning = false;  // it runs (BtnDemo reads 停止); false while paused
   int DemoTicks = 0;         // ticks since its last step; a step is taken at 7
   bool PathFound = false;
   int PathIndex = 0;         // the crawler's place in the walk
@@ -253,8 +351,11 @@ class Game {
   void BtnDemoClick();
   void DemoStep();
   void DemoEat();
-  // Ends a running or paused demonstration as the reset button does.
+  // Ends a running or paused demonstration on the way to a new round or a new game: back to
+  // the attempt it replayed, with nothing shown.
   void EndDemo();
+  // Ends it by itself (all six shown, or a board it cannot play): the next round needs Shift.
+  void FinishDemo();
 
   // ---- saved game (persist/) ----
   bool SaveGame();
@@ -283,6 +384,19 @@ class Game {
   void Label2Click();
 
  private:
+  // The one place the phase changes. It also shows what entering the phase shows (banner,
+  // bubble, sound) and decides which buttons take a click and whether the timer runs.
+  void ChangePhase(Phase next, PhaseShow show = {});
+  friend struct GameTestAccess;  // tests/core: states set up through the same transitions
+
+  Phase phase_ = Phase::Title;
+  bool demoAllowed_ = false;
+  bool resetAllowed_ = false;
+  bool askingMode_ = false;  // a time-limit question is open: the clock stands still
+
+  bool SwitchTimeLimit(bool on);        // T1Click, T2Click
+  void Resume(const ResumePlan& plan);  // persist/SaveLoad.cpp
+
   // Opens a text file for the player, or tells where it is when the desktop cannot.
   void OpenDocumentOrSay(const std::filesystem::path& file);
 

@@ -91,11 +91,6 @@ std::u16string FullPathText(const std::filesystem::path& file) {
   return FromUtf8(full.lexically_normal().string());
 }
 
-void ShowBoard(MainForm& f, bool visible) {
-  for (Label& l : f.LblMoji) l.Visible = visible;
-  for (Label& l : f.LblKaito) l.Visible = visible;
-}
-
 }  // namespace
 
 // ---- the three top-level menus ----
@@ -103,66 +98,41 @@ void ShowBoard(MainForm& f, bool visible) {
 void Game::G1Click() {
   // The pause is taken as the menu opens, chosen item or not: a player must not be able to
   // study the board with the clock stopped.
-  if (Playing && TimeLimitOn) {
-    Playing = false;
-    Paused = true;
-    ShowFukidashi(u"一時停止中" + std::u16string(1, kCR) + kGoOnMessage);
-    ShowBoard(form, false);
-    ImiShown = false;
-    form.BtnCancel.Enabled = false;
-    DemoAllowed = false;
-  }
-  if (DemoOn) {
-    TimerOn = false;
-    DemoRunning = false;
-  }
+  if (phase_ == Phase::Playing && TimeLimitOn) ChangePhase(Phase::Paused);
+  // A running demonstration halts while the menu is open; its button goes on with it.
+  if (IsDemoRunning(phase_)) ChangePhase(DemoOver(AttemptOutcome(phase_), false));
   DrawFacts();
 }
 
 // ---- time limit on / off ----
 
-void Game::T1Click() {
-  if (TimeLimitMode) return;
-  const bool wasPlaying = Playing;
-  Playing = false;  // the clock stands still while the question is open
-  if (!platform().AskYesNo(kRestartWarning + std::u16string(1, kCR) +
-                           u"制限時間を設定しますか？")) {
-    Playing = wasPlaying;
-    return;
-  }
-  // A new game is pending now; a demonstration left running would go on eating from it.
-  if (DemoOn) EndDemo();
-  TimeLimitMode = true;
-  TimeLimitOn = true;
-  form.LblTimeLimit.Visible = true;
+// Asks whether to switch the time limit; the clock stands still while the question is open.
+// A No leaves the game where it was (a pause taken by opening the menu stays; Shift resumes
+// it). A Yes ends the game: a new one is pending.
+bool Game::SwitchTimeLimit(bool on) {
+  askingMode_ = true;
+  const bool yes = platform().AskYesNo(kRestartWarning + std::u16string(1, kCR) +
+                                       (on ? u"制限時間を設定しますか？" : u"制限時間をなくしますか？"));
+  askingMode_ = false;
+  if (!yes) return false;
+  // A demonstration left running would go on eating from the pending game's board.
+  if (IsDemo(phase_)) EndDemo();
+  TimeLimitMode = on;
+  TimeLimitOn = on;
+  form.LblTimeLimit.Visible = on;
   Stage = 0;
   Life = 5;
   Score = 0;
-  NewGame = true;
-  ShowFukidashi(kShiftPrompt);
-  DrawFacts();
+  ChangePhase(Phase::Title);
+  return true;
+}
+
+void Game::T1Click() {
+  if (!TimeLimitMode) SwitchTimeLimit(true);
 }
 
 void Game::T2Click() {
-  if (!TimeLimitMode) return;
-  Playing = false;
-  if (!platform().AskYesNo(kRestartWarning + std::u16string(1, kCR) +
-                           u"制限時間をなくしますか？"))
-    return;  // a pause taken by opening the menu stays; Shift resumes it
-  if (DemoOn) EndDemo();
-  TimeLimitMode = false;
-  TimeLimitOn = false;
-  form.LblTimeLimit.Visible = false;
-  Stage = 0;
-  Life = 5;
-  Score = 0;
-  NewGame = true;
-  Paused = false;
-  // Without a clock there is nothing to hide the board for any more.
-  ShowBoard(form, true);
-  if (!ImiText.empty()) ImiShown = true;
-  ShowFukidashi(kShiftPrompt);
-  DrawFacts();
+  if (TimeLimitMode) SwitchTimeLimit(false);
 }
 
 void Game::Exit1Click() { CloseRequested = true; }

@@ -18,14 +18,10 @@ class IniFile;
 std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
                             const std::array<int, 6>& timeLimit);
 
-// The round of a saved game as resuming will have it. Each slot's idiom is given as its four
-// characters (as the board takes them); an added idiom may have been saved with a meaning and
-// a reading other than those the added-idiom file now gives it, so a slot lists each text it
-// may carry.
+// The round of a saved game as resuming will have it: each slot's idiom as its four
+// characters (as the board takes them).
 struct RoundTexts {
   std::array<std::array<std::u16string, 4>, 6> Moji;
-  std::array<std::u16string, 6> Jukugo;
-  std::array<std::vector<std::u16string>, 6> Imi, Yomi;
 };
 
 // The texts the settings file keeps beside the record: the answer row and the hint labels.
@@ -35,9 +31,10 @@ struct ResumeTexts {
 };
 
 // The empty string when the texts are what play could have left with this record (which
-// must have passed CheckRecordGame); otherwise what is wrong. The fixed characters of the
-// answer row are characters eaten from the board, the tentative one lies under the crawler,
-// a hint needs a row, and the hint labels show texts of the round's idioms.
+// must have passed CheckRecordGame); otherwise what is wrong. Only the structure is compared:
+// the fixed characters of the answer row are characters eaten from the board, the tentative
+// one lies under the crawler, and a hint needs a row. The wording of the hint labels is not:
+// they are shown as saved, and the player may have changed an idiom's meaning since.
 std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t);
 
 // Whether a saved game of these two files (the record and the settings file) would be offered

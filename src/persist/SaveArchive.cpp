@@ -160,7 +160,7 @@ std::variant<std::array<std::string, 4>, std::u16string> CheckSaveArchive(const 
 std::optional<std::string> ExportSaveArchive(Game& g, DosTime now) {
   // A game in progress is offered to be saved first, exactly as closing the game would; the
   // clock stands still while the question is open, as it does then.
-  if (!g.NewGame && !(g.Stage == 5 && g.StageClear)) {
+  if (g.HasGameToSave()) {
     const bool timerWasOn = g.TimerOn;
     g.TimerOn = false;
     g.DrawFacts();
@@ -190,7 +190,7 @@ bool ImportSaveArchive(Game& g, std::string_view archive) {
     g.platform().ShowMessage(u"このセーブデータは読み込めません。" + std::u16string(1, kCR) + *why);
     return false;
   }
-  const bool inGame = !g.NewGame && !(g.Stage == 5 && g.StageClear);
+  const bool inGame = g.HasGameToSave();
   std::u16string question = u"今のセーブデータ（続きのゲーム、最高得点、書体、熟語帳）を、";
   question += u"読み込んだセーブデータに置き換えますか？";
   if (inGame) question += kCR + std::u16string(u"遊んでいるゲームは保存されません。");

@@ -42,6 +42,8 @@ std::optional<std::array<std::u16string, 4>> IdiomCharacters(const std::u16strin
   return moji;
 }
 
+}  // namespace
+
 // Everything resuming needs, read and checked, before anything is applied.
 struct ResumePlan {
   RecordFields rec;
@@ -55,6 +57,8 @@ struct ResumePlan {
   std::array<std::u16string, 4> Kaitoran;
   std::u16string LblImi, LblSeikai, LblYomi;
 };
+
+namespace {
 
 // The reasons told when a saved game is refused.
 const std::u16string kRecordDamaged = u"内容が壊れている";
@@ -81,43 +85,22 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
     if (saved < 170) {
       plan.Mondai[n] = g.Jukugo[saved];
       plan.MondaiIndex[n] = saved;
-      round.Imi[n] = {g.Imi[saved]};
-      for (const FormerImi& former : kFormerImi)
-        if (former.Row == saved) round.Imi[n].emplace_back(former.Imi);
-      round.Yomi[n] = {g.Yomi[saved]};
     } else {
       const std::string section = TuikaSection(n);
       const std::u16string text = ini.ReadString(section, "Jukugo", u"モジモリ");
       const std::u16string meaning = ini.ReadString(section, "Imi", u"このゲーム");
       const std::u16string reading = ini.ReadString(section, "Yomi", u"もじもり");
       plan.Mondai[n] = text;
-      // The hint labels were saved with the texts this slot had then.
-      round.Imi[n] = {meaning};
-      round.Yomi[n] = {reading};
-      // Every entry with the idiom's text is marked and counted. With duplicates the last
-      // one gives the index, except that an entry whose meaning and reading are the saved
-      // ones is preferred, and of those the one saved: two entries that share an idiom but
-      // not a meaning come back as they were dealt.
-      const auto sameTexts = [&](std::size_t k) {
-        return k < g.TuikaImi.size() && g.TuikaImi[k] == meaning && g.TuikaYomi[k] == reading;
-      };
-      const std::size_t savedEntry = static_cast<std::size_t>(saved - 170);
-      int last = -1, lastSame = -1;
-      bool savedSame = false;
+      // Every entry with the idiom's text is marked and counted; with duplicates the last one
+      // gives the index.
+      int last = -1;
       for (std::size_t k = 0; k < tuika.size(); ++k)
         if (tuika[k] == text) {
           last = static_cast<int>(k);
-          if (sameTexts(k)) lastSame = last;
-          if (sameTexts(k) && k == savedEntry) savedSame = true;
           plan.marked.push_back(last);
         }
       if (last >= 0) {
-        plan.MondaiIndex[n] = 170 + (savedSame ? saved - 170 : lastSame >= 0 ? lastSame : last);
-        // The entry found may be one an earlier slot appended.
-        const std::size_t k = static_cast<std::size_t>(plan.MondaiIndex[n] - 170);
-        const std::size_t loaded = g.TuikaJukugo.size();
-        round.Imi[n].push_back(k < loaded ? g.TuikaImi[k] : plan.appended[k - loaded][1]);
-        round.Yomi[n].push_back(k < loaded ? g.TuikaYomi[k] : plan.appended[k - loaded][2]);
+        plan.MondaiIndex[n] = 170 + last;
       } else {
         plan.appended.push_back({text, meaning, reading});
         tuika.push_back(text);
@@ -131,15 +114,15 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
     if (!moji) return std::nullopt;
     plan.Moji[n] = *moji;
     round.Moji[n] = *moji;
-    round.Jukugo[n] = plan.Mondai[n];
   }
   ResumeTexts texts;
   for (int i = 0; i < 4; ++i) texts.Kaitoran[i] = ini.ReadString(kRecordData, KaitoranKey(i), u"");
   texts.LblImi = ini.ReadString(kRecordData, "LblImi", u"");
   texts.LblSeikai = ini.ReadString(kRecordData, "LblSeikai", u"");
   texts.LblYomi = ini.ReadString(kRecordData, "LblYomi", u"");
-  // Texts that do not fit the record (a lost or damaged settings file) would resume a board
-  // that cannot be played as it shows: such a save is refused like a damaged record.
+  // An answer row that does not fit the record (a lost or damaged settings file) would resume
+  // a board that cannot be played as it shows: such a save is refused like a damaged record.
+  // The hint labels are shown as saved, whatever the idioms' texts say now.
   if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
   why.clear();
   plan.Kaitoran = texts.Kaitoran;
@@ -210,41 +193,18 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.Score = r.Score;
   g.ShowScore();
   g.StageStartScore = r.StageStartScore;
-  g.Playing = r.Playing != 0;
   g.TimeLeft = r.TimeLeft;
   f.LblTimeLimit.Caption = TimeText(g.TimeLeft);
   g.SeikaiCount = r.SeikaiCount;
   g.ShowSeikaiCount();
-  // 15.
-  g.StageClear = r.StageClear != 0;
-  if (g.StageClear) {
-    f.BtnCancel.Enabled = false;
-    g.DemoAllowed = false;
-    g.ShowFukidashi(kShiftPrompt);
-    // Perfect as live play judges it: all six correct and no life lost.
-    const bool perfect = g.SeikaiCount == 6 && g.Life == g.LifeMax[g.Stage];
-    g.ShowBanner(g.MediaPath(perfect ? "Perfect.bmp" : "StageClear.bmp"));
-  }
   // 16.
   g.RetryCount = r.RetryCount;
   g.ShowMissCount();
-  // 17.
-  g.StageFailed = r.StageFailed != 0;
-  if (g.StageFailed) {
-    f.BtnCancel.Enabled = false;
-    g.DemoAllowed = false;
-    g.ShowFukidashi(g.RetryCount <= g.LifeMax[g.Stage] ? kResumeMessage : kRestartMessage);
-    g.ShowBanner(g.MediaPath("GameOver.bmp"));
-  } else if (!g.StageClear) {
-    f.BtnCancel.Enabled = true;
-    g.DemoAllowed = true;
-  }
-  // 18. A game saved in a time-limit pause goes on at once with the clock running.
+  // 18. The menu follows the record only when the time limit was on.
   g.TimeLimitOn = r.TimeLimitOn != 0;
   if (g.TimeLimitOn) {
     g.TimeLimitMode = true;
     f.LblTimeLimit.Visible = true;
-    if (!g.StageClear && !g.StageFailed) g.Playing = true;
   }
   // 19.
   g.Kaitoran = plan.Kaitoran;
@@ -253,17 +213,6 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
   g.SeikaiText = plan.LblSeikai;
   g.YomiText = plan.LblYomi;
   g.DrawFacts();
-  // A watcher may pick up the attempt where it stopped; a decided stage has none open.
-  // It is told how many characters of each idiom the board still holds, so that one it never
-  // saw dealt can tell the idioms still to be answered from those settled before the save.
-  if (!g.StageClear && !g.StageFailed) {
-    std::vector<int> left(6, 0);
-    for (const auto& line : g.Map)
-      for (const TMap& m : line)
-        if (!m.Moji.empty() && m.JukugoNo >= 0 && m.JukugoNo < 6) ++left[m.JukugoNo];
-    g.Tell({PlayEventKind::Resumed, {g.Mondai.begin(), g.Mondai.end()}, AttemptEnding::None,
-            std::move(left)});
-  }
 }
 
 RecordFields FieldsFromState(const Game& g) {
@@ -292,12 +241,13 @@ RecordFields FieldsFromState(const Game& g) {
   r.CurJukugo = g.CurJukugo;
   r.Score = g.Score;
   r.StageStartScore = g.StageStartScore;
-  r.Playing = g.Playing ? 1 : 0;
+  const PhaseFlags flags = FlagsOfPhase(g.phase());
+  r.Playing = flags.Playing ? 1 : 0;
   r.TimeLeft = g.TimeLeft;
   r.SeikaiCount = g.SeikaiCount;
   r.Stage = g.Stage;
-  r.StageClear = g.StageClear ? 1 : 0;
-  r.StageFailed = g.StageFailed ? 1 : 0;
+  r.StageClear = flags.StageClear ? 1 : 0;
+  r.StageFailed = flags.StageFailed ? 1 : 0;
   // The mode the player chose, not this round's flag, which a demonstration clears.
   r.TimeLimitOn = g.TimeLimitMode ? 1 : 0;
   r.HighScore = g.HighScore;
@@ -375,12 +325,37 @@ bool Game::LoadGame() {
   std::u16string why;
   const std::optional<ResumePlan> plan = PlanResume(*this, why);
   if (!plan) return false;
-  ApplyResume(*this, *plan);
+  Resume(*plan);
   return true;
 }
 
+void Game::Resume(const ResumePlan& plan) {
+  ApplyResume(*this, plan);
+  // 12, 15, 17, 18: the saved flags become the phase, which shows the decided stage as live
+  // play left it, without a sound. A perfect stage is told by its bonus: the record keeps no
+  // mark of it, and a demonstration saved over the cleared stage recounted the answers and
+  // refilled the lives.
+  const RecordFields& r = plan.rec;
+  const Phase next = PhaseOfFlags({.Playing = r.Playing != 0,
+                                   .StageClear = r.StageClear != 0,
+                                   .StageFailed = r.StageFailed != 0},
+                                  Stage, TimeLimitOn);
+  ChangePhase(next, {.quiet = true, .perfect = Score - StageStartScore >= kPerfectBonus});
+  // A watcher may pick up the attempt where it stopped; a decided stage has none open.
+  // It is told how many characters of each idiom the board still holds, so that one it never
+  // saw dealt can tell the idioms still to be answered from those settled before the save.
+  if (next == Phase::Playing) {
+    std::vector<int> left(6, 0);
+    for (const auto& line : Map)
+      for (const TMap& m : line)
+        if (!m.Moji.empty() && m.JukugoNo >= 0 && m.JukugoNo < 6) ++left[m.JukugoNo];
+    Tell({PlayEventKind::Resumed, {Mondai.begin(), Mondai.end()}, AttemptEnding::None,
+          std::move(left)});
+  }
+}
+
 void Game::TitleDuty() {
-  if (!NewGame) return;
+  if (phase_ != Phase::Title) return;
   if (TitleTicks <= 10) ++TitleTicks;
   if (TitleTicks != 10) return;
   std::optional<ResumePlan> plan;
@@ -393,13 +368,7 @@ void Game::TitleDuty() {
   if (!plan && !why.empty()) RefuseSavedGame(why);
   // Ticks keep coming while the box is open; they find TitleTicks past 10 and ask nothing.
   if (plan && platform().AskYesNo(u"前回の続きからゲームを始めますか？")) {
-    form.ImgFukidashi.Visible = false;
-    form.LblMsg.Visible = false;
-    NewGame = false;
-    form.ImgBanner.Visible = false;
-    form.ImgRogo.Visible = false;
-    form.LblSetumei.Visible = true;
-    ApplyResume(*this, *plan);
+    Resume(*plan);
     return;
   }
   YomiText = kShiftPrompt;
@@ -408,7 +377,7 @@ void Game::TitleDuty() {
 }
 
 bool Game::FormCloseQuery() {
-  if (NewGame || (Stage == 5 && StageClear)) return true;
+  if (!HasGameToSave()) return true;
   const bool timerWasOn = TimerOn;
   TimerOn = false;
   DrawFacts();

@@ -39,10 +39,6 @@ std::string CheckBoard(const RecordFields& f) {
   return {};
 }
 
-bool Contains(const std::vector<std::u16string>& texts, const std::u16string& t) {
-  return std::find(texts.begin(), texts.end(), t) != texts.end();
-}
-
 }  // namespace
 
 std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, const ResumeTexts& t) {
@@ -78,25 +74,14 @@ std::string CheckResumeTexts(const RecordFields& f, const RoundTexts& round, con
     }
   }
 
-  std::vector<std::u16string> meanings, readings, answers;
-  for (int s = 0; s < 6; ++s) {
-    meanings.insert(meanings.end(), round.Imi[s].begin(), round.Imi[s].end());
-    readings.insert(readings.end(), round.Yomi[s].begin(), round.Yomi[s].end());
-    for (const std::u16string& y : round.Yomi[s]) answers.push_back(round.Jukugo[s] + u"(" + y + u")");
-  }
-  if (!t.LblImi.empty()) {
-    if (row[0].empty()) return "a hint without an answer row";
-    if (!Contains(meanings, t.LblImi)) return "hint is no meaning of the round";
-  }
-  if (!t.LblYomi.empty() && !Contains(readings, t.LblYomi)) return "reading is not of the round";
-  if (!t.LblSeikai.empty() && !Contains(answers, t.LblSeikai)) return "correct idiom is not of the round";
+  if (!t.LblImi.empty() && row[0].empty()) return "a hint without an answer row";
   return {};
 }
 
 // A demonstration counts its answers in SeikaiCount alone, so SeikaiCount may exceed
-// KaitoCount in a saved game; both are only range-checked. The time left is checked against
-// the stage's limit only when the time limit was on: with it off, TimeLeft still holds
-// whatever an earlier timed stage left behind.
+// KaitoCount in a saved game; both are only range-checked. The time left is only held to the
+// longest limit: it is never an index, and a stage may carry a clock from another one (the
+// limit switched off in a timed stage and on again at the next start's title).
 std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lifeMax,
                             const std::array<int, 6>& timeLimit) {
   if (!In(f.Stage, 1, 5)) return "stage";
@@ -111,8 +96,7 @@ std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lif
   if (!In(f.KaitoCount, 0, 6)) return "answers";
   if (!In(f.SeikaiCount, 0, 6)) return "correct answers";
   if (!In(f.Life, -1, lifeMax[f.Stage])) return "lives";
-  const int maxTime = f.TimeLimitOn ? timeLimit[f.Stage]
-                                    : *std::max_element(timeLimit.begin() + 1, timeLimit.end());
+  const int maxTime = *std::max_element(timeLimit.begin() + 1, timeLimit.end());
   if (!In(f.TimeLeft, 0, maxTime)) return "time left";
   if (f.Score < 0 || f.StageStartScore < 0 || f.RetryCount < 0) return "score or retries";
   if (f.CurJukugo < -1) return "meaning shown";

@@ -1,13 +1,25 @@
 #include "platform/Characters.h"
 
 #include "platform/CharacterBreaks.h"
+#include "platform/Cp932.h"
 
 namespace mojimori {
 namespace {
 
+// Text that code page 932 holds counts as the original game counts it, one UTF-16 unit a
+// character: a half-width voiced mark (ｶﾞ) stands on its own, so an idiom written in
+// half-width kana keeps its four units. Only text beyond the code page is cut into clusters.
+bool CountsByUnits(std::u16string_view text) { return FromCp932(ToCp932(text)) == text; }
+
 // Calls visit(begin, end) for each character until it returns false.
 template <typename Visit>
 void ForEachCharacter(std::u16string_view text, Visit visit) {
+  if (text.empty()) return;
+  if (CountsByUnits(text)) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!visit(i, i + 1)) return;
+    return;
+  }
   detail::VisitCharacters(
       text,
       [](void* context, std::size_t begin, std::size_t end) {

@@ -3,7 +3,9 @@
 // clusters, not four UTF-16 units: 𠮟 (U+20B9F) takes two units, 葛󠄀 is 葛 followed by a
 // variation selector, and a base letter may carry combining marks. Each is one character on
 // a leaf, in an answer slot and in every count. The segmentation is Unicode's
-// extended grapheme clusters, from ICU or the browser (CharacterBreaks.h).
+// extended grapheme clusters, from ICU or the browser (CharacterBreaks.h). Text that code
+// page 932 holds is counted as the original game counts it, one UTF-16 unit a character (a
+// half-width voiced mark ﾞ is a character of its own).
 #include <string>
 #include <string_view>
 #include <vector>

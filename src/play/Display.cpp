@@ -42,8 +42,9 @@ void Game::DrawFacts() {
   f.LblSeikai.Caption = SeikaiText;
   f.LblSeikai.Visible = SeikaiShown;
   f.LblScore.Visible = ScoreShown;
-  f.BtnDemo.Caption = DemoRunning ? kStopCaption : kDemoCaption;
-  f.BtnDemo.Enabled = DemoAllowed;
+  f.BtnDemo.Caption = DemoRunning() ? kStopCaption : kDemoCaption;
+  f.BtnDemo.Enabled = demoAllowed_;
+  f.BtnCancel.Enabled = resetAllowed_;
   f.T1.Checked = TimeLimitMode;
   f.T2.Checked = !TimeLimitMode;
   f.Timer1.Enabled = TimerOn;

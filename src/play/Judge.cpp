@@ -27,6 +27,8 @@ bool Game::WriteRecordFile() {
 }
 
 void Game::JudgeAnswer() {
+  // Only an open attempt takes an answer; an attempt ends once.
+  if (phase_ != Phase::Playing) return;
   std::u16string answer;
   for (const std::u16string& moji : Kaitoran) answer += moji;
   // Any of the six counts, also one answered before in this round.
@@ -63,16 +65,13 @@ void Game::JudgeAnswer() {
 
   ++KaitoCount;
   if (KaitoCount == 6) {
-    Playing = false;
     if (SeikaiCount < 4) {
       FailStage();
     } else {
-      StageClear = true;
       Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Cleared});
-      form.BtnCancel.Enabled = false;
       const bool perfect = SeikaiCount == 6 && Life == CurLifeMax();
       if (perfect) {
-        Score += 1000;
+        Score += kPerfectBonus;
         ShowScore();
       }
       if (TimeLimitOn) {
@@ -80,16 +79,8 @@ void Game::JudgeAnswer() {
         ShowScore();
       }
       if (Stage < 5) {
-        ShowFukidashi(kShiftPrompt);
-        if (perfect) {
-          PlayWave("fanfare2.wav");
-          ShowBanner(MediaPath("Perfect.bmp"));
-        } else {
-          PlayWave("fanfare4.wav");
-          ShowBanner(MediaPath("StageClear.bmp"));
-        }
+        ChangePhase(Phase::Cleared, {.perfect = perfect});
       } else {
-        PlayWave("fanfare5.wav");
         if (Score > HighScore) {
           HighScore = Score;
           SeikaiText = u"記録更新！！";
@@ -97,9 +88,8 @@ void Game::JudgeAnswer() {
           SeikaiShown = true;
           Blinking = true;
         }
+        ChangePhase(Phase::GameCleared);
         WriteRecordFile();
-        ShowFukidashi(kRestartAfterLifeMessage);
-        ShowBanner(MediaPath("GameClear.bmp"));
       }
     }
   }

@@ -31,7 +31,7 @@ void MoveCrawler(Game& g, int dRow, int dCol) {
 }  // namespace
 
 void Game::FormKeyDown(int key) {
-  if (Playing) {
+  if (phase_ == Phase::Playing) {
     if (key == kVkRight && CurCol < 4) {
       Facing = 0;
       MoveCrawler(*this, 0, 1);
@@ -44,40 +44,31 @@ void Game::FormKeyDown(int key) {
     if (key == kVkUp && CurRow > 0) MoveCrawler(*this, -1, 0);
   }
 
-  // Not gated by Playing: a character shown tentatively can still be fixed after a time-out
-  // or during a pause.
   if (key == kVkSpace) EatMoji();
 
-  if (key == kVkShift && !Playing) {
+  if (key == kVkShift && phase_ != Phase::Playing) {
     // A new round must not run under a demonstration that still drives the board.
-    if (DemoOn) EndDemo();
-    Playing = true;
+    if (IsDemo(phase_)) EndDemo();
     Blinking = false;
-    form.BtnCancel.Enabled = true;
-    DemoAllowed = true;
-    if (!Paused) {
-      form.ImgBanner.Visible = false;
-      form.ImgRogo.Visible = false;
+    if (phase_ != Phase::Paused) {
       StartRound();
       MakeBoard(6);
-    } else {
-      // The pause hid the board; the same board comes back and the clock runs on.
-      Paused = false;
-      for (Label& moji : form.LblMoji) moji.Visible = true;
-      for (Label& slot : form.LblKaito) slot.Visible = true;
-      if (!ImiText.empty()) ImiShown = true;
     }
-    form.ImgFukidashi.Visible = false;
-    form.LblMsg.Visible = false;
-    form.LblSetumei.Visible = true;
+    ChangePhase(Phase::Playing);
     ScoreShown = true;
     DrawFacts();
   }
 }
 
 void Game::EatMoji() {
+  // The demonstration eats by itself, and the title has no answer row.
+  if (IsDemo(phase_) || phase_ == Phase::Title) return;
   // Only the character shown tentatively in the current slot can be eaten.
   if (Kaitoran[KaitoPos].empty() || KaitoFixed[KaitoPos]) return;
+  // Not only in live play: a character shown tentatively can still be fixed after a time-out
+  // or during a pause. But a fourth one would be judged, and an attempt that is decided, or
+  // hidden by a pause, takes no answer: it stays tentative.
+  if (phase_ != Phase::Playing && KaitoPos == 3) return;
 
   TMap& leaf = Map[CurRow][CurCol];
   leaf.Moji.clear();

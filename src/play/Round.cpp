@@ -46,8 +46,6 @@ void StartGameOver(Game& g) {
 
 // After a cleared stage, or when a new game is pending.
 void AdvanceStage(Game& g) {
-  g.StageClear = false;
-  g.NewGame = false;
   g.RetryCount = 0;
   g.ResetMissCount();
   if (g.Stage >= 5) {
@@ -61,7 +59,6 @@ void AdvanceStage(Game& g) {
 
 // After a failed attempt: the same stage again while retries are left, else a new game.
 void ApplyRetryRule(Game& g) {
-  g.StageFailed = false;
   if (g.RetryCount <= g.CurLifeMax()) {
     g.Score = g.StageStartScore;  // what the failed attempt won or lost does not count
     g.ShowMissCount();
@@ -79,9 +76,10 @@ void Game::StartRound() {
   ClearBoard(*this);
   form.ImgNyoro.Visible = true;
   ClearAnswerRow(*this);
-  // A demonstration replays the attempt; the stage and the score are not its business.
-  if (!DemoOn && (StageClear || NewGame)) AdvanceStage(*this);
-  if (!DemoOn && StageFailed) ApplyRetryRule(*this);
+  // A demonstration replays the attempt; the stage and the score are not its business. The
+  // phase that follows (play, or a demonstration) is entered by the caller.
+  if (!DemoOn() && (StageClear() || NewGame())) AdvanceStage(*this);
+  if (!DemoOn() && StageFailed()) ApplyRetryRule(*this);
   ShowStage();
   Life = CurLifeMax();
   form.ProgressBar1.Max = Life;
@@ -111,42 +109,30 @@ void Game::LoseLife() {
 }
 
 void Game::FailStage(bool lifeLoss) {
-  PlayWave("ending1.wav");
-  Playing = false;
-  StageFailed = true;
-  Tell({PlayEventKind::AttemptEnded, {},
-        lifeLoss                         ? AttemptEnding::LivesLost
-        : TimeLimitOn && TimeLeft <= 0   ? AttemptEnding::TimedOut
-                                         : AttemptEnding::Failed});
-  if (lifeLoss) form.ImgNyoro.Visible = false;
-  form.BtnCancel.Enabled = false;
+  // An attempt ends once: a time-out, the last life and the judge cannot fail it twice.
+  if (phase_ != Phase::Playing) return;
   ++RetryCount;
-  if (RetryCount <= CurLifeMax())
-    ShowFukidashi(kResumeMessage);
-  else
-    ShowFukidashi(lifeLoss ? kRestartAfterLifeMessage : kRestartMessage);
-  ShowBanner(MediaPath("GameOver.bmp"));
+  Tell({PlayEventKind::AttemptEnded, {},
+        lifeLoss                       ? AttemptEnding::LivesLost
+        : TimeLimitOn && TimeLeft <= 0 ? AttemptEnding::TimedOut
+                                       : AttemptEnding::Failed});
+  ChangePhase(Phase::Failed, {.lifeLoss = lifeLoss});
 }
 
 void Game::BtnCancelClick() {
-  Playing = false;
-  StageFailed = true;
+  // A disabled button is not clicked: only an open attempt or a demonstration is given up.
+  if (!resetAllowed_ || !(phase_ == Phase::Playing || IsDemo(phase_))) return;
   Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::GivenUp});
-  // A demonstration counted its own failed attempt when it started.
-  if (!DemoOn) ++RetryCount;
-  DemoOn = false;
-  DemoRunning = false;
-  DemoAllowed = true;
-  form.ImgFukidashi.Visible = false;
-  form.LblMsg.Visible = false;
-  if (RetryCount <= CurLifeMax()) {
+  // A demonstration counted its own failed attempt when it started, and a demonstration of a
+  // cleared stage leaves it cleared: the next round is the one its Shift would start.
+  if (!IsDemo(phase_)) ++RetryCount;
+  ChangePhase(IsDemo(phase_) ? AttemptOutcome(phase_) : Phase::Failed, {.passing = true});
+  if (RetryCount <= CurLifeMax() || phase_ != Phase::Failed) {
     StartRound();
     MakeBoard(6);
-    Playing = true;  // the next attempt starts at once, without Shift
-    Paused = false;
+    ChangePhase(Phase::Playing);  // the next attempt starts at once, without Shift
   } else {
-    form.BtnCancel.Enabled = false;
-    ShowFukidashi(kRestartMessage);
+    ChangePhase(Phase::Failed, {.givenUp = true});
   }
   DrawFacts();
 }

@@ -9,7 +9,7 @@ namespace {
 void CountDown(Game& g) {
   --g.TimeLeft;
   g.form.LblTimeLimit.Caption = TimeText(g.TimeLeft);
-  if (g.TimeLeft <= 0) g.FailStage();  // Playing goes false, so the clock stops at zero
+  if (g.TimeLeft <= 0) g.FailStage();  // play is no longer live, so the clock stops at zero
 }
 
 // After a new record the score and its message blink together, one tick on, one tick off.
@@ -24,11 +24,12 @@ void Blink(Game& g) {
 void Game::Timer1Timer() {
   // A stopped timer does not tick: no duty runs, so a paused demonstration stays where it is.
   if (!TimerOn) return;
-  if (NewGame) TitleDuty();
+  if (phase_ == Phase::Title) TitleDuty();
   SpriteStep();
-  if (Playing && TimeLimitOn) CountDown(*this);
+  // The clock stands still while a question about the time limit is open.
+  if (phase_ == Phase::Playing && TimeLimitOn && !askingMode_) CountDown(*this);
   if (Blinking) Blink(*this);
-  if (DemoOn) DemoStep();
+  if (IsDemoRunning(phase_)) DemoStep();
 }
 
 }  // namespace mojimori

@@ -290,7 +290,7 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   Game& g = app->game;
   app->platform.WaitForStore(false);
   g.G1Click();
-  if (!(g.NewGame || (g.Stage == 5 && g.StageClear))) {
+  if (g.HasGameToSave()) {
     WebPlatform& platform = app->platform;
     platform.quiet = true;
     const bool saved = g.SaveGame();

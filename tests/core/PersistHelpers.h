@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "PhaseAccess.h"
 #include "model/Game.h"
 #include "model/JukugoTable.h"
 #include "platform/Characters.h"
@@ -240,17 +241,19 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
   g.CurJukugo = s.curJukugo;
   g.Score = s.score;
   g.StageStartScore = s.stageStartScore;
-  g.Playing = s.playing;
   g.TimeLeft = s.timeLeft;
   g.SeikaiCount = s.seikaiCount;
   g.Stage = s.stage;
-  g.StageClear = s.stageClear;
-  g.StageFailed = s.stageFailed;
   g.TimeLimitOn = s.timeLimitOn;
   g.TimeLimitMode = s.timeLimitOn;
   g.HighScore = s.highScore;
   g.RetryCount = s.retryCount;
-  g.NewGame = false;
+  // The phase the flags stand for; no flag at all is a pause of timed play.
+  const Phase phase = s.stageFailed ? Phase::Failed
+                      : s.stageClear ? (s.stage >= 5 ? Phase::GameCleared : Phase::Cleared)
+                      : s.playing    ? Phase::Playing
+                                     : Phase::Paused;
+  EnterPhase(g, phase, {.quiet = true});
   g.DrawFacts();
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PhaseAccess.h"
 #include "model/Game.h"
 #include "platform/Characters.h"
 #include "Walk.h"
@@ -62,11 +63,7 @@ inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, 
   }
   g.ImiText.clear();
   g.ImiShown = false;
-  g.form.ImgBanner.Visible = false;
-  g.NewGame = g.StageClear = g.StageFailed = false;
-  g.Playing = true;
-  g.form.BtnCancel.Enabled = true;
-  g.DrawFacts();
+  EnterPhase(g, Phase::Playing);
 }
 
 // Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/Game.h"
+#include "persist/RecordCodec.h"
 #include "platform/Characters.h"
 #include "platform/Cp932.h"
 
@@ -48,7 +49,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   std::vector<std::string> bad;
   auto fail = [&](const std::string& what) { bad.push_back(what); };
   const MainForm& f = g.form;
-  const bool demoLike = g.DemoOn || m.demoResidue;
+  const bool demoLike = g.DemoOn() || m.demoResidue;
 
   auto inRange = [&](const char* name, int v, int lo, int hi) {
     if (v < lo || v > hi)
@@ -69,7 +70,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   if (g.Score < 0) fail("Score negative");
   if (g.CurJukugo != -1 && !g.IsIdiomIndex(g.CurJukugo))
     fail("CurJukugo " + std::to_string(g.CurJukugo) + " names no idiom");
-  if (g.DemoOn) {
+  if (g.DemoOn()) {
     if (g.PathLength < 1 || g.PathLength > static_cast<int>(g.PathRows.size()) ||
         g.PathLength > static_cast<int>(g.PathCols.size()))
       fail("demonstration path length " + std::to_string(g.PathLength) +
@@ -79,11 +80,36 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   }
   if (f.BtnDemo.Caption != u"正解例" && f.BtnDemo.Caption != u"停止")
     fail("BtnDemo caption " + U8(f.BtnDemo.Caption));
-  if (f.BtnDemo.Caption == u"停止" && !g.DemoOn) fail("BtnDemo reads 停止 with no demonstration");
+  if (f.BtnDemo.Caption == u"停止" && !g.DemoOn()) fail("BtnDemo reads 停止 with no demonstration");
   if (f.BtnDemo.Caption == u"停止" && !f.Timer1.Enabled)
     fail("a running demonstration with Timer1 off");
-  if (g.Playing && (g.DemoOn || g.Paused || g.NewGame))
-    fail("Playing together with DemoOn/Paused/NewGame");
+  // The phase is one of the designed ones, and the record written from it reads back into the
+  // phase the game goes on in (a pause goes on at once; a demonstration is not saved, only
+  // the attempt it replays).
+  const Phase phase = g.phase();
+  if (std::find(std::begin(kAllPhases), std::end(kAllPhases), phase) == std::end(kAllPhases))
+    fail("phase " + std::to_string(static_cast<int>(phase)) + " is none of the designed ones");
+  if (phase != Phase::Title) {
+    const PhaseFlags flags = FlagsOfPhase(phase);
+    RecordFields written;
+    written.Playing = flags.Playing;
+    written.StageClear = flags.StageClear;
+    written.StageFailed = flags.StageFailed;
+    RecordBytes bytes{};
+    EncodeRecord(written, bytes);
+    const RecordFields read = DecodeRecord(bytes);
+    const Phase resumed = PhaseOfFlags(
+        {.Playing = read.Playing != 0, .StageClear = read.StageClear != 0, .StageFailed = read.StageFailed != 0},
+        g.Stage, g.TimeLimitMode);
+    const Phase expected = phase == Phase::Paused ? Phase::Playing : AttemptOutcome(phase);
+    if (resumed != expected)
+      fail(std::string("phase ") + PhaseName(phase) + " is written as a record that resumes as " +
+           PhaseName(resumed));
+    if (g.Stage < 1) fail(std::string("stage 0 outside the title, in ") + PhaseName(phase));
+  }
+  if (f.BtnCancel.Enabled != g.ResetAllowed()) fail("BtnCancel's enabled state is not the game's");
+  if (g.ResetAllowed() && !(phase == Phase::Playing || IsDemo(phase)))
+    fail(std::string("the reset button takes a click in ") + PhaseName(phase));
 
   // The idiom tables.
   if (static_cast<int>(g.TuikaJukugo.size()) != g.TuikaCount ||
@@ -192,9 +218,9 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   if (f.LblSeikai.Caption != g.SeikaiText || f.LblSeikai.Visible != g.SeikaiShown)
     fail("LblSeikai does not show SeikaiText/SeikaiShown");
   if (f.LblScore.Visible != g.ScoreShown) fail("LblScore does not show ScoreShown");
-  if (f.BtnDemo.Caption != (g.DemoRunning ? u"停止" : u"正解例"))
+  if (f.BtnDemo.Caption != (g.DemoRunning() ? u"停止" : u"正解例"))
     fail("BtnDemo does not show DemoRunning");
-  if (g.DemoRunning && !g.DemoOn) fail("DemoRunning without DemoOn");
+  if (g.DemoRunning() && !g.DemoOn()) fail("DemoRunning without DemoOn");
   if (f.T1.Checked != g.TimeLimitMode || f.T2.Checked == g.TimeLimitMode)
     fail("the time-limit check marks do not show TimeLimitMode");
   if (f.Timer1.Enabled != g.TimerOn) fail("Timer1 does not show TimerOn");
@@ -331,12 +357,12 @@ inline Snapshot Capture(const Game& g, const PlayModel& m) {
   s.timeLeft = g.TimeLeft;
   s.retryCount = g.RetryCount;
   s.highScore = g.HighScore;
-  s.playing = g.Playing;
-  s.stageClear = g.StageClear;
-  s.stageFailed = g.StageFailed;
+  s.playing = g.Playing();
+  s.stageClear = g.StageClear();
+  s.stageFailed = g.StageFailed();
   s.t1Checked = g.form.T1.Checked;
-  s.demoOn = g.DemoOn;
-  s.paused = g.Paused;
+  s.demoOn = g.DemoOn();
+  s.paused = g.Paused();
   s.timeLimitOn = g.TimeLimitOn;
   s.jukugoUsed = g.JukugoUsed;
   s.jukugoUsedCount = g.JukugoUsedCount;
@@ -418,11 +444,19 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
   for (int k = 0; k < 6; ++k) {
     const std::string at = "slot " + std::to_string(k) + " ";
     d.Eq(at + "Mondai", s.mondai[k], g.Mondai[k]);
-    if (tuikaKept || s.mondaiIndex[k] < 170)
+    if (s.mondaiIndex[k] < 170) {
       d.Eq(at + "MondaiIndex", s.mondaiIndex[k], g.MondaiIndex[k]);
-    else
-      d.Eq(at + "MondaiIndex is an added idiom", true, g.MondaiIndex[k] >= 170);
-    if (g.IsIdiomIndex(g.MondaiIndex[k])) {
+    } else {
+      // An added idiom is found again by its text; of equal entries the last one gives the
+      // index (an entry appended on resuming is the last one too).
+      int last = -1;
+      for (int e = 0; e < static_cast<int>(g.TuikaJukugo.size()); ++e)
+        if (g.TuikaJukugo[e] == s.mondai[k]) last = e;
+      d.Eq(at + "MondaiIndex is the last equal added idiom", 170 + last, g.MondaiIndex[k]);
+    }
+    // The texts are the saved entry's unless the file now lists the idiom again further on.
+    if (g.IsIdiomIndex(g.MondaiIndex[k]) && (!tuikaKept || g.MondaiIndex[k] == s.mondaiIndex[k] ||
+                                             s.mondaiIndex[k] < 170)) {
       d.Eq(at + "meaning", s.meaning[k], g.IdiomMeaning(g.MondaiIndex[k]));
       d.Eq(at + "reading", s.reading[k], g.IdiomReading(g.MondaiIndex[k]));
     }
@@ -454,19 +488,19 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
   d.Eq("Stage", s.stage, g.Stage);
   d.Eq("Life", s.life, g.Life);
   d.Eq("RetryCount", s.retryCount, g.RetryCount);
-  d.Eq("StageClear", s.stageClear, g.StageClear);
-  d.Eq("StageFailed", s.stageFailed, g.StageFailed);
+  d.Eq("StageClear", s.stageClear, g.StageClear());
+  d.Eq("StageFailed", s.stageFailed, g.StageFailed());
   d.Eq("HighScore", s.highScore, g.HighScore);
   const bool ended = s.stageClear || s.stageFailed;
-  const bool playing = s.playing || (s.t1Checked && !ended);
-  d.Eq("Playing", playing, g.Playing);
+  const bool playing = !ended;  // a pause goes on at once
+  d.Eq("Playing", playing, g.Playing());
   d.Eq("TimeLimitOn", s.t1Checked, g.TimeLimitOn);
   d.Eq("T1 checked", s.t1Checked, f.T1.Checked);
   d.Eq("T2 checked", !s.t1Checked, f.T2.Checked);
   d.Eq("TimeLeft", s.timeLeft - (countdownRan ? 1 : 0), g.TimeLeft);
-  d.Eq("NewGame", false, g.NewGame);
-  d.Eq("DemoOn", false, g.DemoOn);
-  d.Eq("Paused", false, g.Paused);
+  d.Eq("NewGame", false, g.NewGame());
+  d.Eq("DemoOn", false, g.DemoOn());
+  d.Eq("Paused", false, g.Paused());
   for (int i = 0; i < 4; ++i) {
     d.Eq("answer slot " + std::to_string(i) + " caption", s.kaitoCaption[i], f.LblKaito[i].Caption);
     d.Eq("answer slot " + std::to_string(i) + " grey", s.kaitoGray[i],
@@ -492,7 +526,9 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
     std::string picture = "Perfect.bmp";
     std::u16string message = u"Shiftキーを押してください。";
     // The same rule as live play: six correct and no life lost.
-    if (s.stageClear && !(s.seikaiCount == 6 && s.life == g.CurLifeMax())) picture = "StageClear.bmp";
+    // A perfect stage shows in the score: only it wins the bonus (a demonstration saved over
+    // the cleared stage recounts the answers and refills the lives).
+    if (s.stageClear && s.score - s.stageStartScore < kPerfectBonus) picture = "StageClear.bmp";
     if (s.stageFailed) {
       picture = "GameOver.bmp";
       message = s.retryCount <= g.CurLifeMax() ? u"Shiftキーを押すとゲームを再開します。"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PhaseAccess.h"
 #include "model/Game.h"
 
 namespace mojimori::testing {
@@ -12,11 +13,9 @@ namespace mojimori::testing {
 // What Shift does to start an attempt: the banner goes, a new round on a fresh board, and
 // play is live.
 inline void BeginAttempt(Game& g) {
-  g.form.ImgBanner.Visible = false;
   g.StartRound();
   g.MakeBoard(6);
-  g.Playing = true;
-  g.form.BtnCancel.Enabled = true;
+  EnterPhase(g, Phase::Playing);
 }
 
 // Plays rounds from the title until `stage` is the one in play; each earlier stage is
@@ -25,8 +24,7 @@ inline void EnterStage(Game& g, int stage, int scorePerStage = 0) {
   BeginAttempt(g);
   while (g.Stage < stage) {
     g.Score += scorePerStage;
-    g.StageClear = true;  // what judging sets after four correct answers
-    g.Playing = false;
+    EnterPhase(g, Phase::Cleared);  // what judging enters after four correct answers
     BeginAttempt(g);
   }
 }

@@ -75,7 +75,7 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   platform.answers = {true};
   Tick(10);
   ASSERT_FALSE(platform.questions.empty());
-  EXPECT_FALSE(game->NewGame);
+  EXPECT_FALSE(game->NewGame());
   EXPECT_EQ(game->MondaiIndex[4], 171);
   EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
 }

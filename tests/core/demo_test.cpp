@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "PhaseAccess.h"
 
 namespace mojimori {
 namespace {
@@ -28,7 +29,7 @@ class DemoTest : public testing::GameTest {
   // Ticks until the demonstration is over; returns the number of ticks it took.
   int RunToEnd(int limit = 20000) {
     int ticks = 0;
-    while (game->DemoOn && ticks < limit) {
+    while (game->DemoOn() && ticks < limit) {
       Tick();
       ++ticks;
     }
@@ -75,8 +76,8 @@ class DemoTest : public testing::GameTest {
     EXPECT_EQ(game->form.ImgNyoro.Top, leaf.Top + 5);
   }
   void ExpectEndState() const {
-    EXPECT_FALSE(game->DemoOn);
-    EXPECT_FALSE(game->Playing);
+    EXPECT_FALSE(game->DemoOn());
+    EXPECT_FALSE(game->Playing());
     EXPECT_FALSE(game->TimeLimitOn);
     EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
     EXPECT_FALSE(game->form.BtnDemo.Enabled);
@@ -90,7 +91,7 @@ class DemoTest : public testing::GameTest {
   void StartPlaying(std::uint64_t seed) {
     Start(seed);
     game->FormKeyDown(kVkShift);
-    ASSERT_TRUE(game->Playing);
+    ASSERT_TRUE(game->Playing());
     ASSERT_TRUE(game->form.BtnDemo.Enabled);
     ASSERT_EQ(CharCount(), 24);
   }
@@ -121,11 +122,11 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
     game->ImiShown = false;
 
     game->BtnDemoClick();
-    ASSERT_TRUE(game->DemoOn);
+    ASSERT_TRUE(game->DemoOn());
     EXPECT_EQ(game->form.BtnDemo.Caption, u"停止");
-    EXPECT_FALSE(game->Playing);
+    EXPECT_FALSE(game->Playing());
     EXPECT_FALSE(game->TimeLimitOn);
-    EXPECT_TRUE(game->StageFailed);
+    EXPECT_TRUE(game->StageFailed());
     EXPECT_EQ(game->RetryCount, retries + 1);
     EXPECT_EQ(Moji(), dealt);  // the eaten character is back
     EXPECT_EQ(Cur(), start);
@@ -143,7 +144,7 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
     std::vector<bool> completedAt;  // per step: an idiom was completed in it
     std::vector<int> numbersShown;
     int tick = 0;
-    while (game->DemoOn && tick < 20000) {
+    while (game->DemoOn() && tick < 20000) {
       const Leaf before = Cur();
       const int facingBefore = game->Facing;
       const int seikaiBefore = game->SeikaiCount;
@@ -191,7 +192,7 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
         EXPECT_EQ(game->KaitoPos, 0);
       }
     }
-    ASSERT_FALSE(game->DemoOn) << "the demonstration did not end";
+    ASSERT_FALSE(game->DemoOn()) << "the demonstration did not end";
 
     // Pacing: the first step on the seventh tick, then every 7 ticks, 27 after an idiom.
     ASSERT_FALSE(stepTicks.empty());
@@ -218,7 +219,7 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
     EXPECT_EQ(game->StageStartScore, stageStartScore);
     EXPECT_EQ(game->Stage, stage);
     EXPECT_EQ(game->RetryCount, retries + 1);
-    EXPECT_TRUE(game->StageFailed);
+    EXPECT_TRUE(game->StageFailed());
     ExpectEndState();
 
     // Nothing moves afterwards; the next Shift replays the stage with the one retry counted.
@@ -226,7 +227,7 @@ TEST_F(DemoTest, WholeDemonstrationOnManyBoards) {
     for (int i = 0; i < 40; ++i) Tick();
     EXPECT_EQ(Cur(), last);
     game->FormKeyDown(kVkShift);
-    EXPECT_TRUE(game->Playing);
+    EXPECT_TRUE(game->Playing());
     EXPECT_EQ(game->Stage, stage);
     EXPECT_EQ(game->RetryCount, retries + 1);
     EXPECT_EQ(CharCount(), 24);
@@ -248,14 +249,14 @@ TEST_F(DemoTest, RetryIsCountedOnlyForAnUndecidedStage) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     StartPlaying(7);
-    game->StageClear = tc.cleared;
-    game->StageFailed = tc.failed;
+    if (tc.cleared) testing::EnterPhase(*game, Phase::Cleared);
+    if (tc.failed) testing::EnterPhase(*game, Phase::Failed);
     const int retries = game->RetryCount;
     game->BtnDemoClick();
-    EXPECT_TRUE(game->DemoOn);
+    EXPECT_TRUE(game->DemoOn());
     EXPECT_EQ(game->RetryCount, retries + tc.extraRetry);
-    EXPECT_EQ(game->StageClear, tc.cleared);
-    EXPECT_EQ(game->StageFailed, tc.failed || !tc.cleared);
+    EXPECT_EQ(game->StageClear(), tc.cleared);
+    EXPECT_EQ(game->StageFailed(), tc.failed || !tc.cleared);
     RunToEnd();
     EXPECT_EQ(game->SeikaiCount, 6);
     EXPECT_EQ(game->RetryCount, retries + tc.extraRetry);
@@ -271,7 +272,7 @@ TEST_F(DemoTest, PauseAndResumeContinueWhereTheyStopped) {
     for (int i = 0; i < ticksBeforePause; ++i) Tick();
 
     game->BtnDemoClick();  // "停止"
-    EXPECT_TRUE(game->DemoOn);
+    EXPECT_TRUE(game->DemoOn());
     EXPECT_FALSE(game->form.Timer1.Enabled);
     EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
     const Leaf where = Cur();
@@ -283,7 +284,7 @@ TEST_F(DemoTest, PauseAndResumeContinueWhereTheyStopped) {
     for (int i = 0; i < 50; ++i) Tick();  // the window sends none while the timer is off
 
     game->BtnDemoClick();  // "正解例": resume
-    EXPECT_TRUE(game->DemoOn);
+    EXPECT_TRUE(game->DemoOn());
     EXPECT_TRUE(game->form.Timer1.Enabled);
     EXPECT_EQ(game->form.BtnDemo.Caption, u"停止");
     EXPECT_EQ(game->RetryCount, retries);
@@ -315,11 +316,11 @@ TEST_F(DemoTest, ResetButtonEndsTheDemonstrationWithoutAnotherRetry) {
   const int retries = game->RetryCount;
   for (int i = 0; i < 30; ++i) Tick();
   game->BtnCancelClick();
-  EXPECT_FALSE(game->DemoOn);
+  EXPECT_FALSE(game->DemoOn());
   EXPECT_EQ(game->RetryCount, retries);
   EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
   EXPECT_TRUE(game->form.BtnDemo.Enabled);
-  EXPECT_TRUE(game->Playing);
+  EXPECT_TRUE(game->Playing());
   EXPECT_EQ(CharCount(), 24);
   const Leaf start = Cur();
   const Board board = Moji();
@@ -341,8 +342,8 @@ TEST_F(DemoTest, ShiftDuringDemonstrationStartsACleanRound) {
     if (paused) game->BtnDemoClick();
 
     game->FormKeyDown(kVkShift);
-    EXPECT_FALSE(game->DemoOn);
-    EXPECT_TRUE(game->Playing);
+    EXPECT_FALSE(game->DemoOn());
+    EXPECT_TRUE(game->Playing());
     EXPECT_TRUE(game->form.Timer1.Enabled);
     EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
     EXPECT_TRUE(game->form.BtnDemo.Enabled);
@@ -363,7 +364,7 @@ TEST_F(DemoTest, ShiftDuringDemonstrationStartsACleanRound) {
     EXPECT_EQ(Moji(), board);
     EXPECT_EQ(game->KaitoPos, kaitoPos);
     EXPECT_EQ(game->SeikaiCount, seikai);
-    EXPECT_TRUE(game->Playing);
+    EXPECT_TRUE(game->Playing());
   }
 }
 
@@ -375,7 +376,7 @@ TEST_F(DemoTest, EndDemoActsOnlyOnADemonstration) {
   const Board board = Moji();
   const int retries = game->RetryCount;
   game->EndDemo();
-  EXPECT_FALSE(game->DemoOn);
+  EXPECT_FALSE(game->DemoOn());
   EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
   EXPECT_TRUE(game->form.BtnDemo.Enabled);
   EXPECT_TRUE(game->form.Timer1.Enabled);
@@ -391,14 +392,14 @@ TEST_F(DemoTest, EndDemoActsOnlyOnADemonstration) {
   ASSERT_FALSE(game->form.BtnDemo.Enabled);
   game->EndDemo();
   EXPECT_FALSE(game->form.BtnDemo.Enabled);
-  EXPECT_FALSE(game->DemoOn);
+  EXPECT_FALSE(game->DemoOn());
 }
 
 TEST_F(DemoTest, DisabledButtonStartsNothing) {
   Start(11);  // the title: no round has been dealt
   ASSERT_FALSE(game->form.BtnDemo.Enabled);
   game->BtnDemoClick();
-  EXPECT_FALSE(game->DemoOn);
+  EXPECT_FALSE(game->DemoOn());
   EXPECT_EQ(game->RetryCount, 0);
   EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
   EXPECT_EQ(CharCount(), 0);
@@ -438,7 +439,7 @@ TEST_F(DemoTest, DamagedBoardEndsTheDemonstration) {
     game->Map[badPos.first][badPos.second].OrgMojiNo = 9;
     game->Map[badSlot.first][badSlot.second].OrgJukugoNo = 9;
     game->BtnDemoClick();
-    EXPECT_TRUE(game->DemoOn);
+    EXPECT_TRUE(game->DemoOn());
     EXPECT_TRUE(game->Map[badPos.first][badPos.second].Moji.empty());
     EXPECT_TRUE(game->Map[badSlot.first][badSlot.second].Moji.empty());
     EXPECT_EQ(CharCount(), 22);
@@ -448,7 +449,7 @@ TEST_F(DemoTest, DamagedBoardEndsTheDemonstration) {
       Tick();
       ++ticks;
     }
-    EXPECT_FALSE(game->DemoOn);
+    EXPECT_FALSE(game->DemoOn());
     EXPECT_EQ(game->SeikaiCount, 1);
     EXPECT_EQ(CharCount(), 18);
     ExpectEndState();

@@ -66,9 +66,9 @@ TEST(ControlsAreOutput, ScribbledControlsChangeNoRuleAndNoSavedByte) {
       ASSERT_EQ(a.Score, b.Score) << trail;
       ASSERT_EQ(a.ImiShown, b.ImiShown) << trail;
       ASSERT_EQ(a.SeikaiText, b.SeikaiText) << trail;
-      ASSERT_EQ(a.DemoAllowed, b.DemoAllowed) << trail;
-      ASSERT_EQ(a.DemoOn, b.DemoOn) << trail;
-      ASSERT_EQ(a.DemoRunning, b.DemoRunning) << trail;
+      ASSERT_EQ(a.DemoAllowed(), b.DemoAllowed()) << trail;
+      ASSERT_EQ(a.DemoOn(), b.DemoOn()) << trail;
+      ASSERT_EQ(a.DemoRunning(), b.DemoRunning()) << trail;
       ASSERT_EQ(a.PathIndex, b.PathIndex) << trail;
       ASSERT_EQ(a.TimeLeft, b.TimeLeft) << trail;
       ASSERT_EQ(a.TimeLimitOn, b.TimeLimitOn) << trail;

@@ -51,15 +51,15 @@ class FullGameTest : public GameTest {
     for (int stage = 1; stage <= 5; ++stage) {
       SCOPED_TRACE("stage " + std::to_string(stage));
       ASSERT_EQ(g.Stage, stage);
-      ASSERT_TRUE(g.Playing);
+      ASSERT_TRUE(g.Playing());
       platform.sounds.clear();
       PlayStage();
       if (HasFatalFailure()) return;
       EXPECT_EQ(g.SeikaiCount, 6);
       EXPECT_EQ(g.KaitoCount, 6);
       EXPECT_EQ(g.Life, g.LifeMax[stage]);  // the walks never left a character uneaten
-      EXPECT_TRUE(g.StageClear);
-      EXPECT_FALSE(g.Playing);
+      EXPECT_TRUE(g.StageClear());
+      EXPECT_FALSE(g.Playing());
       EXPECT_EQ(g.Score, 1600 * stage);
       EXPECT_EQ(std::count(platform.sounds.begin(), platform.sounds.end(), "seikai.wav"), 6);
       for (const auto& row : g.Map)

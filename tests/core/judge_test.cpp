@@ -100,7 +100,7 @@ TEST_F(JudgeTest, AnAnswerIsMarkedAndShowsTheReadingOrTheRightIdiom) {
     } else if (!c.seikai.empty()) {
       EXPECT_EQ(g().form.LblSeikai.Caption, c.seikai);
     }
-    EXPECT_TRUE(g().Playing);
+    EXPECT_TRUE(g().Playing());
   }
 }
 
@@ -136,10 +136,10 @@ TEST_F(JudgeTest, TheThirdWrongAnswerFailsAtOnceUnlessItIsTheSixth) {
     for (bool right : c.answers) right ? AnswerRight() : AnswerWrong();
     EXPECT_EQ(Count("ending1.wav"), c.failures);
     EXPECT_EQ(g().RetryCount, c.failures);
-    EXPECT_EQ(g().StageFailed, c.failures > 0);
+    EXPECT_EQ(g().StageFailed(), c.failures > 0);
     EXPECT_EQ(g().KaitoCount, c.kaitoCount);
-    EXPECT_EQ(g().Playing, c.playing);
-    EXPECT_FALSE(g().StageClear);
+    EXPECT_EQ(g().Playing(), c.playing);
+    EXPECT_FALSE(g().StageClear());
     if (c.failures) {
       EXPECT_TRUE(BannerIs("GameOver.bmp"));
     }
@@ -179,9 +179,9 @@ TEST_F(JudgeTest, TheSixthAnswerEndsTheRound) {
     for (int i = 0; i < 6; ++i) i < c.correct ? AnswerRight() : AnswerWrong();
 
     const bool cleared = c.correct >= 4;
-    EXPECT_FALSE(g().Playing);
-    EXPECT_EQ(g().StageClear, cleared);
-    EXPECT_EQ(g().StageFailed, !cleared);
+    EXPECT_FALSE(g().Playing());
+    EXPECT_EQ(g().StageClear(), cleared);
+    EXPECT_EQ(g().StageFailed(), !cleared);
     EXPECT_FALSE(g().form.BtnCancel.Enabled);
     EXPECT_EQ(g().KaitoPos, 0);
     const int expectScore = 1000 + 100 * c.correct + c.bonus;
@@ -218,7 +218,7 @@ TEST_F(JudgeTest, StageFiveClearedPerfectlyIsAGameClearWithANewRecord) {
   EXPECT_TRUE(g().form.LblSeikai.Visible);
   EXPECT_FALSE(g().form.LblYomi.Visible);  // the reading of the last answer gives way
   EXPECT_TRUE(g().Blinking);
-  EXPECT_TRUE(g().StageClear);
+  EXPECT_TRUE(g().StageClear());
   EXPECT_EQ(g().Stage, 5);
   // The high-score display waits for the next round.
   EXPECT_NE(g().form.LblHighScore.Caption, u"6100 ");
@@ -300,7 +300,7 @@ class RecordWriteFailureTest : public JudgeTest {
     EXPECT_TRUE(g().Blinking);
     EXPECT_TRUE(BannerIs("GameClear.bmp"));
     EXPECT_EQ(g().form.LblMsg.Caption, u"Shiftキーを押すと最初からゲームが始まります。");
-    EXPECT_TRUE(g().StageClear);
+    EXPECT_TRUE(g().StageClear());
   }
 };
 

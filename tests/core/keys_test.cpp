@@ -134,7 +134,7 @@ TEST_F(KeysTest, AKeyAtTheEdgeDoesNothingAtAll) {
 }
 
 TEST_F(KeysTest, ArrowKeysAreIgnoredWhilePlayIsNotLive) {
-  g().Playing = false;
+  EnterPhase(g(), Phase::Failed, {.quiet = true});
   PutChar(g(), 2, 3, 0, 1);
   g().Facing = 1;
   g().form.LblKaitoJukugoNo.Caption = u"x";
@@ -158,7 +158,7 @@ TEST_F(KeysTest, LeavingACharacterUpdatesTheRowBeforeTheLifeIsTaken) {
 
   EXPECT_EQ(g().CurCol, 3);
   EXPECT_EQ(g().Life, -1);
-  EXPECT_FALSE(g().Playing);
+  EXPECT_FALSE(g().Playing());
   EXPECT_EQ(g().form.LblKaito[0].Caption, u"");
   EXPECT_FALSE(g().form.LblImi.Visible);
   EXPECT_TRUE(g().form.ImgFukidashi.Visible);
@@ -197,25 +197,56 @@ TEST_F(KeysTest, SpaceEatsOnlyTheTentativeCharacter) {
   EXPECT_TRUE(platform.sounds.empty());
 }
 
-TEST_F(KeysTest, SpaceOnTheFourthCharacterJudgesAtOnceEvenWhenPlayIsNotLive) {
-  for (const bool playing : {true, false}) {
-    SCOPED_TRACE(playing ? "playing" : "not playing");
+TEST_F(KeysTest, SpaceOnTheFourthCharacterJudgesAtOnce) {
+  platform.sounds.clear();
+  FixSlots(g(), u"一日千");
+  StandOnCharacter(2, 4);  // 秋 spells 一日千秋
+
+  g().FormKeyDown(kVkSpace);
+
+  EXPECT_EQ(g().KaitoPos, 0);
+  EXPECT_EQ(g().KaitoCount, 1);
+  EXPECT_EQ(g().SeikaiCount, 1);
+  EXPECT_EQ(g().Map[2][2].Moji, u"");
+  EXPECT_EQ(g().form.LblKaito[3].Caption, u"秋");
+  EXPECT_EQ(g().form.LblKaito[3].BackColor, clFuchsia);
+  EXPECT_EQ(Count("seikai.wav"), 1);
+}
+
+// Outside live play Space still fixes a tentative character, but a fourth one would be judged
+// against an attempt that is decided or hidden by a pause: it stays tentative, and nothing is
+// judged, scored or ended.
+TEST_F(KeysTest, SpaceOutsideLivePlayFixesButNeverJudges) {
+  struct Case {
+    const char* name;
+    Phase phase;
+  };
+  for (const Case& c : {Case{"failed", Phase::Failed}, Case{"paused", Phase::Paused},
+                        Case{"cleared", Phase::Cleared}}) {
+    SCOPED_TRACE(c.name);
     const std::array<int, 6> idx = g().MondaiIndex;
     DealByHand(g(), idx);
+    FixSlots(g(), u"一日");
+    StandOnCharacter(2, 3);  // 千, the third
+    EnterPhase(g(), c.phase, {.quiet = true});
     platform.sounds.clear();
-    FixSlots(g(), u"一日千");
-    StandOnCharacter(2, 4);  // 秋 spells 一日千秋
-    g().Playing = playing;
-
     g().FormKeyDown(kVkSpace);
+    EXPECT_EQ(g().KaitoPos, 3) << "a third character is still fixed";
+    EXPECT_EQ(g().form.LblKaito[2].BackColor, clFuchsia);
 
-    EXPECT_EQ(g().KaitoPos, 0);
-    EXPECT_EQ(g().KaitoCount, 1);
-    EXPECT_EQ(g().SeikaiCount, 1);
-    EXPECT_EQ(g().Map[2][2].Moji, u"");
-    EXPECT_EQ(g().form.LblKaito[3].Caption, u"秋");
-    EXPECT_EQ(g().form.LblKaito[3].BackColor, clFuchsia);
-    EXPECT_EQ(Count("seikai.wav"), 1);
+    g().Map[2][2].Moji = u"秋";  // the fourth under the crawler, shown tentatively
+    g().Map[2][2].JukugoNo = 2;
+    g().Kaitoran[3] = u"秋";
+    g().KaitoFixed[3] = false;
+    const int score = g().Score;
+    g().FormKeyDown(kVkSpace);
+    EXPECT_EQ(g().KaitoPos, 3);
+    EXPECT_FALSE(g().KaitoFixed[3]);
+    EXPECT_EQ(g().Map[2][2].Moji, u"秋");
+    EXPECT_EQ(g().KaitoCount, 0);
+    EXPECT_EQ(g().Score, score);
+    EXPECT_EQ(g().phase(), c.phase);
+    EXPECT_TRUE(platform.sounds.empty());
   }
 }
 
@@ -223,12 +254,11 @@ TEST_F(KeysTest, ShiftWhilePlayingDoesNothing) {
   g().form.ImgBanner.Visible = true;
   g().form.ImgFukidashi.Visible = true;
   g().Blinking = true;
-  g().DemoAllowed = false;
   g().FormKeyDown(kVkShift);
   EXPECT_TRUE(g().form.ImgBanner.Visible);
   EXPECT_TRUE(g().form.ImgFukidashi.Visible);
   EXPECT_TRUE(g().Blinking);
-  EXPECT_FALSE(g().form.BtnDemo.Enabled);
+  EXPECT_EQ(g().phase(), Phase::Playing);
   EXPECT_EQ(g().Stage, 1);
 }
 
@@ -236,14 +266,14 @@ TEST_F(KeysTest, ShiftAtTheTitleStartsTheGame) {
   Game& fresh = Start();
   ASSERT_TRUE(fresh.form.ImgBanner.Visible);
   fresh.Blinking = true;
-  fresh.form.BtnCancel.Enabled = false;
-  fresh.DemoAllowed = false;
+  ASSERT_FALSE(fresh.form.BtnCancel.Enabled);
+  ASSERT_FALSE(fresh.form.BtnDemo.Enabled);
   fresh.form.ImgFukidashi.Visible = fresh.form.LblMsg.Visible = true;
   fresh.form.LblSetumei.Visible = fresh.ScoreShown = false;
 
   fresh.FormKeyDown(kVkShift);
 
-  EXPECT_TRUE(fresh.Playing);
+  EXPECT_TRUE(fresh.Playing());
   EXPECT_FALSE(fresh.Blinking);
   EXPECT_TRUE(fresh.form.BtnCancel.Enabled);
   EXPECT_TRUE(fresh.form.BtnDemo.Enabled);
@@ -255,7 +285,7 @@ TEST_F(KeysTest, ShiftAtTheTitleStartsTheGame) {
   EXPECT_TRUE(fresh.form.LblScore.Visible);
   // StartRound and MakeBoard(6) ran: stage 1 on a dealt board.
   EXPECT_EQ(fresh.Stage, 1);
-  EXPECT_FALSE(fresh.NewGame);
+  EXPECT_FALSE(fresh.NewGame());
   int characters = 0;
   for (const auto& row : fresh.Map)
     for (const TMap& m : row) characters += !m.Moji.empty();
@@ -268,18 +298,17 @@ TEST_F(KeysTest, ShiftEndsAPauseOnTheSameBoard) {
   g().FormKeyDown(kVkRight);  // 天 tentative, hint B on show
   const auto board = g().Map;
   const auto mondai = g().Mondai;
-  // A pause hides the board and the row (the menus do this in time-limit mode).
-  g().Playing = false;
-  g().Paused = true;
+  // A pause hides the board and the row (opening a menu does this in time-limit mode).
   g().Stage = 3;
-  for (Label& l : g().form.LblMoji) l.Visible = false;
-  for (Label& l : g().form.LblKaito) l.Visible = false;
-  g().ImiShown = false;
+  g().TimeLimitOn = true;
+  g().G1Click();
+  ASSERT_TRUE(g().Paused());
+  ASSERT_FALSE(g().form.LblMoji[0].Visible);
 
   g().FormKeyDown(kVkShift);
 
-  EXPECT_TRUE(g().Playing);
-  EXPECT_FALSE(g().Paused);
+  EXPECT_TRUE(g().Playing());
+  EXPECT_FALSE(g().Paused());
   for (const Label& l : g().form.LblMoji) EXPECT_TRUE(l.Visible);
   for (const Label& l : g().form.LblKaito) EXPECT_TRUE(l.Visible);
   EXPECT_TRUE(g().form.LblImi.Visible);
@@ -291,35 +320,35 @@ TEST_F(KeysTest, ShiftEndsAPauseOnTheSameBoard) {
   EXPECT_EQ(g().form.LblKaito[0].BackColor, clMedGray);
 
   // Without a hint text the hint line stays hidden after the pause.
-  g().Playing = false;
-  g().Paused = true;
+  g().G1Click();
   g().ImiText.clear();
-  g().ImiShown = false;
   g().FormKeyDown(kVkShift);
   EXPECT_FALSE(g().form.LblImi.Visible);
 }
 
 TEST_F(KeysTest, ShiftDuringADemonstrationEndsItFirst) {
-  // A demonstration of a failed stage 2 attempt: the demonstration has already counted it.
-  g().Stage = 2;
-  g().Playing = false;
-  g().DemoOn = true;
-  g().StageFailed = true;
-  g().RetryCount = 1;
-  g().StageStartScore = 100;
-  g().Score = 300;
-  g().DemoRunning = true;
+  // A demonstration of a stage 2 attempt: the demonstration counts it as failed.
+  Game& g = Start(5);
+  g.FormKeyDown(kVkShift);
+  EnterPhase(g, Phase::Cleared, {.quiet = true});
+  g.FormKeyDown(kVkShift);
+  ASSERT_EQ(g.Stage, 2);
+  g.StageStartScore = 100;
+  g.Score = 300;
+  g.BtnDemoClick();
+  ASSERT_TRUE(g.DemoRunning());
+  ASSERT_EQ(g.RetryCount, 1);
 
-  g().FormKeyDown(kVkShift);
+  g.FormKeyDown(kVkShift);
 
-  EXPECT_FALSE(g().DemoOn);
-  EXPECT_EQ(g().form.BtnDemo.Caption, u"正解例");
-  EXPECT_TRUE(g().Playing);
+  EXPECT_FALSE(g.DemoOn());
+  EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
+  EXPECT_TRUE(g.Playing());
   // The demonstration was over before the round started, so the retry rule applied.
-  EXPECT_FALSE(g().StageFailed);
-  EXPECT_EQ(g().Stage, 2);
-  EXPECT_EQ(g().Score, 100);
-  EXPECT_EQ(g().RetryCount, 1);
+  EXPECT_FALSE(g.StageFailed());
+  EXPECT_EQ(g.Stage, 2);
+  EXPECT_EQ(g.Score, 100);
+  EXPECT_EQ(g.RetryCount, 1);
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
   EXPECT_EQ(g.JukugoUsedCount, static_cast<int>(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true)));
   // The board follows the usual rules: answered from slot 5 down it is cleared.
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
-  EXPECT_TRUE(g.StageClear);
+  EXPECT_TRUE(g.StageClear());
   EXPECT_EQ(g.SeikaiCount, 6);
 }
 
@@ -264,7 +264,7 @@ TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
   std::set<std::u16string> distinct(g.Mondai.begin(), g.Mondai.end());
   EXPECT_EQ(distinct.size(), 6u);
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
-  EXPECT_TRUE(g.StageClear);
+  EXPECT_TRUE(g.StageClear());
 }
 
 TEST_F(LearningTest, AGameSavedInPracticeResumesExactly) {
@@ -291,7 +291,7 @@ TEST_F(LearningTest, AGameSavedInPracticeResumesExactly) {
   ASSERT_TRUE(r.practice.On());
   platform.answers = {true};
   for (int i = 0; i < 10; ++i) g.Timer1Timer();
-  ASSERT_FALSE(g.NewGame);
+  ASSERT_FALSE(g.NewGame());
   // Saved again at once, the game is the same to the byte, and the notebook took it up as
   // it was.
   platform.answers = {true};
@@ -306,7 +306,7 @@ TEST_F(LearningTest, AGameSavedInPracticeResumesExactly) {
   EatDealt(g, 4, 3);
   EatDealt(g, 4, 4);
   for (int slot = 3; slot >= 0; --slot) AnswerSlot(g, slot);
-  EXPECT_TRUE(g.StageClear);
+  EXPECT_TRUE(g.StageClear());
 }
 
 }  // namespace

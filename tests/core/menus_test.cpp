@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "PhaseAccess.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -52,16 +53,12 @@ class MenuTest : public GameTest {
     Game& g = Start();
     g.TimeLimitMode = true;
     g.TimeLimitOn = true;
-    g.Playing = true;
-    g.NewGame = false;
     g.Stage = 3;
     g.Score = 1700;
     g.Life = 2;
     g.TimeLeft = 1234;
     g.form.LblTimeLimit.Visible = true;
-    g.form.BtnCancel.Enabled = true;
-    g.DemoAllowed = true;
-    g.form.ImgBanner.Visible = false;
+    EnterPhase(g, Phase::Playing);
     g.ImiText = u"意味のヒント";
     g.ImiShown = true;
     g.form.LblMoji[7].Caption = u"温";
@@ -90,8 +87,8 @@ TEST_F(MenuPauseTest, OpeningAMenuInTimeLimitPlayPausesAndHidesTheBoard) {
   Game& g = StartTimeLimitPlay();
   // Opening is enough: the menu may close again with no item chosen.
   g.G1Click();
-  EXPECT_FALSE(g.Playing);
-  EXPECT_TRUE(g.Paused);
+  EXPECT_FALSE(g.Playing());
+  EXPECT_TRUE(g.Paused());
   EXPECT_EQ(g.form.LblMsg.Caption, kPauseMessage);
   EXPECT_TRUE(g.form.LblMsg.Visible);
   EXPECT_TRUE(g.form.ImgFukidashi.Visible);
@@ -108,36 +105,45 @@ TEST_F(MenuPauseTest, OpeningAMenuInTimeLimitPlayPausesAndHidesTheBoard) {
 }
 
 TEST_F(MenuPauseTest, NoPauseUnlessPlayingWithTheTimeLimit) {
-  struct Case { bool playing, timeLimit; };
-  for (const Case c : {Case{true, false}, Case{false, true}, Case{false, false}}) {
-    SCOPED_TRACE(::testing::Message() << "playing " << c.playing << " time limit " << c.timeLimit);
+  struct Case {
+    const char* name;
+    Phase phase;
+    bool timeLimit;
+  };
+  for (const Case& c : {Case{"play without time limit", Phase::Playing, false},
+                        Case{"failed with time limit", Phase::Failed, true},
+                        Case{"cleared with time limit", Phase::Cleared, true}}) {
+    SCOPED_TRACE(c.name);
     Game& g = StartTimeLimitPlay();
-    g.Playing = c.playing;
+    if (c.phase != Phase::Playing) EnterPhase(g, c.phase, {.quiet = true});
     g.TimeLimitOn = c.timeLimit;
     const std::u16string bubble = g.form.LblMsg.Caption;
+    const bool cancel = g.form.BtnCancel.Enabled, demo = g.form.BtnDemo.Enabled;
     g.G1Click();
-    EXPECT_EQ(g.Playing, c.playing);
-    EXPECT_FALSE(g.Paused);
+    EXPECT_EQ(g.phase(), c.phase);
     EXPECT_EQ(g.form.LblMsg.Caption, bubble);
     EXPECT_TRUE(BoardShown(g));
     EXPECT_TRUE(g.form.LblImi.Visible);
-    EXPECT_TRUE(g.form.BtnCancel.Enabled);
-    EXPECT_TRUE(g.form.BtnDemo.Enabled);
+    EXPECT_EQ(g.form.BtnCancel.Enabled, cancel);
+    EXPECT_EQ(g.form.BtnDemo.Enabled, demo);
     EXPECT_TRUE(g.form.Timer1.Enabled);
   }
 }
 
 TEST_F(MenuPauseTest, OpeningAMenuPausesARunningDemonstration) {
   Game& g = Start();
-  g.DemoOn = true;
-  g.DemoRunning = true;
-  g.DemoAllowed = true;
+  g.FormKeyDown(kVkShift);
+  g.BtnDemoClick();
+  ASSERT_TRUE(g.DemoRunning());
   g.G1Click();
   EXPECT_FALSE(g.form.Timer1.Enabled);
   EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
-  EXPECT_TRUE(g.DemoOn);  // paused, not ended: the button resumes it
+  EXPECT_TRUE(g.DemoOn());  // paused, not ended: the button resumes it
   EXPECT_TRUE(g.form.BtnDemo.Enabled);
-  EXPECT_FALSE(g.Paused);
+  EXPECT_FALSE(g.Paused());
+  g.BtnDemoClick();
+  EXPECT_TRUE(g.DemoRunning());
+  EXPECT_TRUE(g.form.Timer1.Enabled);
 }
 
 // ---- switching the time limit ----
@@ -149,15 +155,15 @@ TEST_F(MenuTimeLimitTest, ChoosingTheCheckedItemAsksNothing) {
     Game& g = Start();  // the time limit starts off
     g.T2Click();
     EXPECT_TRUE(g.form.T2.Checked);
-    EXPECT_TRUE(g.NewGame);
+    EXPECT_TRUE(g.NewGame());
   }
   Game& g = StartTimeLimitPlay();
   g.T1Click();
   EXPECT_TRUE(platform.questions.empty());
-  EXPECT_TRUE(g.Playing);
+  EXPECT_TRUE(g.Playing());
   EXPECT_EQ(g.Stage, 3);
   EXPECT_EQ(g.Score, 1700);
-  EXPECT_FALSE(g.NewGame);
+  EXPECT_FALSE(g.NewGame());
 }
 
 TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOnChangesNothing) {
@@ -166,26 +172,21 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOnChangesNothing) {
     SCOPED_TRACE(c.when);
     platform.questions.clear();
     Game& g = Start();
-    g.Playing = c.playing;
     if (c.playing) {
-      g.NewGame = false;
+      EnterPhase(g, Phase::Playing);
       g.Stage = 2;
       g.Score = 900;
       g.Life = 3;
     }
     const std::u16string bubble = g.form.LblMsg.Caption;
-    bool playingWhileAsked = true;
-    platform.whileAsking = [&] { playingWhileAsked = game->Playing; };
     g.T1Click();  // no answer scripted: No
-    platform.whileAsking = nullptr;
     ASSERT_EQ(platform.questions, std::vector<std::u16string>{kAskOn});
-    EXPECT_FALSE(playingWhileAsked) << "the clock must stand still during the question";
-    EXPECT_EQ(g.Playing, c.playing);
+    EXPECT_EQ(g.Playing(), c.playing);
     EXPECT_FALSE(g.form.T1.Checked);
     EXPECT_TRUE(g.form.T2.Checked);
     EXPECT_FALSE(g.TimeLimitOn);
     EXPECT_FALSE(g.form.LblTimeLimit.Visible);
-    EXPECT_EQ(g.NewGame, !c.playing);
+    EXPECT_EQ(g.NewGame(), !c.playing);
     EXPECT_EQ(g.Stage, c.playing ? 2 : 0);
     EXPECT_EQ(g.Score, c.playing ? 900 : 0);
     EXPECT_EQ(g.Life, c.playing ? 3 : 5);
@@ -198,8 +199,7 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOnChangesNothing) {
 
 TEST_F(MenuTimeLimitTest, TimeLimitOnResetsTheGameAndAsksForShift) {
   Game& g = Start();
-  g.Playing = true;
-  g.NewGame = false;
+  EnterPhase(g, Phase::Playing);
   g.Stage = 4;
   g.Score = 3100;
   g.Life = 1;
@@ -213,8 +213,8 @@ TEST_F(MenuTimeLimitTest, TimeLimitOnResetsTheGameAndAsksForShift) {
   EXPECT_EQ(g.Stage, 0);
   EXPECT_EQ(g.Life, 5);
   EXPECT_EQ(g.Score, 0);
-  EXPECT_TRUE(g.NewGame);
-  EXPECT_FALSE(g.Playing);
+  EXPECT_TRUE(g.NewGame());
+  EXPECT_FALSE(g.Playing());
   EXPECT_EQ(g.form.LblMsg.Caption, kShiftMessage);
   EXPECT_TRUE(g.form.LblMsg.Visible);
 }
@@ -230,9 +230,9 @@ TEST_F(MenuTimeLimitTest, TimeLimitOffDuringAPauseBringsTheBoardBack) {
   EXPECT_TRUE(g.form.T2.Checked);
   EXPECT_FALSE(g.TimeLimitOn);
   EXPECT_FALSE(g.form.LblTimeLimit.Visible);
-  EXPECT_FALSE(g.Paused);
-  EXPECT_FALSE(g.Playing);
-  EXPECT_TRUE(g.NewGame);
+  EXPECT_FALSE(g.Paused());
+  EXPECT_FALSE(g.Playing());
+  EXPECT_TRUE(g.NewGame());
   EXPECT_EQ(g.Stage, 0);
   EXPECT_EQ(g.Life, 5);
   EXPECT_EQ(g.Score, 0);
@@ -252,13 +252,29 @@ TEST_F(MenuTimeLimitTest, TimeLimitOffLeavesAnEmptyMeaningHidden) {
   EXPECT_FALSE(g.form.LblImi.Visible);
 }
 
+// The question about switching the time limit off can come during live timed play (a front
+// end that has no menu to open first): the clock stands still while it is open, and a No
+// goes on playing where the player was.
+TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOffDuringPlayGoesOnPlaying) {
+  Game& g = StartTimeLimitPlay();
+  platform.whileAsking = [&] {
+    for (int i = 0; i < 5; ++i) game->Timer1Timer();
+  };
+  g.T2Click();  // No
+  platform.whileAsking = nullptr;
+  EXPECT_EQ(g.TimeLeft, 1234) << "the clock must stand still during the question";
+  EXPECT_EQ(g.phase(), Phase::Playing);
+  g.Timer1Timer();
+  EXPECT_EQ(g.TimeLeft, 1233);
+}
+
 TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOffKeepsThePause) {
   Game& g = StartTimeLimitPlay();
   g.G1Click();
   g.T2Click();  // No
   EXPECT_EQ(platform.questions, std::vector<std::u16string>{kAskOff});
-  EXPECT_TRUE(g.Paused);
-  EXPECT_FALSE(g.Playing);
+  EXPECT_TRUE(g.Paused());
+  EXPECT_FALSE(g.Playing());
   EXPECT_TRUE(g.TimeLimitOn);
   EXPECT_TRUE(g.form.T1.Checked);
   EXPECT_TRUE(BoardHidden(g));
@@ -275,9 +291,8 @@ using MenuPlayTest = MenuTest;
 Game& PlayIntoStageTwo(Game& g) {
   g.TimeLimitMode = true;
   g.FormKeyDown(kVkShift);  // stage 1
-  g.StageClear = true;
+  EnterPhase(g, Phase::Cleared, {.quiet = true});
   g.Score = 600;
-  g.Playing = false;
   g.FormKeyDown(kVkShift);  // stage 2
   for (int i = 0; i < 35; ++i) g.Timer1Timer();
   return g;
@@ -286,7 +301,7 @@ Game& PlayIntoStageTwo(Game& g) {
 TEST_F(MenuPlayTest, ShiftResumesAPauseWithTheSameBoardAndClock) {
   Game& g = PlayIntoStageTwo(Start());
   ASSERT_EQ(g.Stage, 2);
-  ASSERT_TRUE(g.Playing);
+  ASSERT_TRUE(g.Playing());
   ASSERT_TRUE(g.TimeLimitOn);
   const int timeLeft = g.TimeLeft;
   ASSERT_LT(timeLeft, 2100);
@@ -295,8 +310,8 @@ TEST_F(MenuPlayTest, ShiftResumesAPauseWithTheSameBoardAndClock) {
   for (int i = 0; i < 20; ++i) g.Timer1Timer();
   EXPECT_EQ(g.TimeLeft, timeLeft) << "the clock must stand still during a pause";
   g.FormKeyDown(kVkShift);
-  EXPECT_TRUE(g.Playing);
-  EXPECT_FALSE(g.Paused);
+  EXPECT_TRUE(g.Playing());
+  EXPECT_FALSE(g.Paused());
   EXPECT_TRUE(BoardShown(g));
   EXPECT_TRUE(g.form.BtnCancel.Enabled);
   EXPECT_TRUE(g.form.BtnDemo.Enabled);
@@ -312,10 +327,10 @@ TEST_F(MenuPlayTest, TimeLimitOnStartsStageOneWithAFullClockAtTheNextShift) {
   g.FormKeyDown(kVkShift);  // a game without a clock
   g.Score = 400;
   g.G1Click();              // no pause: no time limit
-  ASSERT_TRUE(g.Playing);
+  ASSERT_TRUE(g.Playing());
   platform.answers = {true};
   g.T1Click();
-  ASSERT_FALSE(g.Playing);
+  ASSERT_FALSE(g.Playing());
   g.FormKeyDown(kVkShift);
   EXPECT_EQ(g.Stage, 1);
   EXPECT_EQ(g.Score, 0);
@@ -323,7 +338,7 @@ TEST_F(MenuPlayTest, TimeLimitOnStartsStageOneWithAFullClockAtTheNextShift) {
   EXPECT_EQ(g.TimeLeft, 2400);
   EXPECT_EQ(g.form.LblTimeLimit.Caption, u"4\"00 ");
   EXPECT_TRUE(g.form.LblTimeLimit.Visible);
-  EXPECT_TRUE(g.Playing);
+  EXPECT_TRUE(g.Playing());
 }
 
 TEST_F(MenuPlayTest, TimeLimitOffDuringAPauseStartsStageOneWithoutAClock) {
@@ -338,7 +353,7 @@ TEST_F(MenuPlayTest, TimeLimitOffDuringAPauseStartsStageOneWithoutAClock) {
   const int timeLeft = g.TimeLeft;
   for (int i = 0; i < 20; ++i) g.Timer1Timer();
   EXPECT_EQ(g.TimeLeft, timeLeft);
-  EXPECT_TRUE(g.Playing);
+  EXPECT_TRUE(g.Playing());
 }
 
 TEST_F(MenuPlayTest, ConfirmingATimeLimitChangeEndsADemonstration) {
@@ -352,17 +367,17 @@ TEST_F(MenuPlayTest, ConfirmingATimeLimitChangeEndsADemonstration) {
     g.FormKeyDown(kVkShift);
     g.BtnDemoClick();
     for (int i = 0; i < 10; ++i) g.Timer1Timer();
-    ASSERT_TRUE(g.DemoOn);
+    ASSERT_TRUE(g.DemoOn());
     if (c.paused) {
       g.G1Click();
       ASSERT_FALSE(g.form.Timer1.Enabled);
     }
     platform.answers = {true};
     if (std::string(c.item) == "T1") g.T1Click(); else g.T2Click();
-    EXPECT_FALSE(g.DemoOn);
+    EXPECT_FALSE(g.DemoOn());
     EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
     EXPECT_TRUE(g.form.Timer1.Enabled);
-    EXPECT_TRUE(g.NewGame);
+    EXPECT_TRUE(g.NewGame());
     EXPECT_EQ(g.Stage, 0);
     // Further ticks leave the pending new game alone.
     const auto board = g.Map;

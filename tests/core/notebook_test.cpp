@@ -73,7 +73,7 @@ TEST_F(NotebookTest, AScriptedGameGivesTheReviewAndCountsOfEveryOutcome) {
   ASSERT_EQ(g.SeikaiCount, 1);
   ASSERT_EQ(g.form.LblSeikaiHantei.Caption, u"×");
   g.BtnCancelClick();  // the next attempt is dealt at once
-  ASSERT_TRUE(g.Playing);
+  ASSERT_TRUE(g.Playing());
   ASSERT_TRUE(nb.LastReview());
   EXPECT_EQ(*nb.LastReview(),
             (RoundReview{AttemptEnding::GivenUp, true,
@@ -94,8 +94,8 @@ TEST_F(NotebookTest, AScriptedGameGivesTheReviewAndCountsOfEveryOutcome) {
   EXPECT_FALSE(nb.LastReview()->Counted);
   const std::vector<std::u16string> c = Dealt(g);
   g.BtnDemoClick();
-  for (int tick = 0; tick < 5000 && g.DemoOn; ++tick) g.Timer1Timer();
-  ASSERT_FALSE(g.DemoOn);
+  for (int tick = 0; tick < 5000 && g.DemoOn(); ++tick) g.Timer1Timer();
+  ASSERT_FALSE(g.DemoOn());
   EXPECT_EQ((std::pair{nb.LastReview()->Ending, nb.LastReview()->Counted}),
             (std::pair{AttemptEnding::Demonstrated, false}));
   EXPECT_EQ(nb.ReviewsMade(), 3);  // the demonstration's own replay is no attempt
@@ -104,7 +104,7 @@ TEST_F(NotebookTest, AScriptedGameGivesTheReviewAndCountsOfEveryOutcome) {
   g.FormKeyDown(kVkShift);
   const std::vector<std::u16string> d = Dealt(g);
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
-  ASSERT_TRUE(g.StageClear);
+  ASSERT_TRUE(g.StageClear());
   EXPECT_EQ(nb.LastReview()->Ending, AttemptEnding::Cleared);
   for (const OpenIdiom& o : nb.LastReview()->Idioms) EXPECT_EQ(o.State, Outcome::Correct);
   EXPECT_TRUE(nb.OpenAttempt().empty());
@@ -157,7 +157,7 @@ TEST_F(NotebookTest, EveryWayAnAttemptFailsCountsItsUnansweredIdiomsNotReached) 
       {"lives run out", AttemptEnding::LivesLost,
        [](Game& g) {
          // Stepping onto a character and off it again without eating costs a life.
-         for (int n = 0; n < 20 && !g.StageFailed; ++n) {
+         for (int n = 0; n < 20 && !g.StageFailed(); ++n) {
            std::optional<int> there, back;
            const std::pair<int, int> steps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
            const int keys[] = {kVkRight, kVkLeft, kVkDown, kVkUp};
@@ -175,7 +175,7 @@ TEST_F(NotebookTest, EveryWayAnAttemptFailsCountsItsUnansweredIdiomsNotReached) 
        }},
       {"time runs out", AttemptEnding::TimedOut,
        [](Game& g) {
-         for (int tick = 0; tick < 10000 && !g.StageFailed; ++tick) g.Timer1Timer();
+         for (int tick = 0; tick < 10000 && !g.StageFailed(); ++tick) g.Timer1Timer();
        }},
   };
   for (const Case& c : cases) {
@@ -286,7 +286,7 @@ TEST_F(NotebookTest, ASavedAttemptGoesOnCountingWhenTheGameIsResumed) {
   ASSERT_EQ(nb.OpenAttempt().size(), 6u);
   platform.answers = {true};
   for (int i = 0; i < 10; ++i) next.Timer1Timer();
-  ASSERT_FALSE(next.NewGame);
+  ASSERT_FALSE(next.NewGame());
   ASSERT_EQ(Dealt(next), dealt);
   for (int pos = 2; pos <= 4; ++pos) EatDealt(next, 4, pos);
   std::u16string wrong;
@@ -326,7 +326,7 @@ TEST_F(NotebookTest, AResumedRoundItNeverSawDealtIsCountedFromTheResume) {
     for (int i = 0; i < 10; ++i) next.Timer1Timer();
     ASSERT_EQ(Dealt(next), dealt);
     for (int slot = 5 - c.answeredBeforeSave; slot >= 0; --slot) AnswerSlot(next, slot);
-    ASSERT_TRUE(next.StageClear);
+    ASSERT_TRUE(next.StageClear());
     ASSERT_TRUE(nb.LastReview());
     for (int s = 0; s < 6; ++s) {
       const bool before = s > 5 - c.answeredBeforeSave;

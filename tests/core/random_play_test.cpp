@@ -212,9 +212,9 @@ class RandomPlayer {
     std::ostringstream out;
     out << "Stage " << g.Stage << " Score " << g.Score << " Life " << g.Life << " Retry "
         << g.RetryCount << " Cur (" << g.CurRow << "," << g.CurCol << ") KaitoPos " << g.KaitoPos
-        << " KaitoCount " << g.KaitoCount << " Seikai " << g.SeikaiCount << " Playing " << g.Playing
-        << " Paused " << g.Paused << " DemoOn " << g.DemoOn << " NewGame " << g.NewGame << " Clear "
-        << g.StageClear << " Failed " << g.StageFailed << " TimeLimitOn " << g.TimeLimitOn
+        << " KaitoCount " << g.KaitoCount << " Seikai " << g.SeikaiCount << " Playing " << g.Playing()
+        << " Paused " << g.Paused() << " DemoOn " << g.DemoOn() << " NewGame " << g.NewGame() << " Clear "
+        << g.StageClear() << " Failed " << g.StageFailed() << " TimeLimitOn " << g.TimeLimitOn
         << " TimeLeft " << g.TimeLeft << " T1 " << g.form.T1.Checked << " Timer "
         << g.form.Timer1.Enabled << " residue " << model_.demoResidue;
     return out.str();
@@ -316,7 +316,7 @@ class RandomPlayer {
   }
 
   void ExpectTitleWaits() {
-    if (!G().NewGame || G().form.LblYomi.Caption != kShiftPrompt || !G().form.LblYomi.Visible)
+    if (!G().NewGame() || G().form.LblYomi.Caption != kShiftPrompt || !G().form.LblYomi.Visible)
       Fail("after the tenth tick without resuming, the title does not wait for Shift", {});
   }
 
@@ -401,12 +401,12 @@ class RandomPlayer {
 
   // ---- the events ----
 
-  bool Saveable() { return !G().NewGame && !(G().Stage == 5 && G().StageClear); }
+  bool Saveable() { return !G().NewGame() && !(G().Stage == 5 && G().StageClear()); }
 
   Ev Choose() {
     Game& g = G();
     const bool timer = g.form.Timer1.Enabled;
-    const bool demoRunning = g.DemoOn && g.form.BtnDemo.Caption == u"停止";
+    const bool demoRunning = g.DemoOn() && g.form.BtnDemo.Caption == u"停止";
     const bool cancel = g.form.BtnCancel.Enabled;
     const bool demo = g.form.BtnDemo.Enabled;
     std::vector<std::pair<Ev, double>> w;
@@ -427,7 +427,7 @@ class RandomPlayer {
       add(Ev::CloseYes, 0.15);
       add(Ev::SaveNow, 0.1);
       add(Ev::Crash, 0.03);
-    } else if (g.DemoOn) {
+    } else if (g.DemoOn()) {
       add(Ev::Demo, 20, demo);
       add(Ev::Menu, 2);
       add(Ev::Cancel, 3, cancel);
@@ -439,7 +439,7 @@ class RandomPlayer {
       add(Ev::CloseNo, 0.5);
       add(Ev::SaveNow, 1);
       add(Ev::Crash, 0.5);
-    } else if (g.Playing) {
+    } else if (g.Playing()) {
       add(Ev::Play, 300);
       add(Ev::Tick, 60, timer);
       add(Ev::Menu, 2);
@@ -467,7 +467,7 @@ class RandomPlayer {
       add(Ev::TimeOn, 0.6);
       add(Ev::TimeOff, 0.6);
       // A finished stage and a pause are the moments a player most often leaves the game.
-      const bool breather = g.StageClear || g.StageFailed || g.Paused;
+      const bool breather = g.StageClear() || g.StageFailed() || g.Paused();
       add(Ev::CloseYes, breather ? 3 : 0.4);
       add(Ev::CloseNo, 0.1);
       add(Ev::Crash, 0.05);
@@ -542,7 +542,7 @@ class RandomPlayer {
       case Ev::Idle: {
         // The player walks away from a timed round: ticks until something ends it.
         const int limit = 2500;
-        for (int i = 0; i < limit && ok_ && G().Playing && G().form.Timer1.Enabled; ++i)
+        for (int i = 0; i < limit && ok_ && G().Playing() && G().form.Timer1.Enabled; ++i)
           Tick("Idle tick");
         break;
       }
@@ -586,9 +586,9 @@ class RandomPlayer {
   Before Mark() {
     const Game& g = G();
     return {platform_.sounds.size(),
-            g.Playing,
-            g.Paused,
-            g.DemoOn,
+            g.Playing(),
+            g.Paused(),
+            g.DemoOn(),
             g.Blinking,
             g.JukugoUsedCount + g.TuikaUsedCount};
   }
@@ -619,11 +619,11 @@ class RandomPlayer {
       }
     }
     if (!b.blinking && g.Blinking) ++tally_["new high scores"];
-    if (!b.demoOn && g.DemoOn) {
+    if (!b.demoOn && g.DemoOn()) {
       ++tally_["demonstrations"];
       model_.demoResidue = true;
     }
-    if (b.demoOn && !g.DemoOn && IsTick(event)) {
+    if (b.demoOn && !g.DemoOn() && IsTick(event)) {
       // Only its own steps end a demonstration on a tick: it must have spelt all six idioms
       // and eaten the whole board, leaving the slot-0 idiom in the answer row.
       ++tally_["completed demonstrations"];
@@ -698,7 +698,7 @@ class RandomPlayer {
       ++tally_["resets"];
       G().BtnCancelClick();
       // The next attempt starts at once when a retry is left.
-      After(b, "BtnCancelClick", G().Playing);
+      After(b, "BtnCancelClick", G().Playing());
     } else {
       G().BtnDemoClick();
       if (wasRunning) ++tally_["paused demonstrations"];
@@ -710,7 +710,7 @@ class RandomPlayer {
     const Before b = Mark();
     Record("G1Click");
     G().G1Click();
-    if (!b.paused && G().Paused) ++tally_["time-limit pauses"];
+    if (!b.paused && G().Paused()) ++tally_["time-limit pauses"];
     if (b.demoOn && G().form.BtnDemo.Caption == u"正解例" && !G().form.Timer1.Enabled)
       ++tally_["paused demonstrations"];
     After(b, "G1Click", false);
@@ -904,9 +904,14 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   // Three changed when seven built-in meanings were reworded (千紫万紅, 前人未踏, 温故知新,
   // 博学多才, 一挙両得, 一期一会, 臥薪嘗胆): a save keeps the hint on show as text. With the
   // earlier meanings the same events give 11107941183715173134, 1258911733535155613 and
-  // 7014542748329463726.
+  // 7014542748329463726. The fourth changed again (from 3478648824923900641) when the game's
+  // state became one phase: at its event 13394 the time limit is switched off in live timed
+  // play and the question answered No. The flags then left play in no state at all (not
+  // playing, paused, decided nor at the title), and the next Shift dealt a new round without
+  // counting the attempt; now No leaves play live, as it always did for switching it on. The
+  // events and saves before that one are the same.
   const std::uint64_t expected[] = {15682330679884831257ull, 3761728884455915145ull,
-                                    4141587188726573196ull, 3478648824923900641ull};
+                                    4141587188726573196ull, 89323571270341864ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
     EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
 

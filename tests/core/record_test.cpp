@@ -18,7 +18,7 @@ TEST_F(PersistTest, RecordFromLayoutTableRestoresEveryField) {
   ASSERT_TRUE(RunTitle(true));
   Game& g = *game;
 
-  EXPECT_FALSE(g.NewGame);
+  EXPECT_FALSE(g.NewGame());
   for (int n = 0; n < 6; ++n) {
     EXPECT_EQ(g.MondaiIndex[n], s.mondai[n]);
     EXPECT_EQ(g.Mondai[n], g.Jukugo[s.mondai[n]]);
@@ -63,13 +63,13 @@ TEST_F(PersistTest, RecordFromLayoutTableRestoresEveryField) {
   EXPECT_EQ(g.Score, 1230);
   EXPECT_EQ(g.form.LblScore.Caption, u"1230 ");
   EXPECT_EQ(g.StageStartScore, 900);
-  EXPECT_TRUE(g.Playing);
+  EXPECT_TRUE(g.Playing());
   EXPECT_EQ(g.TimeLeft, 1500);
   EXPECT_EQ(g.form.LblTimeLimit.Caption, u"2\"30 ");
   EXPECT_EQ(g.SeikaiCount, 2);
   EXPECT_EQ(g.form.LblSeikaiCount.Caption, u"正解:2");
-  EXPECT_FALSE(g.StageClear);
-  EXPECT_FALSE(g.StageFailed);
+  EXPECT_FALSE(g.StageClear());
+  EXPECT_FALSE(g.StageFailed());
   EXPECT_FALSE(g.TimeLimitOn);
   EXPECT_EQ(g.RetryCount, 1);
   EXPECT_EQ(g.form.LblMissCount.Caption, u"やり直し\r　1回目");

@@ -58,7 +58,7 @@ TEST_F(RoundTest, FirstRoundOfANewGame) {
   g.StartRound();
 
   EXPECT_EQ(g.Stage, 1);
-  EXPECT_FALSE(g.NewGame);
+  EXPECT_EQ(g.phase(), Phase::Title);  // the phase that follows is the caller's to enter
   EXPECT_EQ(g.RetryCount, 0);
   EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
   EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
@@ -92,41 +92,39 @@ TEST_F(RoundTest, StageAdvance) {
   struct Case {
     const char* name;
     int stage;
-    bool clear, newGame, failed;
+    Phase phase;
     int score, retries, highScore;
     // after
     int stageAfter, scoreAfter, stageStartAfter, lives;
     std::u16string missText;
   };
   const Case cases[] = {
-      {"new game", 0, false, true, false, 0, 0, 8100, 1, 0, 0, 5, MissText(0)},
-      {"stage 3 cleared", 3, true, false, false, 1234, 2, 8100, 4, 1234, 1234, 2, MissText(0)},
-      {"stage 1 cleared", 1, true, false, false, 400, 5, 8100, 2, 400, 400, 4, MissText(0)},
-      {"game cleared", 5, true, false, false, 9050, 0, 9050, 1, 0, 0, 5, MissText(0)},
-      // A new game pending right after a failed attempt: the stage advance runs first, the
-      // retry rule then finds no retry used.
-      {"new game after a failure", 0, false, true, true, 0, 3, 8100, 1, 0, 0, 5, MissText(0)},
+      {"new game", 0, Phase::Title, 0, 0, 8100, 1, 0, 0, 5, MissText(0)},
+      {"stage 3 cleared", 3, Phase::Cleared, 1234, 2, 8100, 4, 1234, 1234, 2, MissText(0)},
+      {"stage 1 cleared", 1, Phase::Cleared, 400, 5, 8100, 2, 400, 400, 4, MissText(0)},
+      {"game cleared", 5, Phase::GameCleared, 9050, 0, 9050, 1, 0, 0, 5, MissText(0)},
+      // A new game pending with retries counted (the time limit switched after a failure).
+      {"new game after a failure", 0, Phase::Title, 0, 3, 8100, 1, 0, 0, 5, MissText(0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game& g = Start();
     g.Stage = c.stage;
-    g.StageClear = c.clear;
-    g.NewGame = c.newGame;
-    g.StageFailed = c.failed;
+    if (c.phase != Phase::Title) EnterPhase(g, c.phase);
     g.Score = c.score;
     g.StageStartScore = 77;
     g.RetryCount = c.retries;
     g.HighScore = c.highScore;
     g.form.LblHighScore.Caption.clear();
-    g.StartRound();
+    g.FormKeyDown(kVkShift);
+    EXPECT_EQ(g.phase(), Phase::Playing);
     EXPECT_EQ(g.Stage, c.stageAfter);
     EXPECT_EQ(g.Score, c.scoreAfter);
     EXPECT_EQ(g.StageStartScore, c.stageStartAfter);
     EXPECT_EQ(g.RetryCount, 0);
-    EXPECT_FALSE(g.StageClear);
-    EXPECT_FALSE(g.NewGame);
-    EXPECT_FALSE(g.StageFailed);
+    EXPECT_FALSE(g.StageClear());
+    EXPECT_FALSE(g.NewGame());
+    EXPECT_FALSE(g.StageFailed());
     EXPECT_EQ(g.form.LblStage.Caption, ToU16(c.stageAfter) + u"回目");
     EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
     EXPECT_EQ(g.form.LblMissCount.Caption, c.missText);
@@ -168,7 +166,7 @@ TEST_F(RoundTest, EachStageAllowsAsManyRetriesAsLives) {
         EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
         EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
       }
-      EXPECT_FALSE(g.StageFailed);
+      EXPECT_FALSE(g.StageFailed());
       ExpectLives(g.LifeMax[g.Stage], g.LifeMax[g.Stage]);
     }
   }
@@ -200,8 +198,8 @@ TEST_F(RoundTest, FailStageAnnouncesTheFailure) {
     const int characters = CountMoji(g);
     g.FailStage(c.lifeLoss);
     EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
-    EXPECT_FALSE(g.Playing);
-    EXPECT_TRUE(g.StageFailed);
+    EXPECT_FALSE(g.Playing());
+    EXPECT_TRUE(g.StageFailed());
     EXPECT_EQ(g.form.ImgNyoro.Visible, c.crawlerVisible);
     EXPECT_FALSE(g.form.BtnCancel.Enabled);
     EXPECT_EQ(g.RetryCount, c.retriesBefore + 1);
@@ -247,8 +245,8 @@ TEST_F(RoundTest, LosingLives) {
     EXPECT_EQ(g.form.ProgressBar1.Position, c.lifeAfter);
     EXPECT_EQ(g.Score, c.scoreAfter);
     EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
-    EXPECT_EQ(g.StageFailed, c.failed);
-    EXPECT_EQ(g.Playing, !c.failed);
+    EXPECT_EQ(g.StageFailed(), c.failed);
+    EXPECT_EQ(g.Playing(), !c.failed);
     EXPECT_EQ(g.form.ImgNyoro.Visible, !c.failed);
     if (c.failed) {
       // The label stays at the last life it showed.
@@ -289,19 +287,17 @@ TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
     EnterStage(g, 3, 200);
     g.Score = 555;
     g.RetryCount = 2;
-    g.StageClear = !failed;
-    g.StageFailed = failed;
-    g.DemoOn = true;
     g.LoseLife();
+    EnterPhase(g, failed ? Phase::DemoFailed : Phase::DemoCleared);
     g.StartRound();
     g.MakeBoard(6);
     EXPECT_EQ(g.Stage, 3);
     EXPECT_EQ(g.Score, 545);
     EXPECT_EQ(g.StageStartScore, 400);
     EXPECT_EQ(g.RetryCount, 2);
-    EXPECT_EQ(g.StageClear, !failed);
-    EXPECT_EQ(g.StageFailed, failed);
-    EXPECT_FALSE(g.NewGame);
+    EXPECT_EQ(g.StageClear(), !failed);
+    EXPECT_EQ(g.StageFailed(), failed);
+    EXPECT_FALSE(g.NewGame());
     ExpectLives(3, 3);
     EXPECT_EQ(CountMoji(g), 24);
   }
@@ -332,16 +328,14 @@ TEST_F(RoundTest, ResetButtonWithARetryLeftStartsTheNextAttemptAtOnce) {
   EnterStage(g, 2, 300);
   g.RetryCount = 1;
   g.Score = 450;
-  g.Paused = true;
-  g.DemoAllowed = false;
   g.form.ImgFukidashi.Visible = g.form.LblMsg.Visible = true;
   const auto board = g.MondaiIndex;
   platform.sounds.clear();
   g.BtnCancelClick();
   EXPECT_EQ(g.RetryCount, 2);
-  EXPECT_TRUE(g.Playing);
-  EXPECT_FALSE(g.Paused);
-  EXPECT_FALSE(g.StageFailed);
+  EXPECT_TRUE(g.Playing());
+  EXPECT_FALSE(g.Paused());
+  EXPECT_FALSE(g.StageFailed());
   EXPECT_EQ(g.Stage, 2);
   EXPECT_EQ(g.Score, 300);
   EXPECT_EQ(g.form.LblMissCount.Caption, MissText(2));
@@ -363,8 +357,8 @@ TEST_F(RoundTest, ResetButtonWithTheRetriesUsedUpWaitsForShift) {
   platform.sounds.clear();
   g.BtnCancelClick();
   EXPECT_EQ(g.RetryCount, 5);
-  EXPECT_FALSE(g.Playing);
-  EXPECT_TRUE(g.StageFailed);
+  EXPECT_FALSE(g.Playing());
+  EXPECT_TRUE(g.StageFailed());
   EXPECT_FALSE(g.form.BtnCancel.Enabled);
   EXPECT_TRUE(g.form.LblMsg.Visible);
   EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
@@ -387,17 +381,15 @@ TEST_F(RoundTest, ResetButtonDuringADemonstration) {
     SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
     Game& g = Start();
     EnterStage(g, 2);
-    g.Playing = false;
-    g.StageFailed = true;
-    g.DemoOn = true;
-    g.RetryCount = c.retries;
-    g.DemoRunning = true;
+    g.RetryCount = c.retries - 1;
+    g.BtnDemoClick();  // counts the attempt it gives up
+    ASSERT_EQ(g.RetryCount, c.retries);
     g.BtnCancelClick();
-    EXPECT_FALSE(g.DemoOn);
+    EXPECT_FALSE(g.DemoOn());
     EXPECT_EQ(g.RetryCount, c.retries);
     EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
     EXPECT_TRUE(g.form.BtnDemo.Enabled);
-    EXPECT_EQ(g.Playing, c.newAttempt);
+    EXPECT_EQ(g.Playing(), c.newAttempt);
     EXPECT_EQ(g.Stage, 2);
     if (c.newAttempt) {
       EXPECT_EQ(g.form.LblMissCount.Caption, MissText(c.retries));
@@ -407,57 +399,33 @@ TEST_F(RoundTest, ResetButtonDuringADemonstration) {
   }
 }
 
-// The time limit switched on during play makes a new game pending and sets Stage 0 while
-// the reset button stays enabled; stage 1's lives and clock stand in for the missing stage 0.
-TEST_F(RoundTest, ResetButtonWhileStageZeroUsesStageOnesValues) {
-  struct Case {
-    int retries;
-    bool newAttempt;
-  };
-  for (const Case c : {Case{0, true}, Case{4, true}, Case{5, false}}) {
-    SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
+// The time limit switched on during play makes a new game pending with Stage 0. Nothing of the
+// old game's board can be given up or demonstrated any more: both buttons refuse until Shift
+// starts stage 1 with its lives and clock.
+TEST_F(RoundTest, WhileANewGameIsPendingTheButtonsTakeNoClick) {
+  for (int retries : {0, 5}) {
+    SCOPED_TRACE(::testing::Message() << "retries " << retries);
     Game& g = Start();
     EnterStage(g, 3);
-    g.TimeLimitMode = true;
-    g.TimeLimitOn = true;
-    g.Stage = 0;
-    g.NewGame = true;
-    g.RetryCount = c.retries;
+    g.RetryCount = retries;
+    platform.answers = {true};
+    g.T1Click();
+    ASSERT_EQ(g.phase(), Phase::Title);
+    ASSERT_EQ(g.Stage, 0);
+    EXPECT_FALSE(g.form.BtnCancel.Enabled);
+    EXPECT_FALSE(g.form.BtnDemo.Enabled);
+    const auto board = g.MondaiIndex;
     g.BtnCancelClick();
-    EXPECT_EQ(g.Playing, c.newAttempt);
-    if (c.newAttempt) {
-      EXPECT_EQ(g.Stage, 1);
-      EXPECT_EQ(g.RetryCount, 0);
-      ExpectLives(5, 5);
-      EXPECT_EQ(g.TimeLeft, 2400);
-      EXPECT_EQ(CountMoji(g), 24);
-    } else {
-      EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
-      EXPECT_FALSE(g.form.BtnCancel.Enabled);
-    }
+    g.BtnDemoClick();
+    EXPECT_EQ(g.phase(), Phase::Title);
+    EXPECT_EQ(g.RetryCount, retries);
+    EXPECT_EQ(g.MondaiIndex, board);
+    g.FormKeyDown(kVkShift);
+    EXPECT_EQ(g.Stage, 1);
+    EXPECT_EQ(g.RetryCount, 0);
+    ExpectLives(5, 5);
+    EXPECT_EQ(g.TimeLeft, 2400);
   }
-}
-
-TEST_F(RoundTest, RoundOfADemonstrationWhileStageZeroUsesStageOnesValues) {
-  Game& g = Start();
-  EnterStage(g, 4);
-  g.Stage = 0;
-  g.NewGame = true;
-  g.TimeLimitOn = true;
-  g.DemoOn = true;
-  g.StartRound();
-  EXPECT_EQ(g.Stage, 0);
-  ExpectLives(5, 5);
-  EXPECT_EQ(g.TimeLeft, 2400);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"4\"00 ");
-  // A failure in that state compares with stage 1's five retries.
-  g.RetryCount = 3;
-  g.FailStage();
-  EXPECT_EQ(g.form.LblMsg.Caption, kResume);
-  g.FailStage();
-  EXPECT_EQ(g.form.LblMsg.Caption, kResume);
-  g.FailStage();
-  EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
 }
 
 }  // namespace

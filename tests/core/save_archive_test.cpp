@@ -131,7 +131,7 @@ TEST_F(SaveArchiveTest, AnExportedSaveImportsElsewhereAndResumes) {
   EXPECT_TRUE(RunTitle(true));
   EXPECT_EQ(game->HighScore, 9100);
   EXPECT_EQ(game->Stage, 3);
-  EXPECT_FALSE(game->NewGame);
+  EXPECT_FALSE(game->NewGame());
 }
 
 TEST_F(SaveArchiveTest, ExportDuringAGameAsksTheCloseQuestionFirst) {
@@ -141,7 +141,7 @@ TEST_F(SaveArchiveTest, ExportDuringAGameAsksTheCloseQuestionFirst) {
     std::filesystem::create_directories(dir.path() / "data");
     Start();
     game->FormKeyDown(kVkShift);  // stage 1 under way
-    ASSERT_FALSE(game->NewGame);
+    ASSERT_FALSE(game->NewGame());
     platform.answers = {yes};
     bool timerOnWhileAsked = true;
     platform.whileAsking = [&] { timerOnWhileAsked = game->TimerOn; };

@@ -126,7 +126,7 @@ TEST_F(SaveBytes, SavedFilesOfScriptedGamesMatchTheGoldenBytes) {
          t.Eat(4, 1);
          t.Tick(37);
          g.G1Click();  // opening the menu pauses timed play
-         ASSERT_TRUE(g.Paused);
+         ASSERT_TRUE(g.Paused());
        }},
       {"paused_demonstration", false,
        [](SaveBytes& t, Game& g) {
@@ -141,7 +141,7 @@ TEST_F(SaveBytes, SavedFilesOfScriptedGamesMatchTheGoldenBytes) {
        [](SaveBytes& t, Game& g) {
          t.StartPlaying();
          for (int slot = 5; slot >= 0; --slot) t.EatIdiom(slot);
-         ASSERT_TRUE(g.StageClear);
+         ASSERT_TRUE(g.StageClear());
        }},
       {"later_stage_with_added_idioms", true,
        [](SaveBytes& t, Game& g) {

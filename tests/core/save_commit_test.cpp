@@ -107,7 +107,7 @@ class SaveCommitTest : public GameTest {
     EXPECT_TRUE(now == old || isNew) << "a mixture of the two saves";
     EXPECT_EQ(loaded, Notebook::LoadResult::Loaded);
     EXPECT_EQ(desk.questions.size(), 1u) << "the saved game was not offered";
-    EXPECT_FALSE(next.NewGame) << "the saved game was not resumed";
+    EXPECT_FALSE(next.NewGame()) << "the saved game was not resumed";
     EXPECT_EQ(next.Kaitoran[0].empty(), !isNew);
     EXPECT_EQ(DataFiles(), (std::set<std::string>{"Jukugocho.txt", "Settei2.ini", "record2.dat"}))
         << "leftovers";

@@ -73,7 +73,7 @@ class SaveFaultsTest : public GameTest {
     EXPECT_TRUE(record == oldRecord || isNew) << "a record of neither save";
     EXPECT_EQ(ini, isNew ? newIni : oldIni) << "the INI file of one save beside the record of the other";
     EXPECT_EQ(platform.questions, std::vector<std::u16string>{u"前回の続きからゲームを始めますか？"});
-    EXPECT_FALSE(next.NewGame) << "the saved game was not resumed";
+    EXPECT_FALSE(next.NewGame()) << "the saved game was not resumed";
     EXPECT_EQ(next.Kaitoran[0].empty(), !isNew);
   }
 };

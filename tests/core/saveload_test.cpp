@@ -67,6 +67,7 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
       {"stage clear with six correct and full lives is perfect",
        [](SavedGame& s) {
          s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 6;
+         s.score = s.stageStartScore + 600 + kPerfectBonus;
        },
        [](const Game& g) {
          EXPECT_TRUE(g.form.ImgBanner.Visible);
@@ -75,7 +76,7 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
          EXPECT_EQ(g.form.LblMsg.Caption, kShiftPrompt);
          EXPECT_FALSE(g.form.BtnCancel.Enabled);
          EXPECT_FALSE(g.form.BtnDemo.Enabled);
-         EXPECT_FALSE(g.Playing);
+         EXPECT_FALSE(g.Playing());
        }},
       {"stage clear with six correct and a life lost",
        [](SavedGame& s) {
@@ -109,7 +110,7 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
       {"time-limit pause goes on at once",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.timeLeft = 1234; },
        [](const Game& g) {
-         EXPECT_TRUE(g.Playing);
+         EXPECT_TRUE(g.Playing());
          EXPECT_TRUE(g.TimeLimitOn);
          EXPECT_TRUE(g.form.T1.Checked);
          EXPECT_FALSE(g.form.T2.Checked);
@@ -119,7 +120,7 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
        }},
       {"time limit on after a failure does not play",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.stageFailed = 1; },
-       [](const Game& g) { EXPECT_FALSE(g.Playing); }},
+       [](const Game& g) { EXPECT_FALSE(g.Playing()); }},
       {"a demonstration counted more correct answers than answers",
        [](SavedGame& s) { s.kaitoCount = 0; s.seikaiCount = 3; s.playing = 0; },
        [](const Game& g) { EXPECT_EQ(g.SeikaiCount, 3); }},
@@ -135,7 +136,7 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
     c.change(s);
     WriteSaved(s);
     ASSERT_TRUE(RunTitle(true));
-    EXPECT_FALSE(game->NewGame);
+    EXPECT_FALSE(game->NewGame());
     ExpectConsistentGame(*game);
     c.check(*game);
   }
@@ -163,14 +164,15 @@ TEST_F(PersistTest, ClosingAtTheTitleOrAfterTheGameClearAsksNothing) {
 
   PutIntoGame(*game, SavedGame{});
   game->Stage = 5;
-  game->StageClear = true;
+  EnterPhase(*game, Phase::GameCleared, {.quiet = true});
   game->FormCloseQuery();
   EXPECT_TRUE(platform.questions.empty());
   EXPECT_TRUE(game->form.Timer1.Enabled);
 
   // A change of the time-limit mode makes a new game pending.
-  game->StageClear = false;
-  game->NewGame = true;
+  platform.answers = {true};
+  game->T1Click();
+  platform.questions.clear();
   game->FormCloseQuery();
   EXPECT_TRUE(platform.questions.empty());
   EXPECT_FALSE(FileExists("data/record2.dat"));
@@ -315,6 +317,22 @@ TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexAndEachIsMarked) {
   EXPECT_EQ(game->TuikaUsedCount, 2);
 }
 
+// Also when the first of two equal entries was dealt and still carries the saved texts, and
+// when the two differ in meaning: the last one gives the index (the README says so).
+TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexWhateverTheirTexts) {
+  const std::array<std::u16string, 3> first = {u"一期一会", u"一度きりの出会い", u"いちごいちえ"};
+  const std::array<std::u16string, 3> other = {u"一期一会", u"別の意味", u"べつのよみ"};
+  dir.Write(u8"追加問題.txt", TuikaFile({first, entries[1], other}));
+  SavedGame s;
+  s.mondai[0] = 170;
+  WriteSaved(s);
+  dir.Write("data/Settei2.ini",
+            Cp932Ini(RecordDataSection(s) + u"[TuikaMondai0]\nJukugo=一期一会\nImi=一度きりの出会い\nYomi=いちごいちえ\n"));
+  ASSERT_TRUE(RunTitle(true));
+  EXPECT_EQ(game->MondaiIndex[0], 172);
+  EXPECT_EQ(game->IdiomMeaning(game->MondaiIndex[0]), u"別の意味");
+}
+
 TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
   for (const std::u16string bad : {u"五文字熟語", u"三文字", u""}) {
     SavedGame s;
@@ -323,7 +341,7 @@ TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
     dir.Write("data/Settei2.ini",
               Cp932Ini(RecordDataSection(s) + u"[TuikaMondai3]\nJukugo=" + bad + u"\n"));
     EXPECT_FALSE(RunTitle(true));
-    EXPECT_TRUE(game->NewGame);
+    EXPECT_TRUE(game->NewGame());
     EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
     EXPECT_EQ(game->TuikaCount, 0);
     EXPECT_FALSE(game->LoadGame());
@@ -342,7 +360,7 @@ TEST_F(PersistTest, WithoutASavedGameTheTenthTickPromptsForShift) {
   EXPECT_TRUE(game->form.LblYomi.Visible);
   Tick(20);
   EXPECT_TRUE(platform.questions.empty());
-  EXPECT_TRUE(game->NewGame);
+  EXPECT_TRUE(game->NewGame());
 }
 
 TEST_F(PersistTest, AnEndedGameRecordOffersNothing) {
@@ -374,7 +392,7 @@ TEST_F(PersistTest, TheOfferIsMadeOnceOnTheTenthTickWhileTicksGoOn) {
   Tick(30);
   EXPECT_EQ(platform.questions.size(), 1u);
   // No: the title stays, waiting for Shift, and the record is kept.
-  EXPECT_TRUE(game->NewGame);
+  EXPECT_TRUE(game->NewGame());
   EXPECT_EQ(game->Stage, 0);
   EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
   EXPECT_EQ(dir.Read("data/record2.dat"), RecordOf(s));
@@ -385,7 +403,7 @@ TEST_F(PersistTest, ShiftBeforeTheTenthTickMeansNoOffer) {
   Restart();
   Tick(4);
   game->FormKeyDown(kVkShift);
-  ASSERT_FALSE(game->NewGame);
+  ASSERT_FALSE(game->NewGame());
   Tick(40);
   EXPECT_TRUE(platform.questions.empty());
 }
@@ -466,7 +484,7 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
     if (c.valid) {
       ExpectConsistentGame(*game);
     } else {
-      EXPECT_TRUE(game->NewGame);
+      EXPECT_TRUE(game->NewGame());
       EXPECT_EQ(game->Stage, 0);
       EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
       EXPECT_EQ(game->HighScore, 7000);  // the high score is still taken from the record
@@ -535,12 +553,14 @@ TEST_F(PersistTest, SettingsTextsThatDoNotFitTheRecordAreRefused) {
       {"an empty row and no hint",
        [](SavedGame& s) { s.kaitoPos = 0; s.kaitoFixed = {0, 1, 1, 1}; },
        [](const SavedGame&, SavedTexts& t) { t.imi.clear(); t.yomi.clear(); t.seikai.clear(); }, true},
-      {"a hint that is no meaning of the round", keep,
-       [](const SavedGame&, SavedTexts& t) { t.imi = kBuiltInIdioms[60].Imi; }, false},
-      {"a reading not of the round", keep,
-       [](const SavedGame&, SavedTexts& t) { t.yomi = u"でたらめ"; }, false},
-      {"a correct-answer line not of the round", keep,
-       [](const SavedGame&, SavedTexts& t) { t.seikai = u"正解"; }, false},
+      // The hint labels come back as saved: their wording is no part of the structure, and
+      // the player may have rewritten a meaning since (the game wrote such saves itself).
+      {"a hint worded otherwise than the round's meanings", keep,
+       [](const SavedGame&, SavedTexts& t) { t.imi = kBuiltInIdioms[60].Imi; }, true},
+      {"a reading worded otherwise", keep,
+       [](const SavedGame&, SavedTexts& t) { t.yomi = u"でたらめ"; }, true},
+      {"a correct-answer line worded otherwise", keep,
+       [](const SavedGame&, SavedTexts& t) { t.seikai = u"正解"; }, true},
       {"the meaning of a built-in idiom outside the round",
        [](SavedGame& s) { s.curJukugo = 60; }, [](const SavedGame&, SavedTexts&) {}, false},
       {"a grey slot that is not the current one",
@@ -561,7 +581,7 @@ TEST_F(PersistTest, SettingsTextsThatDoNotFitTheRecordAreRefused) {
       for (int i = 0; i < 4; ++i) EXPECT_EQ(game->form.LblKaito[i].Caption, texts.kaitoran[i]);
       EXPECT_EQ(game->form.LblImi.Caption, texts.imi);
     } else {
-      EXPECT_TRUE(game->NewGame);
+      EXPECT_TRUE(game->NewGame());
       EXPECT_EQ(game->Stage, 0);
       EXPECT_EQ(game->HighScore, 7000);
       EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
@@ -588,19 +608,24 @@ TEST_F(PersistTest, AValidRecordWithoutItsSettingsIsNotOffered) {
     if (ini) dir.Write("data/Settei2.ini", *ini);
     EXPECT_FALSE(RunTitle(true));
     EXPECT_EQ(game->HighScore, 9100);
-    EXPECT_TRUE(game->NewGame);
+    EXPECT_TRUE(game->NewGame());
   }
 }
 
-TEST_F(PersistTest, TimeLeftIsBoundByTheStageWhenTheLimitWasOn) {
-  SavedGame s;
-  s.timeLimitOn = 1;
-  s.timeLeft = 1801;  // stage 3 allows 1800
-  WriteSaved(s);
-  EXPECT_FALSE(RunTitle(true));
-  s.timeLeft = 1800;
-  WriteSaved(s);
-  EXPECT_TRUE(RunTitle(true));
+// A stage can carry a clock from another one (the limit switched off in a timed stage 1 and
+// on again at a later start's title): the time left is only held to the longest limit.
+TEST_F(PersistTest, TimeLeftIsBoundByTheLongestLimit) {
+  for (int timeLimitOn : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "time limit " << timeLimitOn);
+    SavedGame s;
+    s.timeLimitOn = timeLimitOn;
+    s.timeLeft = 2400;  // stage 3 allows 1800 of its own
+    WriteSaved(s);
+    EXPECT_TRUE(RunTitle(true));
+    s.timeLeft = 2401;
+    WriteSaved(s);
+    EXPECT_FALSE(RunTitle(true));
+  }
 }
 
 // Any file at all: either no offer and a normal title, or a game that resumes consistently.
@@ -608,7 +633,7 @@ void ExpectSafeStart(const Game& g, bool offered) {
   if (offered) {
     ExpectConsistentGame(g);
   } else {
-    EXPECT_TRUE(g.NewGame);
+    EXPECT_TRUE(g.NewGame());
     EXPECT_EQ(g.Stage, 0);
     EXPECT_EQ(g.form.LblYomi.Caption, kShiftPrompt);
   }
@@ -820,7 +845,7 @@ TEST_F(SaveFaultTest, AFailedSaveLetsThePlayerStayAndSaveAgain) {
 TEST_F(PersistTest, AGameSavedAndResumedIsTheSameGame) {
   Start(99);
   game->FormKeyDown(kVkShift);  // a real deal
-  ASSERT_FALSE(game->NewGame);
+  ASSERT_FALSE(game->NewGame());
   ASSERT_EQ(game->Stage, 1);
   const auto map = game->Map;
   const auto mondai = game->MondaiIndex;

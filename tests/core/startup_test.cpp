@@ -18,9 +18,9 @@ TEST_F(StartupTest, StateAfterStartUp) {
   EXPECT_EQ(g.Life, 5);
   EXPECT_EQ(g.Facing, 0);
   EXPECT_EQ(g.CurJukugo, -1);
-  EXPECT_TRUE(g.NewGame);
+  EXPECT_TRUE(g.NewGame());
   EXPECT_FALSE(g.TimeLimitOn);
-  EXPECT_FALSE(g.Playing);
+  EXPECT_FALSE(g.Playing());
   EXPECT_EQ(g.Stage, 0);
   EXPECT_EQ(g.Score, 0);
   EXPECT_EQ(g.TitleTicks, 0);

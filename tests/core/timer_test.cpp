@@ -58,14 +58,14 @@ TEST_F(TimerTest, TimeOutComesOnTheTickThatReachesZero) {
   for (int tick = 1; tick <= 9; ++tick) {
     g.Timer1Timer();
     EXPECT_EQ(g.form.LblTimeLimit.Caption, u"0\"00 ");
-    ASSERT_TRUE(g.Playing) << "tick " << tick;
-    ASSERT_FALSE(g.StageFailed);
+    ASSERT_TRUE(g.Playing()) << "tick " << tick;
+    ASSERT_FALSE(g.StageFailed());
   }
   g.Timer1Timer();
   EXPECT_EQ(g.TimeLeft, 0);
   EXPECT_EQ(g.form.LblTimeLimit.Caption, u"0\"00 ");
-  EXPECT_FALSE(g.Playing);
-  EXPECT_TRUE(g.StageFailed);
+  EXPECT_FALSE(g.Playing());
+  EXPECT_TRUE(g.StageFailed());
   EXPECT_EQ(g.RetryCount, 1);
   EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
   // The clock stays at zero afterwards.
@@ -80,12 +80,12 @@ TEST_F(TimerTest, EachStageRunsOutAfterItsLimitInTicks) {
     SCOPED_TRACE(::testing::Message() << "stage " << stage);
     Game& g = PlayWithTimeLimit(stage);
     int ticks = 0;
-    while (g.Playing && ticks < 5000) {
+    while (g.Playing() && ticks < 5000) {
       g.Timer1Timer();
       ++ticks;
     }
     EXPECT_EQ(ticks, g.TimeLimit[stage]);
-    EXPECT_TRUE(g.StageFailed);
+    EXPECT_TRUE(g.StageFailed());
   }
 }
 
@@ -94,7 +94,7 @@ TEST_F(TimerTest, TimeOutsOfStageTwoUntilTheRetriesAreUsedUp) {
   for (int timeOut = 1; timeOut <= 5; ++timeOut) {
     SCOPED_TRACE(::testing::Message() << "time-out " << timeOut);
     Ticks(2100);
-    EXPECT_TRUE(g.StageFailed);
+    EXPECT_TRUE(g.StageFailed());
     EXPECT_EQ(g.form.LblMsg.Caption, timeOut <= 4 ? kResume : kRestart);
     EXPECT_TRUE(g.form.ImgNyoro.Visible);
     EXPECT_FALSE(g.form.BtnCancel.Enabled);
@@ -109,15 +109,15 @@ TEST_F(TimerTest, TimeOutsOfStageTwoUntilTheRetriesAreUsedUp) {
 TEST_F(TimerTest, ClockRunsOnlyInTimeLimitModeDuringPlay) {
   struct Case {
     const char* name;
-    bool playing, timeLimitOn;
+    bool pause, timeLimitOn;
     bool counts;
   };
-  for (const Case& c : {Case{"play with time limit", true, true, true},
-                        Case{"paused", false, true, false},
-                        Case{"play without time limit", true, false, false}}) {
+  for (const Case& c : {Case{"play with time limit", false, true, true},
+                        Case{"paused", true, true, false},
+                        Case{"play without time limit", false, false, false}}) {
     SCOPED_TRACE(c.name);
     Game& g = PlayWithTimeLimit(3);
-    g.Playing = c.playing;
+    if (c.pause) g.G1Click();
     g.TimeLimitOn = c.timeLimitOn;
     g.TimeLeft = 500;
     g.form.LblTimeLimit.Caption = u"unchanged";
@@ -156,7 +156,7 @@ TEST_F(TimerTest, BlinkTogglesScoreAndRecordMessage) {
                         Case{"not blinking", false, true, false}}) {
     SCOPED_TRACE(c.name);
     Game& g = Start();
-    g.NewGame = false;
+    BeginAttempt(g);
     g.Blinking = c.blinking;
     g.ScoreShown = c.scoreVisible;
     g.SeikaiShown = c.seikaiVisible;
@@ -177,12 +177,12 @@ TEST_F(TimerTest, TitleDutyAndDemonstrationStepRunWhileTheirFlagsAreSet) {
   Ticks(3);
   EXPECT_EQ(g.TitleTicks, 3);
   // Six ticks of a demonstration count towards its first step, which comes on the seventh.
-  g.Playing = false;
-  g.DemoOn = true;
-  g.DemoTicks = 0;
+  g.BtnDemoClick();
+  ASSERT_EQ(g.DemoTicks, 0);
   Ticks(6);
   EXPECT_EQ(g.DemoTicks, 6);
-  g.DemoOn = false;
+  g.BtnDemoClick();  // paused
+  g.TimerOn = true;  // even with the timer running, a paused demonstration takes no step
   Ticks(6);
   EXPECT_EQ(g.DemoTicks, 6);
 }

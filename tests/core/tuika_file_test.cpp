@@ -137,6 +137,10 @@ TEST_F(TuikaFileTest, IdiomsAreCountedInCharactersAsAReaderSeesThem) {
       {u"𠮟𠮟咤激励", false},
       {u"鷗鷺忘機", true},                // outside code page 932, inside the BMP
       {u"𠮟咤激", false},
+      // Text code page 932 holds counts one UTF-16 unit a character, as the original game
+      // counts it: the half-width voiced mark is a character of its own.
+      {u"ｶﾞｸｾ", true},
+      {u"ｶﾞｯｺｳ", false},
   };
   std::u16string text = Header(15);
   for (const auto& c : cases) text += c.idiom + u"\n意味\nよみ\n";
@@ -147,6 +151,10 @@ TEST_F(TuikaFileTest, IdiomsAreCountedInCharactersAsAReaderSeesThem) {
   for (const auto& c : cases)
     if (c.loads) expected.push_back(c.idiom);
   EXPECT_EQ(loaded, expected);
+  // On the board the mark stands on a leaf of its own.
+  EXPECT_EQ(CharacterAt(u"ｶﾞｸｾ", 2), u"ﾞ");
+  EXPECT_EQ(FirstCharacters(u"ｶﾞｸｾ", 1), u"ｶ");
+  EXPECT_EQ(CharacterAt(u"Cafe\u0301", 4), u"e\u0301");
 }
 
 TEST_F(TuikaFileTest, NoFileNoAddedIdioms) {

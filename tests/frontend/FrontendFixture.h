@@ -156,7 +156,7 @@ class FrontendTest : public ::testing::Test {
   // Shift at the title: a new game at stage 1.
   void StartPlay() {
     Press(Qt::Key_Shift);
-    ASSERT_TRUE(game->Playing);
+    ASSERT_TRUE(game->Playing());
     ASSERT_EQ(game->Stage, 1);
   }
 };

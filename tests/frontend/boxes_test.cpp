@@ -93,13 +93,13 @@ TEST_P(BoxClosingTest, KeysReachTheGameRightAfterTheBoxCloses) {
   c.open(*this);
   if (HasFatalFailure()) return;
   ASSERT_EQ(closed, std::vector<std::string>{c.boxClass});
-  ASSERT_FALSE(game->Playing);  // every box was answered No or cancelled: still the title
+  ASSERT_FALSE(game->Playing());  // every box was answered No or cancelled: still the title
 
   // The window is active again once the box has gone, with no click on it.
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 1000));
   ASSERT_TRUE(PressOnActiveWindow(Qt::Key_Shift)) << "no window has the keyboard";
-  EXPECT_TRUE(game->Playing);
+  EXPECT_TRUE(game->Playing());
   EXPECT_EQ(game->Stage, 1);
   StandOnEmptyCentre();
   ASSERT_TRUE(PressOnActiveWindow(Qt::Key_Right));

@@ -45,7 +45,7 @@ class KeysTest : public FrontendTest {};
 
 TEST_F(KeysTest, ShiftStartsPlayAndArrowsMoveTheDrawnCrawler) {
   Start();
-  EXPECT_FALSE(game->Playing);
+  EXPECT_FALSE(game->Playing());
   StartPlay();
   StandOnEmptyCentre();
   const QRect before = Drawn(game->form.ImgNyoro);
@@ -121,7 +121,7 @@ TEST_F(KeysTest, KeysReachTheGameAfterAButtonWasClicked) {
   QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
   EXPECT_EQ(game->RetryCount, 1);  // the click reached BtnCancelClick: a new attempt
   EXPECT_NE(QApplication::focusWidget(), window->CancelButton());
-  ASSERT_TRUE(game->Playing);
+  ASSERT_TRUE(game->Playing());
   StandOnEmptyCentre();
   Press(Qt::Key_Down);
   EXPECT_EQ(game->CurRow, 3);
@@ -174,12 +174,12 @@ TEST_F(KeysTest, AfterAPauseByMenuShiftResumesAndTheArrowsMove) {
   StartPlay();
   StandOnEmptyCentre();
   OpenAndEscape(*this, "S1", Qt::Key_S);
-  ASSERT_TRUE(game->Paused);
+  ASSERT_TRUE(game->Paused());
   Press(Qt::Key_Shift);
-  EXPECT_FALSE(game->Paused);
+  EXPECT_FALSE(game->Paused());
   Press(Qt::Key_Down);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_FALSE(game->Paused);
+  EXPECT_FALSE(game->Paused());
   EXPECT_EQ(game->CurRow, 3);
 }
 
@@ -201,15 +201,15 @@ TEST_F(KeysTest, TheButtonsHaveKeysThatWorkWhileTheyAreEnabled) {
   QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);  // at the title: both disabled
   QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(game->RetryCount, 0);
-  EXPECT_FALSE(game->DemoOn);
-  EXPECT_FALSE(game->Playing);
+  EXPECT_FALSE(game->DemoOn());
+  EXPECT_FALSE(game->Playing());
 
   StartPlay();
   QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);
   EXPECT_EQ(game->RetryCount, 1);  // given up: a new attempt
   ASSERT_TRUE(window->DemoButton()->isEnabled());
   QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
-  EXPECT_TRUE(game->DemoOn);
+  EXPECT_TRUE(game->DemoOn());
   EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("停止"));
   QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);  // the same key stops it
   EXPECT_EQ(window->DemoButton()->text(), QStringLiteral("正解例"));
@@ -256,7 +256,7 @@ TEST_P(KeyReceiverTest, ShiftFromThisWidgetStartsPlay) {
                       : which == "life bar"    ? static_cast<QWidget*>(window->LifeBar())
                                                : static_cast<QWidget*>(window->menuBar());
   QTest::keyClick(receiver, Qt::Key_Shift);
-  EXPECT_TRUE(game->Playing) << which;
+  EXPECT_TRUE(game->Playing()) << which;
   EXPECT_EQ(game->Stage, 1) << which;
   // Handled once, not again by each parent it would propagate to.
   StandOnEmptyCentre();

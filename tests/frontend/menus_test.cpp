@@ -144,20 +144,20 @@ TEST_F(MenusTest, OpeningAMenuDuringTimeLimitPlayPausesUntilShift) {
   QMenu* help = window->Menu("Help1");
   help->popup(window->mapToGlobal(QPoint(100, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-  EXPECT_TRUE(game->Paused);
-  EXPECT_FALSE(game->Playing);
+  EXPECT_TRUE(game->Paused());
+  EXPECT_FALSE(game->Playing());
   EXPECT_TRUE(Drawn(moji).isNull());  // the board is hidden during the pause
   EXPECT_FALSE(window->CancelButton()->isEnabled());
   help->close();  // closed without a choice: the pause stays
   QApplication::processEvents();
-  EXPECT_TRUE(game->Paused);
+  EXPECT_TRUE(game->Paused());
 
   const int timeLeft = game->TimeLeft;
   QTest::qWait(300);
   EXPECT_EQ(game->TimeLeft, timeLeft);  // the clock stands still
   Press(Qt::Key_Shift);
-  EXPECT_FALSE(game->Paused);
-  EXPECT_TRUE(game->Playing);
+  EXPECT_FALSE(game->Paused());
+  EXPECT_TRUE(game->Playing());
   EXPECT_FALSE(Drawn(moji).isNull());
 }
 
@@ -167,8 +167,8 @@ TEST_F(MenusTest, OpeningAMenuWithoutTimeLimitDoesNotPause) {
   QMenu* game_menu = window->Menu("G1");
   game_menu->popup(window->mapToGlobal(QPoint(10, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(game_menu));
-  EXPECT_TRUE(game->Playing);
-  EXPECT_FALSE(game->Paused);
+  EXPECT_TRUE(game->Playing());
+  EXPECT_FALSE(game->Paused());
   game_menu->close();
 }
 
@@ -250,7 +250,7 @@ TEST_F(MenusTest, HelpTheDesktopCannotOpenIsShownInAWindowOfItsOwn) {
   reader->close();
   EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &Area(); }, 1000));
   Press(Qt::Key_Shift);
-  EXPECT_TRUE(game->Playing);
+  EXPECT_TRUE(game->Playing());
 }
 
 }  // namespace

@@ -119,12 +119,12 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
   menu->popup(window->mapToGlobal(QPoint(10, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   menu->close();
-  ASSERT_TRUE(game->Paused);
+  ASSERT_TRUE(game->Paused());
   const int timeLeft = game->TimeLeft;
   const std::u16string bubble = game->form.LblMsg.Caption;
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow&) { QTest::qWait(300); }));
-  EXPECT_TRUE(game->Paused);
-  EXPECT_FALSE(game->Playing);
+  EXPECT_TRUE(game->Paused());
+  EXPECT_FALSE(game->Playing());
   EXPECT_EQ(game->TimeLeft, timeLeft);  // the clock stood still while it was open
   EXPECT_EQ(game->form.LblMsg.Caption, bubble);
   EXPECT_TRUE(Drawn(game->form.LblMoji[0]).isNull());  // the board stays hidden until Shift
@@ -135,7 +135,7 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
   ASSERT_TRUE(contents);
   EXPECT_EQ(contents->open.size(), 6u);
   Press(Qt::Key_Shift);
-  EXPECT_TRUE(game->Playing);
+  EXPECT_TRUE(game->Playing());
 }
 
 // The saved game and its notebook are one save: by the time 「保存しました。」 is shown the

@@ -251,7 +251,7 @@ TEST_F(ReviewTest, ShownByItselfAtEveryEndTheReviewLeavesShiftToTheBoard) {
        }},
       {"time-out", AttemptEnding::TimedOut,
        [](ReviewTest& t) {
-         for (int tick = 0; tick < 10000 && !t.game->StageFailed; ++tick) t.game->Timer1Timer();
+         for (int tick = 0; tick < 10000 && !t.game->StageFailed(); ++tick) t.game->Timer1Timer();
        }},
   };
   for (const Case& c : cases) {
@@ -278,9 +278,9 @@ TEST_F(ReviewTest, ShownByItselfAtEveryEndTheReviewLeavesShiftToTheBoard) {
     EXPECT_TRUE(BoardHasKeys());
     // Shift reaches the game: the next attempt starts (given up: it already runs), and the
     // review left in the background goes.
-    const bool wasPlaying = game->Playing;
+    const bool wasPlaying = game->Playing();
     Press(Qt::Key_Shift);
-    EXPECT_TRUE(game->Playing);
+    EXPECT_TRUE(game->Playing());
     EXPECT_EQ(wasPlaying, c.ending == AttemptEnding::GivenUp);
     Settle();
     EXPECT_EQ(ShownReview(), nullptr);
