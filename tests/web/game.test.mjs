@@ -306,30 +306,36 @@ describe("モジモリ in Chromium", { skip }, () => {
     }
   });
 
-  test("a second tab says the game is open elsewhere, leaves the store alone, and starts when the first has closed", async () => {
+  test("a second tab says the game is open elsewhere, leaves the store alone, and starts when the first has gone", async () => {
     const { context, close } = await launch();
+    const waitingTab = async () => {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error("page error:", e.message));
+      await page.goto(server.url);
+      const notice = page.locator("#elsewhere");
+      await notice.waitFor({ state: "visible", timeout: 30_000 });
+      assert.match(await notice.innerText(), /^モジモリはほかのタブですでに開いています。/);
+      return page;
+    };
     try {
       const first = await open(context, server.url);
       await waitCaption(first, "LblYomi", "Shiftキーを押してください。");
-      const second = await context.newPage();
-      second.on("pageerror", (e) => console.error("page error:", e.message));
-      await second.goto(server.url);
-      const notice = second.locator("#elsewhere");
-      await notice.waitFor({ state: "visible", timeout: 30_000 });
-      assert.match(await notice.innerText(), /^モジモリはほかのタブですでに開いています。/);
+      const second = await waitingTab();
       // Only the core opens the store: the second tab never loaded it.
       await second.waitForTimeout(1000);
       assert.deepEqual(await second.evaluate(() => [typeof window.createMojimori, typeof window.mojimori]),
         ["undefined", "undefined"]);
-      // The first tab plays on; once it is closed, the second starts.
-      await first.keyboard.press("Shift");
-      await waitCaption(first, "LblStage", "1回目");
+      // The first tab closes: the second starts.
       await first.close();
       await started(second);
-      assert.equal(await notice.isVisible(), false);
-      await second.keyboard.press("Shift");
-      await second.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目" ||
-        document.querySelector("#dialogs dialog[open]"), null, { timeout: 30_000 });
+      assert.equal(await second.locator("#elsewhere").isVisible(), false);
+      await waitCaption(second, "LblYomi", "Shiftキーを押してください。");
+      // A third waits in turn, and starts once the game has ended in the second (終了).
+      const third = await waitingTab();
+      await chooseMenu(second, "G1", "Exit1");
+      await second.locator("#closed").waitFor({ state: "visible", timeout: 30_000 });
+      await started(third);
+      await waitCaption(third, "LblYomi", "Shiftキーを押してください。");
     } finally {
       await close();
     }

@@ -75,6 +75,7 @@ async function boot(): Promise<void> {
   // both early); the background is drawn as soon as it is there, before the core has started.
   stage.form.backdrop = "Haikei.bmp";
   let ticker = 0;
+  let releaseTheGame: (() => void) | null = null;
   const page: PageHooks = {
     present: (json) => {
       const message = JSON.parse(json) as PresentMessage;
@@ -102,6 +103,7 @@ async function boot(): Promise<void> {
     ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
+      releaseTheGame?.();
       byId("closed").hidden = false;
       byId<HTMLButtonElement>("restart").focus();
     },
@@ -126,6 +128,8 @@ async function boot(): Promise<void> {
   const gameHeld = holdTheGame(byId("elsewhere"), loading);
   [core] = await Promise.all([Promise.all([backgroundShown, gameHeld]).then(() => Core.load(page)),
     sized ? undefined : pictures.all]);
+  // Once the game has ended here (終了), another tab may have it.
+  releaseTheGame = await gameHeld;
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 

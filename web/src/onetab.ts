@@ -1,8 +1,8 @@
 // One game per browser: every tab of the site shares one store, and two games writing it would
 // each overwrite what the other saved. So a tab plays only while it holds the game's Web Lock,
 // which it keeps for as long as the page lives (the browser lets go of it when the tab closes
-// or navigates away). A second tab says so and neither loads nor writes the store until the
-// first one has closed; then it starts by itself.
+// or navigates away) or until the game has ended there (終了). A second tab says so and
+// neither loads nor writes the store until the first one has let go; then it starts by itself.
 
 const LOCK = "mojimori-game";
 // A reload lets go of the lock as the old page goes, and the new page may ask a moment before:
@@ -14,14 +14,17 @@ interface LockManagerLike {
           callback: (lock: unknown) => Promise<void> | undefined): Promise<void>;
 }
 
-// Resolves once this tab holds the game. notice is shown while another tab has it, in place
-// of loading.
-export async function holdTheGame(notice: HTMLElement, loading: HTMLElement): Promise<void> {
+// Resolves once this tab holds the game, with the function that lets it go (once the game
+// has ended and writes nothing more). notice is shown while another tab has it, in place of
+// loading.
+export async function holdTheGame(notice: HTMLElement, loading: HTMLElement): Promise<() => void> {
   const locks = (navigator as unknown as { locks?: LockManagerLike }).locks;
+  let release = () => undefined as void;
   // Without Web Locks (an old browser, or a page not served over https or from localhost)
   // the game runs as before.
-  if (!locks) return;
-  const forever = () => new Promise<void>(() => undefined); // held for the page's lifetime
+  if (!locks) return release;
+  // Held until released, else for the page's lifetime.
+  const forever = () => new Promise<void>((done) => { release = done; });
   try {
     let free = false;
     await new Promise<void>((answered, refused) => {
@@ -31,7 +34,7 @@ export async function holdTheGame(notice: HTMLElement, loading: HTMLElement): Pr
         return free ? forever() : undefined;
       }).catch(refused);
     });
-    if (free) return;
+    if (free) return release;
     await new Promise<void>((held, refused) => {
       const timer = window.setTimeout(() => {
         loading.hidden = true;
@@ -49,4 +52,5 @@ export async function holdTheGame(notice: HTMLElement, loading: HTMLElement): Pr
     // The browser refused the lock (a sandboxed frame): play as before.
     notice.hidden = true;
   }
+  return release;
 }
