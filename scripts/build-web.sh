@@ -52,13 +52,20 @@ emcmake cmake -S "$root" -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out/wasm" --target mojimori_web --parallel "$jobs"
 
 # ---- the page ----
+rm -rf "$out/ts"
 (cd "$root/web" && npm ci --no-audit --no-fund >/dev/null && npx --no-install tsc -p tsconfig.json --outDir "$out/ts")
 
 # ---- one folder ----
 rm -rf "$site"
 mkdir -p "$site/js" "$site/data" "$site/icons"
-cp "$root/web/index.html" "$root/web/style.css" "$site/"
+cp "$root/web/style.css" "$site/"
 cp "$out"/ts/*.js "$site/js/"
+# Every module of the page fetched at once rather than one import after another.
+node -e '
+  const fs = require("fs");
+  const links = process.argv.slice(3).map((f) => `<link rel="modulepreload" href="js/${require("path").basename(f)}">`);
+  fs.writeFileSync(process.argv[2], fs.readFileSync(process.argv[1], "utf8").replace("<!-- modulepreload -->", links.join("\n")));
+' "$root/web/index.html" "$site/index.html" "$out"/ts/*.js
 cp "$out/wasm/web/mojimori.js" "$out/wasm/web/mojimori.wasm" "$site/"
 for f in "$out"/host/data/*; do
   case "$f" in *.bmp|*.jpg|*.png|*.wav) cp "$f" "$site/data/" ;; esac
@@ -69,6 +76,13 @@ node "$root/web/tools/media.mjs" "$site/data"
 rm -rf "$out/icons"
 cp -r "$out/host/icons" "$out/icons"
 for f in "$out"/icons/*.png; do optipng -quiet -o2 "$f"; done
+# The list in the page as well, read without a further request.
+node -e '
+  const fs = require("fs");
+  const list = JSON.stringify(JSON.parse(fs.readFileSync(process.argv[2], "utf8"))).replace(/</g, "\\u003c");
+  fs.writeFileSync(process.argv[1], fs.readFileSync(process.argv[1], "utf8")
+    .replace("<!-- media.json -->", `<script type="application/json" id="media">${list}</script>`));
+' "$site/index.html" "$site/data/media.json"
 # Installable and playable offline: the manifest, the icons and the service worker.
 bash "$root/scripts/web-offline.sh" "$site" "$out/icons"
 echo "The site is in $site"

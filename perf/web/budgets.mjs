@@ -51,7 +51,9 @@ fs.writeFileSync(path.join(minimalDir, "index.html"), `<!doctype html><meta char
 <img src="${picture}" width="740" height="500" alt="" onload="requestAnimationFrame(() => { window.firstFrame = performance.now(); })">`);
 
 // In the game, the first frame is the first animation frame after the form was first drawn
-// on the board's canvas.
+// on the board's canvas (its background, drawn before the core runs). Beside it, not a budget:
+// the title, the first animation frame after the loading notice went (the core has started
+// and drawn the title screen).
 const gameProbe = () => {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (...args) {
@@ -61,6 +63,14 @@ const gameProbe = () => {
     }
     return draw.apply(this, args);
   };
+  document.addEventListener("DOMContentLoaded", () => {
+    const loading = document.getElementById("loading");
+    new MutationObserver((_, observer) => {
+      if (!loading.hidden) return;
+      observer.disconnect();
+      requestAnimationFrame(() => { window.titleFrame = performance.now(); });
+    }).observe(loading, { attributes: true, attributeFilter: ["hidden"] });
+  });
 };
 
 const game = await serve(siteDir);
@@ -73,12 +83,16 @@ async function firstFrame(url, probe) {
     if (probe) await page.addInitScript(probe);
     await page.goto(url);
     await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 120_000 });
+    if (probe) {
+      await page.waitForFunction(() => window.titleFrame !== undefined, null, { timeout: 120_000 });
+      titleTimes.push(await page.evaluate(() => window.titleFrame));
+    }
     return await page.evaluate(() => window.firstFrame);
   } finally {
     await context.close();
   }
 }
-const gameTimes = [], minimalTimes = [];
+const gameTimes = [], minimalTimes = [], titleTimes = [];
 await firstFrame(minimal.url);  // the browser's own first start is counted for neither
 for (let i = 0; i < runs; i++) {
   minimalTimes.push(await firstFrame(minimal.url));
@@ -127,5 +141,6 @@ console.log(`   largest (gzip): ${biggest.slice(0, 5).map(([n, f]) => `${f} ${kB
 console.log(`2. first frame: game median ${median(gameTimes).toFixed(0)} ms [${gameTimes.map((x) => x.toFixed(0)).join(" ")}], ` +
   `minimal page median ${median(minimalTimes).toFixed(0)} ms [${minimalTimes.map((x) => x.toFixed(0)).join(" ")}]; ` +
   `ratio ${ratio.toFixed(2)} (budget ${FRAME_BUDGET}) → ${ratio <= FRAME_BUDGET ? "met" : "MISSED"}`);
+console.log(`   the title on the screen (not a budget): median ${median(titleTimes).toFixed(0)} ms [${titleTimes.map((x) => x.toFixed(0)).join(" ")}]`);
 console.log(`3. title, ${seconds} s: ${title.presents} presents of changes, ${title.requested} animation frames requested, ` +
   `${title.idle} without a change → ${title.idle === 0 ? "met" : "MISSED"}`);

@@ -1,8 +1,9 @@
 // モジモリ in a real browser (Debian's chromium, headless): a crafted round played by keys and
 // by touch, the save question, a reload and the resume; a save archive imported, solved and
 // exported; added idioms given as a file; an offline start after the first visit; every
-// picture and sound of the site decoded; every box in Japanese; screenshots of the title, a
-// round, the notebook and a phone held sideways.
+// picture and sound of the site decoded; a second tab kept from the store while the first is
+// open; every box in Japanese; screenshots of the title, a round, the notebook and a phone
+// held sideways.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -300,6 +301,41 @@ describe("モジモリ in Chromium", { skip }, () => {
         const wav = path.join(host, s.name);
         if (fs.existsSync(wav)) assert.ok(Math.abs(s.seconds - wavSeconds(wav)) < 0.03, `${s.file}: ${s.seconds} s`);
       }
+    } finally {
+      await close();
+    }
+  });
+
+  test("a second tab says the game is open elsewhere, leaves the store alone, and starts when the first has gone", async () => {
+    const { context, close } = await launch();
+    const waitingTab = async () => {
+      const page = await context.newPage();
+      page.on("pageerror", (e) => console.error("page error:", e.message));
+      await page.goto(server.url);
+      const notice = page.locator("#elsewhere");
+      await notice.waitFor({ state: "visible", timeout: 30_000 });
+      assert.match(await notice.innerText(), /^モジモリはほかのタブですでに開いています。/);
+      return page;
+    };
+    try {
+      const first = await open(context, server.url);
+      await waitCaption(first, "LblYomi", "Shiftキーを押してください。");
+      const second = await waitingTab();
+      // Only the core opens the store: the second tab never loaded it.
+      await second.waitForTimeout(1000);
+      assert.deepEqual(await second.evaluate(() => [typeof window.createMojimori, typeof window.mojimori]),
+        ["undefined", "undefined"]);
+      // The first tab closes: the second starts.
+      await first.close();
+      await started(second);
+      assert.equal(await second.locator("#elsewhere").isVisible(), false);
+      await waitCaption(second, "LblYomi", "Shiftキーを押してください。");
+      // A third waits in turn, and starts once the game has ended in the second (終了).
+      const third = await waitingTab();
+      await chooseMenu(second, "G1", "Exit1");
+      await second.locator("#closed").waitFor({ state: "visible", timeout: 30_000 });
+      await started(third);
+      await waitCaption(third, "LblYomi", "Shiftキーを押してください。");
     } finally {
       await close();
     }

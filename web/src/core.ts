@@ -40,6 +40,17 @@ export class Core {
   private constructor(private readonly module: MojimoriModule) {}
 
   static async load(page: PageHooks): Promise<Core> {
+    // The core's loader (mojimori.js, fetched early by index.html) is run only now: compiling
+    // and starting the core takes the page's thread, which draws the background first.
+    if (typeof createMojimori === "undefined") {
+      await new Promise<void>((loaded, failed) => {
+        const script = document.createElement("script");
+        script.src = "mojimori.js";
+        script.addEventListener("load", () => loaded());
+        script.addEventListener("error", () => failed(new Error("mojimori.js did not load")));
+        document.body.appendChild(script);
+      });
+    }
     return new Core(await createMojimori({ page }));
   }
 

@@ -7,6 +7,7 @@ import { Core, type PageHooks } from "./core.js";
 import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
+import { holdTheGame } from "./onetab.js";
 import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
 import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound, type SoundFile } from "./sound.js";
@@ -70,17 +71,11 @@ async function boot(): Promise<void> {
   window.addEventListener("resize", layout);
   const scale = layout();
 
-  const listResponse = await fetch(`${MEDIA}/media.json`);
-  const media = (await listResponse.json()) as MediaList;
-  fetchSounds(MEDIA, media.sounds);
-  // The sharp pictures whenever the board is shown larger than designed. The core knows their
-  // sizes from the list and starts at once; each picture is drawn when it arrives, the
-  // background first. A list without sizes (an older build) waits for all of them.
-  const sized = media.pictures.every((p) => p.width && p.height);
-  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01,
-    () => stage.form.schedule(), ["Haikei.bmp"]);
-
+  // The core is fetched and compiled while the list of pictures comes (index.html asks for
+  // both early); the background is drawn as soon as it is there, before the core has started.
+  stage.form.backdrop = "Haikei.bmp";
   let ticker = 0;
+  let releaseTheGame: (() => void) | null = null;
   const page: PageHooks = {
     present: (json) => {
       const message = JSON.parse(json) as PresentMessage;
@@ -108,11 +103,33 @@ async function boot(): Promise<void> {
     ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
+      releaseTheGame?.();
       byId("closed").hidden = false;
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  [core] = await Promise.all([Core.load(page), sized ? Promise.resolve() : pictures]);
+  // The list as build-web.sh wrote it into the page, else from its file.
+  const inline = document.getElementById("media")?.textContent;
+  const media = (inline ? JSON.parse(inline) : await (await fetch(`${MEDIA}/media.json`)).json()) as MediaList;
+  // The sharp pictures whenever the board is shown larger than designed. The core knows their
+  // sizes from the list; each picture is drawn when it arrives, the background first. A list
+  // without sizes (an older build) waits for all of them.
+  const sized = media.pictures.every((p) => p.width && p.height);
+  // Compiling and starting the core, and taking in the other pictures, take the page's thread
+  // for a while: the background is on the screen first (the title is drawn on it anyway). It
+  // was drawn in the frame after it came, and is on the screen when the frame after that
+  // begins.
+  const nextFrame = () => new Promise((frame) => requestAnimationFrame(frame));
+  let backgroundShown: Promise<unknown> = Promise.resolve();
+  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01,
+    () => stage.form.schedule(), ["Haikei.bmp"], () => backgroundShown);
+  backgroundShown = pictures.first.then(nextFrame).then(nextFrame);
+  // Only the tab that holds the game loads the core, and with it the store.
+  const gameHeld = holdTheGame(byId("elsewhere"), loading);
+  [core] = await Promise.all([Promise.all([backgroundShown, gameHeld]).then(() => Core.load(page)),
+    sized ? undefined : pictures.all]);
+  // Once the game has ended here (終了), another tab may have it.
+  releaseTheGame = await gameHeld;
   const theCore = core;
   byId<HTMLButtonElement>("restart").addEventListener("click", () => location.reload());
 
@@ -178,12 +195,15 @@ async function boot(): Promise<void> {
   loading.hidden = true;
   layout();
   focusGame();
+  // What the title does not need comes after it: the sounds (heard only after the first key
+  // anyway) and the service worker, whose first install fetches the whole site.
+  fetchSounds(MEDIA, media.sounds);
+  keepOffline();
 
   // pictures: settles once every picture has arrived (the game runs before that).
-  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures };
+  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures: pictures.all };
 }
 
-keepOffline();
 boot().catch((error: unknown) => {
   console.error(error);
   const loading = document.getElementById("loading");

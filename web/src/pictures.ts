@@ -12,10 +12,23 @@ export interface Picture {
 
 const pictures = new Map<string, Picture>();
 
-function loadImage(url: string): Promise<HTMLImageElement> {
+interface Loaded { image: CanvasImageSource; width: number; height: number } // in pixels
+
+// Decoded once, into a bitmap where the browser can: an image element may be decoded again
+// each time it is drawn onto the canvas.
+async function loadImage(url: string): Promise<Loaded> {
   const image = new Image();
   image.src = url;
-  return image.decode().then(() => image);
+  await image.decode();
+  if (typeof createImageBitmap === "function") {
+    try {
+      const bitmap = await createImageBitmap(image);
+      return { image: bitmap, width: bitmap.width, height: bitmap.height };
+    } catch {
+      // the element itself below
+    }
+  }
+  return { image, width: image.naturalWidth, height: image.naturalHeight };
 }
 
 // A picture as data/media.json lists it: the name the core knows it by, the file that holds
@@ -28,33 +41,36 @@ const listed = new Map<string, { width: number; height: number }>();
 async function loadOne(folder: string, { name, file, file2x }: PictureFile, sharp: boolean): Promise<void> {
   if (sharp && file2x) {
     try {
-      const image = await loadImage(`${folder}/${file2x}`);
-      pictures.set(name, { image, width: Math.round(image.naturalWidth / 2),
-        height: Math.round(image.naturalHeight / 2) });
+      const { image, width, height } = await loadImage(`${folder}/${file2x}`);
+      pictures.set(name, { image, width: Math.round(width / 2), height: Math.round(height / 2) });
       return;
     } catch {
       // the designed size below
     }
   }
   try {
-    const image = await loadImage(`${folder}/${file}`);
-    pictures.set(name, { image, width: image.naturalWidth, height: image.naturalHeight });
+    pictures.set(name, await loadImage(`${folder}/${file}`));
   } catch {
     // A missing picture: the core reports it when it asks for it.
   }
 }
 
 // Loads the pictures; arrived() runs after each one. first names the pictures that load
-// before all others (the background).
+// before all others (the background); the others wait until restAfter(), given when the
+// first have come, settles. Both promises settle, whether or not a picture came.
 export function loadPictures(folder: string, files: PictureFile[], sharp: boolean,
-                             arrived: () => void, first: string[] = []): Promise<void> {
+                             arrived: () => void, first: string[] = [],
+                             restAfter: () => Promise<unknown> = () => Promise.resolve()):
+    { first: Promise<void>; all: Promise<void> } {
   for (const f of files) {
     if (f.width && f.height) listed.set(f.name, { width: f.width, height: f.height });
   }
   const load = (f: PictureFile) => loadOne(folder, f, sharp).then(arrived);
   const early = files.filter((f) => first.includes(f.name));
   const rest = files.filter((f) => !first.includes(f.name));
-  return Promise.all(early.map(load)).then(() => Promise.all(rest.map(load))).then(() => undefined);
+  const firstOnes = Promise.all(early.map(load)).then(() => undefined);
+  const all = firstOnes.then(restAfter).then(() => Promise.all(rest.map(load))).then(() => undefined);
+  return { first: firstOnes, all };
 }
 
 export function picture(name: string): Picture | undefined {
@@ -71,10 +87,10 @@ export function pictureSize(name: string): number {
 // transparent images are drawn.
 export function keyedPicture(p: Picture): CanvasImageSource {
   if (p.keyed) return p.keyed;
-  const source = p.image as HTMLImageElement;
+  const source = p.image as HTMLImageElement | ImageBitmap;
   const canvas = document.createElement("canvas");
-  canvas.width = source.naturalWidth;
-  canvas.height = source.naturalHeight;
+  canvas.width = source instanceof HTMLImageElement ? source.naturalWidth : source.width;
+  canvas.height = source instanceof HTMLImageElement ? source.naturalHeight : source.height;
   const context = canvas.getContext("2d", { willReadFrequently: true });
   if (!context || canvas.width === 0 || canvas.height === 0) return (p.keyed = p.image);
   context.drawImage(source, 0, 0);

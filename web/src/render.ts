@@ -130,6 +130,9 @@ export class FormCanvas {
   private scale = 0;
   private pending = false;
   onDrawn: (() => void) | null = null;
+  // A picture drawn over the whole form until the core sends the first controls, so that the
+  // page shows the game's background while the core is still loading.
+  backdrop: string | null = null;
 
   constructor(readonly canvas: HTMLCanvasElement, readonly width: number,
               readonly height: number) {
@@ -171,6 +174,8 @@ export class FormCanvas {
     context.imageSmoothingQuality = "high";
     context.fillStyle = "#f0f0f0";
     context.fillRect(0, 0, this.width, this.height);
+    const backdrop = this.controls.length === 0 && this.backdrop ? picture(this.backdrop) : undefined;
+    if (backdrop) context.drawImage(backdrop.image, 0, 0, this.width, this.height);
     for (const c of this.controls) {
       if (!c || !c.v) continue;
       if (c.k === "lbl") drawLabel(context, c);
