@@ -54,7 +54,7 @@ void Game::BtnDemoClick() {
   }
   if (!(phase_ == Phase::Playing || IsDecided(phase_))) return;
 
-  DemoTicks = 0;
+  demoTicks_ = 0;
   PathIndex = 0;
   // What the player had not answered stays unanswered.
   Tell({PlayEventKind::AttemptEnded, {}, AttemptEnding::Demonstrated});
@@ -90,8 +90,8 @@ void Game::BtnDemoClick() {
 
 void Game::DemoStep() {
   if (!IsDemoRunning(phase_)) return;
-  if (++DemoTicks < 7) return;
-  DemoTicks = 0;
+  if (++demoTicks_ < 7) return;
+  demoTicks_ = 0;
 
   if (PathFound) ++PathIndex;
   // Only a walk that reaches its target is played; a search that failed has already ended
@@ -144,7 +144,7 @@ void Game::DemoEat() {
     YomiShown = true;
     KaitoPos = 0;
     if (SeikaiCount < 6) s = leaf.OrgJukugoNo - 1;
-    DemoTicks = -20;  // a longer pause to read the completed idiom
+    demoTicks_ = -20;  // a longer pause to read the completed idiom
   }
   DrawFacts();
 

@@ -230,10 +230,12 @@ class Game {
   bool TimerOn = true;       // Timer1 runs; while it is off a tick does nothing
 
   // ---- the title ----
-  int TitleTicks = 0;  // ticks counted at the title; the offer to resume comes at the tenth
+  // Ticks counted at the title; the offer to resume comes at the tenth (TitleDuty counts).
+  int TitleTicks() const { return titleTicks_; }
 
   // ---- the demonstration ----
-  int DemoTicks = 0;         // ticks since its last step; a step is taken at 7
+  // Ticks since its last step; a step is taken at 7 (counted by the demonstration's steps).
+  int DemoTicks() const { return demoTicks_; }
   bool PathFound = false;
   int PathIndex = 0;         // the crawler's place in the walk
   int TargetRow = 0, TargetCol = 0;  // the leaf of the next character to eat
@@ -242,8 +244,8 @@ class Game {
 
   // ---- the saved record ----
   std::array<std::uint8_t, kRecordSize> SaveRecord{};  // record2.dat as read or last written
-  bool RecordCutShort = false;     // record2.dat was there but shorter than a record
-  bool SettingsSetAside = false;   // Settei2.ini could not be read and was moved aside
+  // Settei2.ini could not be read at start-up and was moved aside.
+  bool SettingsSetAside() const { return settingsSetAside_; }
 
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
@@ -410,6 +412,10 @@ class Game {
   bool askingMode_ = false;  // a time-limit question is open: the clock stands still
   std::string aboutAddress_;  // set by About1Click
   std::optional<BoardFont> boardFont_;
+  int titleTicks_ = 0;
+  int demoTicks_ = 0;
+  bool recordCutShort_ = false;    // record2.dat was there but shorter than a record
+  bool settingsSetAside_ = false;  // set by SetAsideUnreadableSettings
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
   void Resume(const ResumePlan& plan);  // persist/SaveLoad.cpp

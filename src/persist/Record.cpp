@@ -17,7 +17,7 @@ void Game::ReadHighScore() {
   if (const auto bytes = ReadFileBytes(RecordFile(Paths().DataDir), kRecordBytes)) {
     std::copy(bytes->begin(), bytes->end(), SaveRecord.begin());
     // Every record the game writes is whole; a shorter one was cut off (told at the title).
-    RecordCutShort = bytes->size() < kRecordBytes;
+    recordCutShort_ = bytes->size() < kRecordBytes;
     // A negative best score can only come from a damaged file.
     const std::int32_t saved = GetRecordInt(SaveRecord, rec::kHighScore);
     if (saved >= 0) HighScore = saved;

@@ -23,7 +23,7 @@ void Game::SetAsideUnreadableSettings() {
   // Kept where it is, it could never be written again: every later save would fail.
   const std::u16string head = u"設定ファイル " + FileNameText(file) + u" は" + why + u"ため使えません。";
   if (const std::optional<std::filesystem::path> aside = KeepFileAside(file)) {
-    SettingsSetAside = true;
+    settingsSetAside_ = true;
     platform().ReportProblem(head + std::u16string(1, kCR) + u"このファイルは " +
                              FileNameText(*aside) + u" という名前で残し、新しい設定ファイルを使います。");
   } else {

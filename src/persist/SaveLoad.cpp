@@ -74,7 +74,7 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   plan.rec = DecodeRecord(record);
   why = kRecordDamaged;
   if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
-  why = g.SettingsSetAside ? kSettingsLost : kTextsDoNotFit;
+  why = g.SettingsSetAside() ? kSettingsLost : kTextsDoNotFit;
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
@@ -355,11 +355,11 @@ void Game::Resume(const ResumePlan& plan) {
 
 void Game::TitleDuty() {
   if (phase_ != Phase::Title) return;
-  if (TitleTicks <= 10) ++TitleTicks;
-  if (TitleTicks != 10) return;
+  if (titleTicks_ <= 10) ++titleTicks_;
+  if (titleTicks_ != 10) return;
   std::optional<ResumePlan> plan;
   std::u16string why;
-  if (RecordCutShort)
+  if (recordCutShort_)
     why = kRecordCut;
   else if (GetRecordInt(SaveRecord, rec::kStage) > 0)
     plan = PlanResume(*this, why);

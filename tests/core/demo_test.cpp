@@ -277,7 +277,7 @@ TEST_F(DemoTest, PauseAndResumeContinueWhereTheyStopped) {
     EXPECT_EQ(game->form.BtnDemo.Caption, u"正解例");
     const Leaf where = Cur();
     const int pathIndex = game->PathIndex;
-    const int demoTicks = game->DemoTicks;
+    const int demoTicks = game->DemoTicks();
     const std::vector<int> rows = game->PathRows, cols = game->PathCols;
     const Board board = Moji();
     const std::u16string row = AnswerRow();

@@ -135,11 +135,11 @@ TEST(ControlsAreOutput, AStoppedTimerRunsNoDuty) {
   for (int i = 0; i < 7; ++i) g.Timer1Timer();  // the first step
   g.BtnDemoClick();                              // paused
   ASSERT_FALSE(g.TimerOn);
-  const int frame = g.AnimFrame, demoTicks = g.DemoTicks, pathIndex = g.PathIndex;
+  const int frame = g.AnimFrame, demoTicks = g.DemoTicks(), pathIndex = g.PathIndex;
   const int row = g.CurRow, col = g.CurCol;
   for (int i = 0; i < 50; ++i) g.Timer1Timer();
   EXPECT_EQ(g.AnimFrame, frame);
-  EXPECT_EQ(g.DemoTicks, demoTicks);
+  EXPECT_EQ(g.DemoTicks(), demoTicks);
   EXPECT_EQ(g.PathIndex, pathIndex);
   EXPECT_EQ(g.CurRow, row);
   EXPECT_EQ(g.CurCol, col);

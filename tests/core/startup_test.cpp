@@ -23,7 +23,7 @@ TEST_F(StartupTest, StateAfterStartUp) {
   EXPECT_FALSE(g.Playing());
   EXPECT_EQ(g.Stage, 0);
   EXPECT_EQ(g.Score, 0);
-  EXPECT_EQ(g.TitleTicks, 0);
+  EXPECT_EQ(g.TitleTicks(), 0);
   for (const auto& row : g.Map)
     for (const TMap& m : row) {
       EXPECT_TRUE(m.Moji.empty());

@@ -172,19 +172,19 @@ TEST_F(TimerTest, BlinkTogglesScoreAndRecordMessage) {
 TEST_F(TimerTest, TitleDutyAndDemonstrationStepRunWhileTheirFlagsAreSet) {
   Game& g = Start();
   Ticks(3);
-  EXPECT_EQ(g.TitleTicks, 3);
+  EXPECT_EQ(g.TitleTicks(), 3);
   BeginAttempt(g);  // no new game pending any more
   Ticks(3);
-  EXPECT_EQ(g.TitleTicks, 3);
+  EXPECT_EQ(g.TitleTicks(), 3);
   // Six ticks of a demonstration count towards its first step, which comes on the seventh.
   g.BtnDemoClick();
-  ASSERT_EQ(g.DemoTicks, 0);
+  ASSERT_EQ(g.DemoTicks(), 0);
   Ticks(6);
-  EXPECT_EQ(g.DemoTicks, 6);
+  EXPECT_EQ(g.DemoTicks(), 6);
   g.BtnDemoClick();  // paused
   g.TimerOn = true;  // even with the timer running, a paused demonstration takes no step
   Ticks(6);
-  EXPECT_EQ(g.DemoTicks, 6);
+  EXPECT_EQ(g.DemoTicks(), 6);
 }
 
 }  // namespace
