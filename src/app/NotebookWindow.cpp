@@ -15,6 +15,7 @@
 
 #include "app/ControlPainting.h"
 #include "app/RubyText.h"
+#include "app/TableCells.h"
 
 namespace mojimori {
 namespace {
@@ -30,33 +31,9 @@ constexpr ViewChoice kViews[] = {
     {NotebookFilter::NotYet, u"まだ"},
 };
 
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
-
-QFont GameFont(const std::u16string& name, int pixels, bool bold) {
-  Font f;
-  f.Name = name;
-  f.Height = pixels;
-  f.Style = bold ? fsBold : 0;
-  return ToQFont(f);
-}
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);  // table items are plain text
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setTextAlignment(align);
-  return item;
-}
-
 QTableWidgetItem* Number(int n, const QColor& colour) {
   QTableWidgetItem* item = Cell(QString::number(n), Qt::AlignRight | Qt::AlignVCenter);
   if (n > 0) item->setForeground(colour);
-  return item;
-}
-
-// The meaning with the readings of its hard words, drawn by the column's RubyDelegate.
-QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
-  QTableWidgetItem* item = Cell(ToQString(entry.Imi));
-  item->setData(kRubyRole, RubyData(MeaningFurigana(entry.Jukugo, entry.Imi)));
   return item;
 }
 

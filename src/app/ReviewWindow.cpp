@@ -11,26 +11,10 @@
 
 #include "app/ControlPainting.h"
 #include "app/RubyText.h"
+#include "app/TableCells.h"
 
 namespace mojimori {
 namespace {
-
-QString Q(const char16_t* text) { return QString::fromUtf16(text); }
-
-QFont GameFont(const std::u16string& name, int pixels, bool bold) {
-  Font f;
-  f.Name = name;
-  f.Height = pixels;
-  f.Style = bold ? fsBold : 0;
-  return ToQFont(f);
-}
-
-QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* item = new QTableWidgetItem(text);  // table items are plain text
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setTextAlignment(align);
-  return item;
-}
 
 // Each answer given is a word the player made up, where a line must not break: spans
 // without a reading keep it whole.
@@ -157,9 +141,7 @@ void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomE
     if (!row.Entry.Yomi.empty())
       idiom->setData(kRubyRole, RubyData({{0, row.Entry.Jukugo.size(), row.Entry.Yomi}}));
     table_->setItem(i, kIdiom, idiom);
-    QTableWidgetItem* meaning = Cell(ToQString(row.Entry.Imi));
-    meaning->setData(kRubyRole, RubyData(MeaningFurigana(row.Entry.Jukugo, row.Entry.Imi)));
-    table_->setItem(i, kMeaning, meaning);
+    table_->setItem(i, kMeaning, MeaningCell(row.Entry));
     const std::u16string resultText = ResultText(row);
     QTableWidgetItem* result = Cell(ToQString(resultText));
     result->setData(kRubyRole, RubyData(KeptTogether(resultText, row.Answers)));

@@ -1,0 +1,23 @@
+#pragma once
+// Pieces shared by the windows that list idioms in a table (the 熟語帳 and the 振り返り).
+#include <QFont>
+#include <QString>
+#include <QTableWidgetItem>
+#include <string>
+
+#include "notebook/NotebookView.h"
+
+namespace mojimori {
+
+inline QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+
+// One of the game's fonts, by its designed name, at a pixel size.
+QFont GameFont(const std::u16string& name, int pixels, bool bold);
+
+// A read-only, selectable cell of plain text.
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+// The meaning with the readings of its hard words, drawn by the column's RubyDelegate.
+QTableWidgetItem* MeaningCell(const IdiomEntry& entry);
+
+}  // namespace mojimori
