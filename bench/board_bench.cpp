@@ -27,7 +27,7 @@ void BM_MakeBoard(benchmark::State& state) {
     game.StartRound();  // empties every leaf, as before every deal
     state.ResumeTiming();
     game.MakeBoard(6);
-    benchmark::DoNotOptimize(game.StartRow);
+    benchmark::DoNotOptimize(game.state().StartRow);
   }
 }
 BENCHMARK(BM_MakeBoard);
@@ -38,12 +38,16 @@ void BM_Timer1TimerInPlay(benchmark::State& state) {
   Game game(platform, NowherePaths());
   game.FormCreate();
   game.Seed(2024);
-  game.TimeLimitMode = true;
+  game.T1Click();              // timed play, chosen at the title
   game.FormKeyDown(kVkShift);  // a round in play
   for (auto _ : state) {
     game.Timer1Timer();
-    if (game.TimeLeft < 100) game.TimeLeft = 2400;  // never run out
-    benchmark::DoNotOptimize(game.form.LblTimeLimit.Caption);
+    if (!game.Playing()) {  // the clock ran out: Shift starts the next attempt, off the clock
+      state.PauseTiming();
+      for (int i = 0; i < 3 && !game.Playing(); ++i) game.FormKeyDown(kVkShift);
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(game.state().form.LblTimeLimit.Caption);
   }
 }
 BENCHMARK(BM_Timer1TimerInPlay);

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
   const mojimori::RecordFields fields = mojimori::DecodeRecord(bytes);
   const mojimori::Game& game = StartedGame();
-  if (mojimori::CheckRecordGame(fields, game.LifeMax, game.TimeLimit).empty()) {
+  if (mojimori::CheckRecordGame(fields, game.state().LifeMax, game.state().TimeLimit).empty()) {
     mojimori::RecordBytes again = bytes;
     mojimori::EncodeRecord(fields, again);
     if (again != bytes) __builtin_trap();

@@ -82,23 +82,23 @@ bool In(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // What must hold between any two events, whatever the files held.
 void Check(const Game& g) {
-  bool ok = In(g.CurRow, 0, 4) && In(g.CurCol, 0, 4) && In(g.KaitoPos, 0, 3) &&
-            In(g.KaitoCount, 0, 6) && In(g.SeikaiCount, 0, 6) && In(g.Facing, 0, 1) &&
-            In(g.Stage, 0, 5) && g.Life >= -1 && g.Life <= g.CurLifeMax() &&
-            (g.CurJukugo == -1 || g.IsIdiomIndex(g.CurJukugo)) &&
-            static_cast<int>(g.TuikaJukugo.size()) == g.TuikaCount &&
-            static_cast<int>(g.TuikaUsed.size()) >= 0;
-  for (int n = 0; n < 6 && ok; ++n) ok = g.IsIdiomIndex(g.MondaiIndex[n]);
+  bool ok = In(g.state().CurRow, 0, 4) && In(g.state().CurCol, 0, 4) && In(g.state().KaitoPos, 0, 3) &&
+            In(g.state().KaitoCount, 0, 6) && In(g.state().SeikaiCount, 0, 6) && In(g.state().Facing, 0, 1) &&
+            In(g.state().Stage, 0, 5) && g.state().Life >= -1 && g.state().Life <= g.CurLifeMax() &&
+            (g.state().CurJukugo == -1 || g.IsIdiomIndex(g.state().CurJukugo)) &&
+            static_cast<int>(g.state().TuikaJukugo.size()) == g.state().TuikaCount &&
+            static_cast<int>(g.state().TuikaUsed.size()) >= 0;
+  for (int n = 0; n < 6 && ok; ++n) ok = g.IsIdiomIndex(g.state().MondaiIndex[n]);
   if (g.DemoOn() && ok)
-    ok = g.PathLength >= 1 && g.PathLength <= static_cast<int>(g.PathRows.size()) &&
-         In(g.PathIndex, 0, g.PathLength - 1);
+    ok = g.state().PathLength >= 1 && g.state().PathLength <= static_cast<int>(g.state().PathRows.size()) &&
+         In(g.state().PathIndex, 0, g.state().PathLength - 1);
   // The controls are output only: they show the fields.
-  const mojimori::MainForm& f = g.form;
+  const mojimori::MainForm& f = g.state().form;
   for (int i = 0; i < 4 && ok; ++i)
-    ok = f.LblKaito[i].Caption == g.Kaitoran[i] &&
-         (f.LblKaito[i].BackColor == mojimori::clMedGray) == !g.KaitoFixed[i];
-  ok = ok && f.LblImi.Visible == g.ImiShown && f.LblImi.Caption == g.ImiText &&
-       f.T1.Checked == g.TimeLimitMode && f.Timer1.Enabled == g.TimerOn &&
+    ok = f.LblKaito[i].Caption == g.state().Kaitoran[i] &&
+         (f.LblKaito[i].BackColor == mojimori::clMedGray) == !g.state().KaitoFixed[i];
+  ok = ok && f.LblImi.Visible == g.state().ImiShown && f.LblImi.Caption == g.state().ImiText &&
+       f.T1.Checked == g.state().TimeLimitMode && f.Timer1.Enabled == g.state().TimerOn &&
        (!g.DemoRunning() || g.DemoOn());
   if (!ok) __builtin_trap();
 }

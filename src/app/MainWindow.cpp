@@ -43,7 +43,7 @@ int GameKeyCode(const QKeyEvent& event) {
 TForm1::TForm1(Game& game, QtPlatform& platform, QWidget* parent)
     : QMainWindow(parent), game_(game), platform_(platform) {
   platform_.Attach(&game_, this);
-  const MainForm& f = game_.form;
+  const MainForm& f = game_.state().form;
   setWindowTitle(ToQString(f.Caption));
   // A single fixed border: system menu and minimise, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,7 +55,7 @@ TForm1::TForm1(Game& game, QtPlatform& platform, QWidget* parent)
   scroller_->setWidgetResizable(false);
   scroller_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   scroller_->setFocusPolicy(Qt::NoFocus);
-  area_ = new ControlCanvas(game_.form.Stack, platform_.Pictures(), nullptr);
+  area_ = new ControlCanvas(game_.state().form.Stack, platform_.Pictures(), nullptr);
   area_->setFixedSize(f.ClientWidth, f.ClientHeight);
   area_->setFocusPolicy(Qt::StrongFocus);
   scroller_->setWidget(area_);
@@ -120,19 +120,19 @@ void TForm1::SyncButton(QToolButton* widget, const Button& button) {
 }
 
 void TForm1::BuildMenus() {
-  MainForm& f = game_.form;
+  const MainForm& f = game_.state().form;
   // A plain function per item: calling through a pointer to member from inside a queued Qt
   // functor trips AddressSanitizer's stack checks with GCC 12. Items beyond the designed
   // menu act on the window's side features instead of the game.
   using Handler = void (*)(Game&);
   using SideHandler = void (*)(TForm1&);
   struct Entry {
-    MenuItem* item;
+    const MenuItem* item;
     Handler handler;
     SideHandler side = nullptr;
   };
   struct TopLevel {
-    MenuItem* item;
+    const MenuItem* item;
     std::vector<Entry> entries;
   };
   const std::vector<TopLevel> menus = {
@@ -188,7 +188,7 @@ void TForm1::BuildMenus() {
         if (handler) handler(game_);
         if (side) side(*this);
         Refresh();
-        if (game_.CloseRequested) close();
+        if (game_.state().CloseRequested) close();
       });
     }
   }
@@ -223,7 +223,7 @@ void TForm1::AttachLearning(SettingSwitch* autoReview, SettingSwitch* practice) 
 
 void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
   sound_ = sound;
-  if (sound_) sound_->Restore(game_.form.Sound1);
+  if (sound_) game_.ShowSwitch(Game::SideSwitch::Sound, sound_->Restore());
   Refresh();
 }
 
@@ -291,11 +291,11 @@ void TForm1::ShowReviewIfDue() {
 }
 
 void TForm1::ToggleAutoReview() {
-  if (autoReview_) autoReview_->Toggle(game_.form.AutoReview1);
+  if (autoReview_) game_.ShowSwitch(Game::SideSwitch::AutoReview, autoReview_->Toggle());
 }
 
 void TForm1::TogglePractice() {
-  if (practice_) practice_->Toggle(game_.form.Practice1);
+  if (practice_) game_.ShowSwitch(Game::SideSwitch::Practice, practice_->Toggle());
 }
 
 void TForm1::SaveNotebook() {
@@ -304,11 +304,11 @@ void TForm1::SaveNotebook() {
 }
 
 void TForm1::ToggleSound() {
-  if (sound_) sound_->Toggle(game_.form.Sound1);
+  if (sound_) game_.ShowSwitch(Game::SideSwitch::Sound, sound_->Toggle());
 }
 
 void TForm1::FitToScreen() {
-  const MainForm& f = game_.form;
+  const MainForm& f = game_.state().form;
   const QSize designed(f.ClientWidth, f.ClientHeight + menuBar()->sizeHint().height());
   QSize size = designed;
   if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
@@ -336,7 +336,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::Refresh() {
-  const MainForm& f = game_.form;
+  const MainForm& f = game_.state().form;
   area_->Sync();
   SyncButton(btnCancel_, f.BtnCancel);
   SyncButton(btnDemo_, f.BtnDemo);

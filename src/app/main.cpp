@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
                                      paths.DataDir / mojimori::kSettingsFileName, platform);
   mojimori::SettingSwitch practice(mojimori::SettingSwitch::kPractice,
                                    paths.DataDir / mojimori::kSettingsFileName, platform);
-  autoReview.Restore(game.form.AutoReview1);
-  practice.Restore(game.form.Practice1);
+  game.ShowSwitch(mojimori::Game::SideSwitch::AutoReview, autoReview.Restore());
+  game.ShowSwitch(mojimori::Game::SideSwitch::Practice, practice.Restore());
   mojimori::ConnectNotebook(game, notebook, practice);
   window.AttachNotebook(&notebook);
   window.AttachSoundSwitch(&sound);

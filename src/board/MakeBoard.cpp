@@ -24,34 +24,36 @@ std::u16string MojiOf(const std::u16string& idiom, int pos) {
   return moji.empty() ? std::u16string(u"？") : moji;
 }
 
+}  // namespace
+
 // Step 1: when fewer idioms are left than a round needs, the whole pool comes back.
-void RefreshPool(Game& g, int n) {
+void Game::RefreshPool(int n) {
   // A resumed game may have appended added idioms; their used flags start out false.
-  g.TuikaUsed.resize(static_cast<std::size_t>(g.TuikaCount), false);
-  const int undealt = g.TuikaCount + kBuiltIn - g.JukugoUsedCount - g.TuikaUsedCount;
+  TuikaUsed.resize(static_cast<std::size_t>(TuikaCount), false);
+  const int undealt = TuikaCount + kBuiltIn - JukugoUsedCount - TuikaUsedCount;
   if (undealt >= n) return;
-  g.JukugoUsed.fill(false);
-  g.JukugoUsedCount = 0;
-  g.TuikaUsed.assign(g.TuikaUsed.size(), false);
-  g.TuikaUsedCount = 0;
+  JukugoUsed.fill(false);
+  JukugoUsedCount = 0;
+  TuikaUsed.assign(TuikaUsed.size(), false);
+  TuikaUsedCount = 0;
 }
 
 // Step 2: one draw over built-in and added idioms alike, redrawn until an undealt one comes.
-void DealMondai(Game& g, int slot) {
+void Game::DealMondai(int slot) {
   for (;;) {
-    const int r = g.Random(g.TuikaCount + kBuiltIn);
+    const int r = Random(TuikaCount + kBuiltIn);
     if (r < kBuiltIn) {
-      if (g.JukugoUsed[r]) continue;
-      g.JukugoUsed[r] = true;
-      ++g.JukugoUsedCount;
+      if (JukugoUsed[r]) continue;
+      JukugoUsed[r] = true;
+      ++JukugoUsedCount;
     } else {
       const auto k = static_cast<std::size_t>(r - kBuiltIn);
-      if (g.TuikaUsed[k]) continue;
-      g.TuikaUsed[k] = true;
-      ++g.TuikaUsedCount;
+      if (TuikaUsed[k]) continue;
+      TuikaUsed[k] = true;
+      ++TuikaUsedCount;
     }
-    g.Mondai[slot] = g.IdiomText(r);
-    g.MondaiIndex[slot] = r;
+    Mondai[slot] = IdiomText(r);
+    MondaiIndex[slot] = r;
     return;
   }
 }
@@ -59,29 +61,31 @@ void DealMondai(Game& g, int slot) {
 // Practice: the idioms a helper beside the game asked for go into the first slots, each
 // marked dealt so that the draws for the other slots pass it over. Only an idiom the pool
 // could deal itself is taken (four characters, once per round). Returns the slots filled.
-int DealRequested(Game& g, int n) {
-  if (!g.DealFirst) return 0;
+int Game::DealRequested(int n) {
+  if (!DealFirst) return 0;
   int slot = 0;
-  for (const int r : g.DealFirst()) {
+  for (const int r : DealFirst()) {
     if (slot == n) break;
-    if (!g.IsIdiomIndex(r) || CharacterCount(g.IdiomText(r), 5) != 4) continue;
+    if (!IsIdiomIndex(r) || CharacterCount(IdiomText(r), 5) != 4) continue;
     bool again = false;
-    for (int s = 0; s < slot; ++s) again = again || g.Mondai[s] == g.IdiomText(r);
+    for (int s = 0; s < slot; ++s) again = again || Mondai[s] == IdiomText(r);
     if (again) continue;
     if (r < kBuiltIn) {
-      if (!g.JukugoUsed[r]) ++g.JukugoUsedCount;
-      g.JukugoUsed[r] = true;
+      if (!JukugoUsed[r]) ++JukugoUsedCount;
+      JukugoUsed[r] = true;
     } else {
       const auto k = static_cast<std::size_t>(r - kBuiltIn);
-      if (!g.TuikaUsed[k]) ++g.TuikaUsedCount;
-      g.TuikaUsed[k] = true;
+      if (!TuikaUsed[k]) ++TuikaUsedCount;
+      TuikaUsed[k] = true;
     }
-    g.Mondai[slot] = g.IdiomText(r);
-    g.MondaiIndex[slot] = r;
+    Mondai[slot] = IdiomText(r);
+    MondaiIndex[slot] = r;
     ++slot;
   }
   return slot;
 }
+
+namespace {
 
 struct Leaf {
   int row, col;
@@ -92,24 +96,26 @@ Leaf FirstEmptyNeighbour(const Game& g, int row, int col) {
   static constexpr Leaf kSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (const Leaf& step : kSteps) {
     const int r = row + step.row, c = col + step.col;
-    if (OnBoard(r, c) && g.Map[r][c].Moji.empty()) return {r, c};
+    if (OnBoard(r, c) && g.state().Map[r][c].Moji.empty()) return {r, c};
   }
   return {row, col};
 }
 
+}  // namespace
+
 // Step 3: attempts on random leaves, row drawn before column, until one keeps the empty
 // leaves in one piece.
-void PlaceMoji(Game& g, int slot, int pos) {
-  const std::u16string moji = MojiOf(g.Mondai[slot], pos);
+void Game::PlaceMoji(int slot, int pos) {
+  const std::u16string moji = MojiOf(Mondai[slot], pos);
   for (;;) {
-    const int row = g.Random(kSize);
-    const int col = g.Random(kSize);
-    TMap& leaf = g.Map[row][col];
+    const int row = Random(kSize);
+    const int col = Random(kSize);
+    TMap& leaf = Map[row][col];
     if (!leaf.Moji.empty()) continue;
     leaf.Moji = moji;
-    const Leaf next = FirstEmptyNeighbour(g, row, col);
+    const Leaf next = FirstEmptyNeighbour(*this, row, col);
     const bool hasEmptyNeighbour = next.row != row || next.col != col;
-    if (hasEmptyNeighbour && g.AllEmptyReachable(next.row, next.col)) {
+    if (hasEmptyNeighbour && AllEmptyReachable(next.row, next.col)) {
       leaf.JukugoNo = leaf.OrgJukugoNo = slot;
       leaf.MojiNo = leaf.OrgMojiNo = pos;
       return;
@@ -119,45 +125,43 @@ void PlaceMoji(Game& g, int slot, int pos) {
 }
 
 // Step 4: the crawler starts on the leaf left empty.
-void PlaceStartLeaf(Game& g) {
+void Game::PlaceStartLeaf() {
   for (int row = 0; row < kSize; ++row)
     for (int col = 0; col < kSize; ++col) {
-      TMap& leaf = g.Map[row][col];
+      TMap& leaf = Map[row][col];
       if (!leaf.Moji.empty()) continue;
-      g.CurRow = g.StartRow = row;
-      g.CurCol = g.StartCol = col;
+      CurRow = StartRow = row;
+      CurCol = StartCol = col;
       // -1 keeps this leaf empty when a demonstration rebuilds the board.
       leaf.OrgJukugoNo = -1;
-      g.PlaceNyoro();
+      PlaceNyoro();
       return;
     }
 }
 
 // A fresh flood from (row, col): that leaf counts as reached whatever it holds.
-void Flood(Game& g, int row, int col) {
-  for (auto& line : g.Map)
+void Game::Flood(int row, int col) {
+  for (auto& line : Map)
     for (TMap& leaf : line) leaf.Mark = -1;
-  g.Map[row][col].Mark = 1;
-  g.FloodFrom(row, col);
+  Map[row][col].Mark = 1;
+  FloodFrom(row, col);
 }
 
-}  // namespace
-
 void Game::MakeBoard(int n) {
-  RefreshPool(*this, n);
+  RefreshPool(n);
   // The pool held n undealt idioms before the requested ones were marked, so at least as
   // many are left as slots remain to be drawn.
-  for (int slot = DealRequested(*this, n); slot < n; ++slot) DealMondai(*this, slot);
+  for (int slot = DealRequested(n); slot < n; ++slot) DealMondai(slot);
   // The last character of each idiom goes down first, so it comes up last when eaten.
   for (int slot = 0; slot < n; ++slot)
-    for (int pos = 4; pos >= 1; --pos) PlaceMoji(*this, slot, pos);
-  PlaceStartLeaf(*this);
+    for (int pos = 4; pos >= 1; --pos) PlaceMoji(slot, pos);
+  PlaceStartLeaf();
   DrawFacts();
   Tell(PlayEventKind::Dealt, {Mondai.begin(), Mondai.begin() + n});
 }
 
 bool Game::IsReachable(int fromRow, int fromCol, int toRow, int toCol) {
-  Flood(*this, fromRow, fromCol);
+  Flood(fromRow, fromCol);
   return Map[toRow][toCol].Mark == 1;
 }
 
@@ -182,7 +186,7 @@ void Game::FloodStep(int row, int col) {
 bool Game::AllEmptyReachable(int row, int col) {
   // Every IsReachable from the same leaf would run the same flood, so one flood answers for
   // all the empty leaves at once.
-  Flood(*this, row, col);
+  Flood(row, col);
   for (int i = 0; i < kSize; ++i)
     for (int j = 0; j < kSize; ++j)
       if (Map[i][j].Moji.empty() && Map[i][j].Mark != 1) return false;

@@ -13,28 +13,28 @@ namespace {
 std::u16string DealtMoji(const Game& g, const TMap& leaf) {
   const int s = leaf.OrgJukugoNo;
   const int p = leaf.OrgMojiNo;
-  if (s < 0 || s >= static_cast<int>(g.Mondai.size())) return {};
-  return CharacterAt(g.Mondai[s], p);
+  if (s < 0 || s >= static_cast<int>(g.state().Mondai.size())) return {};
+  return CharacterAt(g.state().Mondai[s], p);
 }
+
+}  // namespace
 
 // Sets the target to the leaf dealt as character m of slot s and searches the walk to it.
 // Returns false when there is no such leaf or no walk reaches it.
-bool SearchTarget(Game& g, int s, int m) {
+bool Game::SearchTarget(int s, int m) {
   for (int row = 0; row < 5; ++row) {
     for (int col = 0; col < 5; ++col) {
-      const TMap& leaf = g.Map[row][col];
+      const TMap& leaf = Map[row][col];
       if (leaf.OrgJukugoNo == s && leaf.OrgMojiNo == m) {
-        g.TargetRow = row;
-        g.TargetCol = col;
-        g.StartSearch();
-        return g.PathFound;
+        TargetRow = row;
+        TargetCol = col;
+        StartSearch();
+        return PathFound;
       }
     }
   }
   return false;
 }
-
-}  // namespace
 
 void Game::FinishDemo() {
   // The state a finished demonstration leaves: the next round needs Shift. A demonstration
@@ -85,7 +85,7 @@ void Game::BtnDemoClick() {
   CurCol = StartCol;
   PlaceNyoro();
 
-  if (!SearchTarget(*this, 5, 1)) FinishDemo();
+  if (!SearchTarget(5, 1)) FinishDemo();
 }
 
 void Game::DemoStep() {
@@ -152,7 +152,7 @@ void Game::DemoEat() {
     FinishDemo();
     return;
   }
-  if (!SearchTarget(*this, s, m)) FinishDemo();
+  if (!SearchTarget(s, m)) FinishDemo();
 }
 
 void Game::EndDemo() {

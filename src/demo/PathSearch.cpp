@@ -11,16 +11,16 @@ namespace {
 
 bool OnBoard(int row, int col) { return row >= 0 && row <= 4 && col >= 0 && col <= 4; }
 
-// Appends one leaf to the walk; the two arrays always stay PathLength long.
-void AppendLeaf(Game& g, int row, int col) {
-  ++g.PathLength;
-  g.PathRows.resize(g.PathLength);
-  g.PathCols.resize(g.PathLength);
-  g.PathRows[g.PathLength - 1] = row;
-  g.PathCols[g.PathLength - 1] = col;
-}
-
 }  // namespace
+
+// Appends one leaf to the walk; the two arrays always stay PathLength long.
+void Game::AppendLeaf(int row, int col) {
+  ++PathLength;
+  PathRows.resize(PathLength);
+  PathCols.resize(PathLength);
+  PathRows[PathLength - 1] = row;
+  PathCols[PathLength - 1] = col;
+}
 
 void Game::StartSearch() {
   PathLength = 1;
@@ -48,7 +48,7 @@ void Game::SearchPath(int row, int col) {
       const int step = col > TargetCol ? -1 : 1;
       for (int k = col; k != TargetCol;) {
         k += step;
-        AppendLeaf(*this, row, k);
+        AppendLeaf(row, k);
       }
       PathFound = true;
       return;
@@ -63,7 +63,7 @@ void Game::SearchPath(int row, int col) {
       const int step = row > TargetRow ? -1 : 1;
       for (int k = row; k != TargetRow;) {
         k += step;
-        AppendLeaf(*this, k, col);
+        AppendLeaf(k, col);
       }
       PathFound = true;
       return;
@@ -143,14 +143,14 @@ void Game::ExtendPath(int row, int col) {
   if (leaf.Mark != -1) return;
   if (leaf.Moji.empty()) {
     leaf.Mark = 1;
-    AppendLeaf(*this, row, col);
+    AppendLeaf(row, col);
     SearchPath(row, col);
     return;
   }
   // A character is a wall: examined once, entered only when it is the target itself.
   leaf.Mark = 0;
   if (row == TargetRow && col == TargetCol) {
-    AppendLeaf(*this, row, col);
+    AppendLeaf(row, col);
     PathFound = true;
   }
 }

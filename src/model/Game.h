@@ -136,44 +136,15 @@ struct PhaseShow {
 };
 
 
-class Game {
- public:
-  Game(Platform& platform, AppPaths paths);
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
+// Everything the game knows: the board, the idiom tables, the round, the stage, the switches,
+// the demonstration's walk, the saved record, and the window's controls as plain data. Anyone
+// may read it (Game::state()); only the game's own rules change it, so a test or a front end
+// reaches a state the way a player or a save does.
+struct GameState {
   // The window's controls. They are output only: every fact a rule or a save needs is a
   // field below, and the controls are set from the fields (DrawFacts and the Show* helpers).
   MainForm form;
   AboutForm about;
-
-  // ---- where the game stands ----
-  Phase phase() const { return phase_; }
-  // The flags of the first version, read from the phase.
-  bool Playing() const { return phase_ == Phase::Playing; }
-  bool Paused() const { return phase_ == Phase::Paused; }
-  bool NewGame() const { return phase_ == Phase::Title; }
-  bool StageClear() const {
-    const Phase o = AttemptOutcome(phase_);
-    return o == Phase::Cleared || o == Phase::GameCleared;
-  }
-  bool StageFailed() const { return AttemptOutcome(phase_) == Phase::Failed; }
-  // This stage was won perfect: only such a stage wins the perfect bonus (JudgeAnswer gives
-  // it), so the score tells, in live play and in a resumed game alike.
-  bool PerfectStage() const { return StageClear() && Score - StageStartScore >= kPerfectBonus; }
-  bool DemoOn() const { return IsDemo(phase_); }
-  bool DemoRunning() const { return IsDemoRunning(phase_); }
-  // A game is on that closing would offer to save: not the title (or a new game pending), not
-  // a cleared game (the record says so already).
-  bool HasGameToSave() const {
-    return phase_ != Phase::Title && AttemptOutcome(phase_) != Phase::GameCleared;
-  }
-  // The 正解例 button takes a click: a round of this game is dealt and no pause hides it. It
-  // keeps taking one after a failure or a clear, and refuses after a demonstration ended by
-  // itself, or after a decided stage was resumed. The button's enabled state is drawn from it.
-  bool DemoAllowed() const { return demoAllowed_; }
-  // The リセット button takes a click: an attempt or a demonstration can be given up.
-  bool ResetAllowed() const { return resetAllowed_; }
 
   // ---- the board ----
   std::array<std::array<TMap, 5>, 5> Map{};
@@ -229,13 +200,7 @@ class Game {
   bool Blinking = false;     // a new record: score and message blink until Shift
   bool TimerOn = true;       // Timer1 runs; while it is off a tick does nothing
 
-  // ---- the title ----
-  // Ticks counted at the title; the offer to resume comes at the tenth (TitleDuty counts).
-  int TitleTicks() const { return titleTicks_; }
-
-  // ---- the demonstration ----
-  // Ticks since its last step; a step is taken at 7 (counted by the demonstration's steps).
-  int DemoTicks() const { return demoTicks_; }
+  // ---- the demonstration's walk ----
   bool PathFound = false;
   int PathIndex = 0;         // the crawler's place in the walk
   int TargetRow = 0, TargetCol = 0;  // the leaf of the next character to eat
@@ -244,11 +209,61 @@ class Game {
 
   // ---- the saved record ----
   std::array<std::uint8_t, kRecordSize> SaveRecord{};  // record2.dat as read or last written
-  // Settei2.ini could not be read at start-up and was moved aside.
-  bool SettingsSetAside() const { return settingsSetAside_; }
 
   // True once the window has been asked to close (Exit1Click); the front end closes it.
   bool CloseRequested = false;
+};
+
+// The game: its state (read-only outside) and every rule that changes it. The state is a
+// private base so that the rules name its fields as their own.
+class Game : private GameState {
+ public:
+  Game(Platform& platform, AppPaths paths);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // What the game knows, to read. The window's controls are `state().form`: output only, set
+  // from the fields (DrawFacts and the Show* helpers).
+  const GameState& state() const { return *this; }
+
+  // ---- where the game stands ----
+  Phase phase() const { return phase_; }
+  // The flags of the first version, read from the phase.
+  bool Playing() const { return phase_ == Phase::Playing; }
+  bool Paused() const { return phase_ == Phase::Paused; }
+  bool NewGame() const { return phase_ == Phase::Title; }
+  bool StageClear() const {
+    const Phase o = AttemptOutcome(phase_);
+    return o == Phase::Cleared || o == Phase::GameCleared;
+  }
+  bool StageFailed() const { return AttemptOutcome(phase_) == Phase::Failed; }
+  // This stage was won perfect: only such a stage wins the perfect bonus (JudgeAnswer gives
+  // it), so the score tells, in live play and in a resumed game alike.
+  bool PerfectStage() const { return StageClear() && Score - StageStartScore >= kPerfectBonus; }
+  bool DemoOn() const { return IsDemo(phase_); }
+  bool DemoRunning() const { return IsDemoRunning(phase_); }
+  // A game is on that closing would offer to save: not the title (or a new game pending), not
+  // a cleared game (the record says so already).
+  bool HasGameToSave() const {
+    return phase_ != Phase::Title && AttemptOutcome(phase_) != Phase::GameCleared;
+  }
+  // The 正解例 button takes a click: a round of this game is dealt and no pause hides it. It
+  // keeps taking one after a failure or a clear, and refuses after a demonstration ended by
+  // itself, or after a decided stage was resumed. The button's enabled state is drawn from it.
+  bool DemoAllowed() const { return demoAllowed_; }
+  // The リセット button takes a click: an attempt or a demonstration can be given up.
+  bool ResetAllowed() const { return resetAllowed_; }
+
+  // ---- the title ----
+  // Ticks counted at the title; the offer to resume comes at the tenth (TitleDuty counts).
+  int TitleTicks() const { return titleTicks_; }
+
+  // ---- the demonstration ----
+  // Ticks since its last step; a step is taken at 7 (counted by the demonstration's steps).
+  int DemoTicks() const { return demoTicks_; }
+
+  // Settei2.ini could not be read at start-up and was moved aside.
+  bool SettingsSetAside() const { return settingsSetAside_; }
 
   // A watcher beside the game (the idiom notebook), told what happened in play. Empty when
   // nobody watches; never consulted by a rule.
@@ -263,6 +278,8 @@ class Game {
   // MakeBoard deals them into the first slots and draws the rest as always. Empty, or an
   // empty list: the deal is exactly the usual one.
   std::function<std::vector<int>()> DealFirst;
+  // The watcher says whether an attempt can be looked back on (the 振り返り menu item).
+  void ShowReviewAvailable(bool available) { form.Review1.Enabled = available; }
 
   // A file of a feature beside the game that belongs to the saved game (the idiom
   // notebook): a save writes it in the same commit as the record and the INI file, in the
@@ -375,6 +392,10 @@ class Game {
   // that failed, followed by the player's choice to stay, keeps it open (so that space can
   // be freed and the save tried again); the game then goes on as before.
   bool FormCloseQuery();
+  // Before the player's files leave the game (a save archive): with a game in progress, asks
+  // the close's save question with the clock standing still and saves on はい. False when
+  // that save failed (it has been told); the game then goes on as before.
+  bool OfferSaveFirst();
 
   // ---- menus (model/Menus.cpp) ----
   void G1Click();
@@ -385,6 +406,15 @@ class Game {
   void F1Click();
   void Help2Click();
   void About1Click();
+  // Fills the about box (its pictures and the address) as About1Click does before showing it;
+  // a front end that draws the box another way calls it first.
+  void PrepareAboutBox();
+  // The pointer moved over a control of the about box (nullptr: over none).
+  void AboutMouseMove(const Control* over);
+  // Settings kept beside the game (効果音, 振り返りを自動で表示, 苦手を練習) are owned by their
+  // switches; the menu item's check shows what its switch says.
+  enum class SideSwitch { Sound, AutoReview, Practice };
+  void ShowSwitch(SideSwitch which, bool on);
   // The board font the player chose (or a start-up restored): its name and, when known, its
   // style. Held here once; the labels that take it are drawn from it by ApplyFont. Empty
   // until a choice: the labels keep their designed fonts.
@@ -404,7 +434,8 @@ class Game {
   // The one place the phase changes. It also shows what entering the phase shows (banner,
   // bubble, sound) and decides which buttons take a click and whether the timer runs.
   void ChangePhase(Phase next, PhaseShow show = {});
-  friend struct GameTestAccess;  // tests/core: states set up through the same transitions
+  // tests/core: hand-made states, built by a few helpers as play or a save builds them
+  friend struct GameTestAccess;
 
   Phase phase_ = Phase::Title;
   bool demoAllowed_ = false;
@@ -418,6 +449,33 @@ class Game {
   bool settingsSetAside_ = false;  // set by SetAsideUnreadableSettings
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
+  // The steps of the rules, each in the file of its rule.
+  // board/MakeBoard.cpp
+  void RefreshPool(int n);
+  void DealMondai(int slot);
+  int DealRequested(int n);
+  void PlaceMoji(int slot, int pos);
+  void PlaceStartLeaf();
+  void Flood(int row, int col);
+  // play/Round.cpp
+  void ClearBoard();
+  void ClearAnswerRow();
+  void StartGameOver();
+  void AdvanceStage();
+  void ApplyRetryRule();
+  // play/Timer.cpp
+  void CountDown();
+  void Blink();
+  // play/Kaito.cpp
+  void ShowHint(int j);
+  // play/Keys.cpp
+  void MoveCrawler(int dRow, int dCol);
+  // demo/Demo.cpp
+  bool SearchTarget(int s, int m);
+  // demo/PathSearch.cpp
+  void AppendLeaf(int row, int col);
+  // persist/SaveLoad.cpp
+  void ApplyResume(const ResumePlan& plan);
   void Resume(const ResumePlan& plan);  // persist/SaveLoad.cpp
 
   // Opens a text file for the player, or tells where it is when the desktop cannot.

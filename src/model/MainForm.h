@@ -68,6 +68,11 @@ struct MainForm {
 
   // The 32 labels whose font the player can choose, in the order the choice is applied.
   std::vector<Label*> FontTargets();
+  std::vector<const Label*> FontTargets() const {
+    std::vector<const Label*> targets;
+    for (Label* l : const_cast<MainForm*>(this)->FontTargets()) targets.push_back(l);
+    return targets;
+  }
 
   MainForm();
   MainForm(const MainForm&) = delete;

@@ -247,13 +247,32 @@ std::string Game::AboutUrl() const {
 }
 
 void Game::About1Click() {
+  PrepareAboutBox();
+  platform().ShowAboutBox();
+}
+
+void Game::PrepareAboutBox() {
   // Read once as the box opens: a click opens this address, whatever the label shows.
   aboutAddress_ = AboutUrl();
   about.Label2.Caption = FromUtf8(aboutAddress_);
   LoadPicture(about.ImgHaikei, MediaPath("AboutHaikei.jpg"));
   LoadPicture(about.Image1, MediaPath("AboutTitle.bmp"));
   LoadPicture(about.ImgRogo, MediaPath("AboutRogo.jpg"));
-  platform().ShowAboutBox();
+}
+
+void Game::AboutMouseMove(const Control* over) {
+  if (over == &about.Label2)
+    about.Label2MouseMove();
+  else if (over == &about.ImgHaikei)
+    about.ImgHaikeiMouseMove();
+}
+
+void Game::ShowSwitch(SideSwitch which, bool on) {
+  switch (which) {
+    case SideSwitch::Sound: form.Sound1.Checked = on; break;
+    case SideSwitch::AutoReview: form.AutoReview1.Checked = on; break;
+    case SideSwitch::Practice: form.Practice1.Checked = on; break;
+  }
 }
 
 void Game::Label2Click() {

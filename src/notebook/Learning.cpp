@@ -8,7 +8,7 @@ namespace mojimori {
 void ConnectNotebook(Game& game, Notebook& notebook, const SettingSwitch& practice) {
   game.OnPlay = [&game, &notebook](const PlayEvent& event) {
     notebook.Take(event);
-    game.form.Review1.Enabled = notebook.LastReview().has_value();
+    game.ShowReviewAvailable(notebook.LastReview().has_value());
   };
   // With the switch off the deal draws exactly as it always did.
   game.DealFirst = [&game, &notebook, &practice] {

@@ -26,12 +26,12 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
                  const std::u16string& imi) {
     if (!text.empty() && seen.insert(text).second) idioms.push_back({text, yomi, imi});
   };
-  for (std::size_t i = 0; i < game.Jukugo.size(); ++i)
-    add(game.Jukugo[i], game.Yomi[i], game.Imi[i]);
+  for (std::size_t i = 0; i < game.state().Jukugo.size(); ++i)
+    add(game.state().Jukugo[i], game.state().Yomi[i], game.state().Imi[i]);
   const std::size_t added =
-      std::min({game.TuikaJukugo.size(), game.TuikaYomi.size(), game.TuikaImi.size()});
+      std::min({game.state().TuikaJukugo.size(), game.state().TuikaYomi.size(), game.state().TuikaImi.size()});
   for (std::size_t k = 0; k < added; ++k)
-    add(game.TuikaJukugo[k], game.TuikaYomi[k], game.TuikaImi[k]);
+    add(game.state().TuikaJukugo[k], game.state().TuikaYomi[k], game.state().TuikaImi[k]);
   return idioms;
 }
 

@@ -92,7 +92,7 @@ std::optional<std::u16string> CheckFiles(const Game& g, const std::array<std::st
   if (stage < 0 || stage > 5) return record + u"の続きのゲームが壊れています。";
   const IniFile settings = IniFile::FromBytes(f[kSettings]);
   if (stage > 0) {
-    if (!CheckRecordGame(DecodeRecord(bytes), g.LifeMax, g.TimeLimit).empty())
+    if (!CheckRecordGame(DecodeRecord(bytes), g.state().LifeMax, g.state().TimeLimit).empty())
       return record + u"の続きのゲームが壊れています。";
     if (!SavedGameResumes(g, bytes, settings))
       return record + u"と" + Quoted(kSaveFileNames[kSettings]) +
@@ -160,17 +160,7 @@ std::variant<std::array<std::string, 4>, std::u16string> CheckSaveArchive(const 
 std::optional<std::string> ExportSaveArchive(Game& g, DosTime now) {
   // A game in progress is offered to be saved first, exactly as closing the game would; the
   // clock stands still while the question is open, as it does then.
-  if (g.HasGameToSave()) {
-    const bool timerWasOn = g.TimerOn;
-    g.TimerOn = false;
-    g.DrawFacts();
-    const bool save = g.platform().AskYesNo(kSaveQuestion);
-    // A failed save has been told; the archive would not hold what the player asked for.
-    const bool saved = !save || g.SaveGame();
-    g.TimerOn = timerWasOn;
-    g.DrawFacts();
-    if (!saved) return std::nullopt;
-  }
+  if (!g.OfferSaveFirst()) return std::nullopt;
   auto files = CollectSaveFiles(g);
   if (const std::u16string* why = std::get_if<std::u16string>(&files)) {
     g.platform().ShowMessage(u"セーブデータを書き出せませんでした。" + std::u16string(1, kCR) + *why);

@@ -73,17 +73,17 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   ResumePlan plan;
   plan.rec = DecodeRecord(record);
   why = kRecordDamaged;
-  if (!CheckRecordGame(plan.rec, g.LifeMax, g.TimeLimit).empty()) return std::nullopt;
+  if (!CheckRecordGame(plan.rec, g.state().LifeMax, g.state().TimeLimit).empty()) return std::nullopt;
   why = g.SettingsSetAside() ? kSettingsLost : kTextsDoNotFit;
 
   // The added idioms as they will stand after each slot: a slot may append an entry that a
   // later slot then finds, exactly as resolving them one after the other would.
-  std::vector<std::u16string> tuika = g.TuikaJukugo;
+  std::vector<std::u16string> tuika = g.state().TuikaJukugo;
   RoundTexts round;
   for (int n = 0; n < 6; ++n) {
     const std::int32_t saved = plan.rec.MondaiIndex[n];
     if (saved < 170) {
-      plan.Mondai[n] = g.Jukugo[saved];
+      plan.Mondai[n] = g.state().Jukugo[saved];
       plan.MondaiIndex[n] = saved;
     } else {
       const std::string section = TuikaSection(n);
@@ -132,31 +132,33 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   return plan;
 }
 
-void ApplyResume(Game& g, const ResumePlan& plan) {
-  MainForm& f = g.form;
+}  // namespace
+
+void Game::ApplyResume(const ResumePlan& plan) {
+  MainForm& f = form;
   const RecordFields& r = plan.rec;
   // 1. The six idioms.
   for (const auto& [text, meaning, reading] : plan.appended) {
-    g.TuikaJukugo.push_back(text);
-    g.TuikaImi.push_back(meaning);
-    g.TuikaYomi.push_back(reading);
-    g.TuikaUsed.push_back(false);
+    TuikaJukugo.push_back(text);
+    TuikaImi.push_back(meaning);
+    TuikaYomi.push_back(reading);
+    TuikaUsed.push_back(false);
   }
-  g.TuikaCount = static_cast<int>(g.TuikaJukugo.size());
+  TuikaCount = static_cast<int>(TuikaJukugo.size());
   // Each equal entry counts, also one marked already (the same idiom dealt in two slots).
   // The count can then run ahead of the marks; that only brings the pool's refresh forward,
   // never lets a deal look for an undealt idiom that is not there.
   for (int k : plan.marked) {
-    g.TuikaUsed[k] = true;
-    ++g.TuikaUsedCount;
+    TuikaUsed[k] = true;
+    ++TuikaUsedCount;
   }
-  g.Mondai = plan.Mondai;
-  g.MondaiIndex = plan.MondaiIndex;
+  Mondai = plan.Mondai;
+  MondaiIndex = plan.MondaiIndex;
   // 2. The board.
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 5; ++col) {
       const int i = row * 5 + col;
-      TMap& m = g.Map[row][col];
+      TMap& m = Map[row][col];
       m.JukugoNo = r.JukugoNo[i];
       m.MojiNo = r.MojiNo[i];
       m.Moji = m.JukugoNo == -1 ? std::u16string() : plan.Moji[m.JukugoNo][m.MojiNo - 1];
@@ -164,98 +166,100 @@ void ApplyResume(Game& g, const ResumePlan& plan) {
       m.OrgMojiNo = r.OrgMojiNo[i];
     }
   // 3.
-  for (int i = 0; i < 170; ++i) g.JukugoUsed[i] = r.JukugoUsed[i] != 0;
-  g.JukugoUsedCount = r.JukugoUsedCount;
+  for (int i = 0; i < 170; ++i) JukugoUsed[i] = r.JukugoUsed[i] != 0;
+  JukugoUsedCount = r.JukugoUsedCount;
   // 4.
-  g.Stage = r.Stage;
-  g.ShowStage();
+  Stage = r.Stage;
+  ShowStage();
   // 5.
-  g.CurRow = r.CurRow;
-  g.CurCol = r.CurCol;
-  g.Life = r.Life;
-  g.Facing = r.Facing;
-  g.StartRow = r.StartRow;
-  g.StartCol = r.StartCol;
-  g.PlaceNyoro();
+  CurRow = r.CurRow;
+  CurCol = r.CurCol;
+  Life = r.Life;
+  Facing = r.Facing;
+  StartRow = r.StartRow;
+  StartCol = r.StartCol;
+  PlaceNyoro();
   // 6.
-  f.ProgressBar1.Max = g.LifeMax[g.Stage];
-  g.ShowLife();
+  f.ProgressBar1.Max = LifeMax[Stage];
+  ShowLife();
   // 7, 8.
-  g.KaitoPos = r.KaitoPos;
-  for (int i = 0; i < 4; ++i) g.KaitoFixed[i] = r.KaitoFixed[i] != 0;
+  KaitoPos = r.KaitoPos;
+  for (int i = 0; i < 4; ++i) KaitoFixed[i] = r.KaitoFixed[i] != 0;
   // 9. A round saved after its sixth answer shows "6", not "7".
-  g.KaitoCount = r.KaitoCount == 6 ? 5 : r.KaitoCount;
-  f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
+  KaitoCount = r.KaitoCount == 6 ? 5 : r.KaitoCount;
+  f.LblKaitoJukugoNo.Caption = ToU16(KaitoCount + 1);
   // 10. Added idioms get new indices on resuming; a meaning shown for one is forgotten.
-  g.CurJukugo = r.CurJukugo >= 170 ? -1 : r.CurJukugo;
+  CurJukugo = r.CurJukugo >= 170 ? -1 : r.CurJukugo;
   // 11 - 14.
-  g.Score = r.Score;
-  g.ShowScore();
-  g.StageStartScore = r.StageStartScore;
-  g.TimeLeft = r.TimeLeft;
-  f.LblTimeLimit.Caption = TimeText(g.TimeLeft);
-  g.SeikaiCount = r.SeikaiCount;
-  g.ShowSeikaiCount();
+  Score = r.Score;
+  ShowScore();
+  StageStartScore = r.StageStartScore;
+  TimeLeft = r.TimeLeft;
+  f.LblTimeLimit.Caption = TimeText(TimeLeft);
+  SeikaiCount = r.SeikaiCount;
+  ShowSeikaiCount();
   // 16.
-  g.RetryCount = r.RetryCount;
-  g.ShowMissCount();
+  RetryCount = r.RetryCount;
+  ShowMissCount();
   // 18. The menu follows the record only when the time limit was on.
-  g.TimeLimitOn = r.TimeLimitOn != 0;
-  if (g.TimeLimitOn) {
-    g.TimeLimitMode = true;
+  TimeLimitOn = r.TimeLimitOn != 0;
+  if (TimeLimitOn) {
+    TimeLimitMode = true;
     f.LblTimeLimit.Visible = true;
   }
   // 19.
-  g.Kaitoran = plan.Kaitoran;
-  g.ImiText = plan.LblImi;
-  if (!plan.LblImi.empty()) g.ImiShown = true;
-  g.SeikaiText = plan.LblSeikai;
-  g.YomiText = plan.LblYomi;
-  g.DrawFacts();
+  Kaitoran = plan.Kaitoran;
+  ImiText = plan.LblImi;
+  if (!plan.LblImi.empty()) ImiShown = true;
+  SeikaiText = plan.LblSeikai;
+  YomiText = plan.LblYomi;
+  DrawFacts();
 }
+
+namespace {
 
 RecordFields FieldsFromState(const Game& g) {
   RecordFields r;
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 5; ++col) {
       const int i = row * 5 + col;
-      const TMap& m = g.Map[row][col];
+      const TMap& m = g.state().Map[row][col];
       r.JukugoNo[i] = m.JukugoNo;
       r.MojiNo[i] = m.MojiNo;
       r.OrgJukugoNo[i] = m.OrgJukugoNo;
       r.OrgMojiNo[i] = m.OrgMojiNo;
     }
-  for (int i = 0; i < 170; ++i) r.JukugoUsed[i] = g.JukugoUsed[i] ? 1 : 0;
-  r.MondaiIndex = g.MondaiIndex;
-  r.JukugoUsedCount = g.JukugoUsedCount;
-  r.CurRow = g.CurRow;
-  r.CurCol = g.CurCol;
-  r.Life = g.Life;
-  r.Facing = g.Facing;
-  r.StartRow = g.StartRow;
-  r.StartCol = g.StartCol;
-  r.KaitoPos = g.KaitoPos;
-  for (int i = 0; i < 4; ++i) r.KaitoFixed[i] = g.KaitoFixed[i] ? 1 : 0;
-  r.KaitoCount = g.KaitoCount;
-  r.CurJukugo = g.CurJukugo;
-  r.Score = g.Score;
-  r.StageStartScore = g.StageStartScore;
+  for (int i = 0; i < 170; ++i) r.JukugoUsed[i] = g.state().JukugoUsed[i] ? 1 : 0;
+  r.MondaiIndex = g.state().MondaiIndex;
+  r.JukugoUsedCount = g.state().JukugoUsedCount;
+  r.CurRow = g.state().CurRow;
+  r.CurCol = g.state().CurCol;
+  r.Life = g.state().Life;
+  r.Facing = g.state().Facing;
+  r.StartRow = g.state().StartRow;
+  r.StartCol = g.state().StartCol;
+  r.KaitoPos = g.state().KaitoPos;
+  for (int i = 0; i < 4; ++i) r.KaitoFixed[i] = g.state().KaitoFixed[i] ? 1 : 0;
+  r.KaitoCount = g.state().KaitoCount;
+  r.CurJukugo = g.state().CurJukugo;
+  r.Score = g.state().Score;
+  r.StageStartScore = g.state().StageStartScore;
   const PhaseFlags flags = FlagsOfPhase(g.phase());
   r.Playing = flags.Playing ? 1 : 0;
-  r.TimeLeft = g.TimeLeft;
-  r.SeikaiCount = g.SeikaiCount;
-  r.Stage = g.Stage;
+  r.TimeLeft = g.state().TimeLeft;
+  r.SeikaiCount = g.state().SeikaiCount;
+  r.Stage = g.state().Stage;
   r.StageClear = flags.StageClear ? 1 : 0;
   r.StageFailed = flags.StageFailed ? 1 : 0;
   // The mode the player chose, not this round's flag, which a demonstration clears.
-  r.TimeLimitOn = g.TimeLimitMode ? 1 : 0;
-  r.HighScore = g.HighScore;
-  r.RetryCount = g.RetryCount;
+  r.TimeLimitOn = g.state().TimeLimitMode ? 1 : 0;
+  r.HighScore = g.state().HighScore;
+  r.RetryCount = g.state().RetryCount;
   return r;
 }
 
 std::optional<ResumePlan> PlanResume(const Game& g, std::u16string& why) {
-  return PlanResume(g, g.SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)), why);
+  return PlanResume(g, g.state().SaveRecord, IniFile(SettingsFile(g.Paths().DataDir)), why);
 }
 
 }  // namespace
@@ -329,7 +333,7 @@ bool Game::LoadGame() {
 }
 
 void Game::Resume(const ResumePlan& plan) {
-  ApplyResume(*this, plan);
+  ApplyResume(plan);
   // 12, 15, 17, 18: the saved flags become the phase, which shows the decided stage as live
   // play left it, without a sound. A perfect stage is told by its bonus: the record keeps no
   // mark of it, and a demonstration saved over the cleared stage recounted the answers and
@@ -373,6 +377,19 @@ void Game::TitleDuty() {
   YomiText = kShiftPrompt;
   YomiShown = true;
   DrawFacts();
+}
+
+bool Game::OfferSaveFirst() {
+  if (!HasGameToSave()) return true;
+  const bool timerWasOn = TimerOn;
+  TimerOn = false;
+  DrawFacts();
+  const bool save = platform().AskYesNo(kSaveQuestion);
+  // A failed save has been told; what was to follow would not hold what the player asked for.
+  const bool saved = !save || SaveGame();
+  TimerOn = timerWasOn;
+  DrawFacts();
+  return saved;
 }
 
 bool Game::FormCloseQuery() {

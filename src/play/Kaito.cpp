@@ -4,16 +4,13 @@
 #include "platform/Characters.h"
 
 namespace mojimori {
-namespace {
 
 // The hint: the meaning of slot j's idiom, which the judge later relies on through CurJukugo.
-void ShowHint(Game& g, int j) {
-  g.ImiText = g.IdiomMeaning(g.MondaiIndex[j]);
-  g.CurJukugo = g.MondaiIndex[j];
-  g.ImiShown = true;
+void Game::ShowHint(int j) {
+  ImiText = IdiomMeaning(MondaiIndex[j]);
+  CurJukugo = MondaiIndex[j];
+  ImiShown = true;
 }
-
-}  // namespace
 
 void Game::UpdateKaito() {
   const std::u16string& moji = Map[CurRow][CurCol].Moji;
@@ -31,7 +28,7 @@ void Game::UpdateKaito() {
     SeikaiShown = false;
     // Every match is taken in turn, so when several idioms open alike the last one wins.
     for (int j = 0; j < 6; ++j) {
-      if (!moji.empty() && FirstCharacters(Mondai[j], 1) == moji) ShowHint(*this, j);
+      if (!moji.empty() && FirstCharacters(Mondai[j], 1) == moji) ShowHint(j);
     }
   }
 
@@ -46,7 +43,7 @@ void Game::UpdateKaito() {
     const int length = KaitoPos + 1;
     if (CharacterCount(row) == length)
       for (int j = 0; j < 6; ++j)
-        if (FirstCharacters(Mondai[j], length) == row) ShowHint(*this, j);
+        if (FirstCharacters(Mondai[j], length) == row) ShowHint(j);
   }
   DrawFacts();
 }

@@ -3,45 +3,42 @@
 #include "model/Game.h"
 
 namespace mojimori {
-namespace {
 
 // One arrow key that is not blocked by the board's edge. The caller has already set Facing.
-void MoveCrawler(Game& g, int dRow, int dCol) {
+void Game::MoveCrawler(int dRow, int dCol) {
   // Refreshed even for a refused move: this is how the number catches up after a judged answer.
-  g.form.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
+  form.LblKaitoJukugoNo.Caption = ToU16(KaitoCount + 1);
 
-  const int row = g.CurRow + dRow;
-  const int col = g.CurCol + dCol;
-  const bool leavingCharacter = !g.Map[g.CurRow][g.CurCol].Moji.empty();
+  const int row = CurRow + dRow;
+  const int col = CurCol + dCol;
+  const bool leavingCharacter = !Map[CurRow][CurCol].Moji.empty();
   // An unfixed character may only be left for an empty leaf.
-  if (leavingCharacter && !g.Map[row][col].Moji.empty()) return;
+  if (leavingCharacter && !Map[row][col].Moji.empty()) return;
 
-  g.CurRow = row;
-  g.CurCol = col;
+  CurRow = row;
+  CurCol = col;
   if (dCol != 0) {
-    g.form.ImgNyoro.Left = g.Map[row][col].Left - 10;
+    form.ImgNyoro.Left = Map[row][col].Left - 10;
   } else {
-    g.form.ImgNyoro.Top = g.Map[row][col].Top + 5;
+    form.ImgNyoro.Top = Map[row][col].Top + 5;
   }
-  g.UpdateKaito();
+  UpdateKaito();
   // Walking away from a character without eating it is the mistake that costs a life.
-  if (leavingCharacter) g.LoseLife();
+  if (leavingCharacter) LoseLife();
 }
-
-}  // namespace
 
 void Game::FormKeyDown(int key) {
   if (phase_ == Phase::Playing) {
     if (key == kVkRight && CurCol < 4) {
       Facing = 0;
-      MoveCrawler(*this, 0, 1);
+      MoveCrawler(0, 1);
     }
     if (key == kVkLeft && CurCol > 0) {
       Facing = 1;
-      MoveCrawler(*this, 0, -1);
+      MoveCrawler(0, -1);
     }
-    if (key == kVkDown && CurRow < 4) MoveCrawler(*this, 1, 0);
-    if (key == kVkUp && CurRow > 0) MoveCrawler(*this, -1, 0);
+    if (key == kVkDown && CurRow < 4) MoveCrawler(1, 0);
+    if (key == kVkUp && CurRow > 0) MoveCrawler(-1, 0);
   }
 
   if (key == kVkSpace) EatMoji();

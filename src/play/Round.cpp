@@ -7,78 +7,74 @@
 #include "model/Messages.h"
 
 namespace mojimori {
-namespace {
 
-void ClearBoard(Game& g) {
+void Game::ClearBoard() {
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 5; ++col) {
       // An empty leaf never keeps a slot: a resumed game rebuilds the characters from it.
-      g.Map[row][col].Moji.clear();
-      g.Map[row][col].JukugoNo = -1;
+      Map[row][col].Moji.clear();
+      Map[row][col].JukugoNo = -1;
     }
 }
 
-void ClearAnswerRow(Game& g) {
-  MainForm& f = g.form;
-  g.KaitoCount = 0;
-  g.KaitoPos = 0;
-  g.CurJukugo = -1;
-  f.LblKaitoJukugoNo.Caption = ToU16(g.KaitoCount + 1);
-  g.SeikaiCount = 0;
-  g.ShowSeikaiCount();
+void Game::ClearAnswerRow() {
+  MainForm& f = form;
+  KaitoCount = 0;
+  KaitoPos = 0;
+  CurJukugo = -1;
+  f.LblKaitoJukugoNo.Caption = ToU16(KaitoCount + 1);
+  SeikaiCount = 0;
+  ShowSeikaiCount();
   for (int i = 0; i < 4; ++i) {
-    g.Kaitoran[i].clear();
-    g.KaitoFixed[i] = true;
+    Kaitoran[i].clear();
+    KaitoFixed[i] = true;
   }
   f.LblSeikaiHantei.Visible = false;
-  g.ImiText.clear();
-  g.YomiText.clear();
-  g.SeikaiText.clear();
-  g.ImiShown = g.YomiShown = g.SeikaiShown = false;
+  ImiText.clear();
+  YomiText.clear();
+  SeikaiText.clear();
+  ImiShown = YomiShown = SeikaiShown = false;
 }
 
-void StartGameOver(Game& g) {
-  g.Stage = 1;
-  g.Score = 0;
-  g.StageStartScore = 0;
+void Game::StartGameOver() {
+  Stage = 1;
+  Score = 0;
+  StageStartScore = 0;
 }
 
 // After a cleared stage, or when a new game is pending.
-void AdvanceStage(Game& g) {
-  g.RetryCount = 0;
-  g.ResetMissCount();
-  if (g.Stage >= 5) {
-    StartGameOver(g);
-    g.form.LblHighScore.Caption = ToU16(g.HighScore) + u" ";
+void Game::AdvanceStage() {
+  RetryCount = 0;
+  ResetMissCount();
+  if (Stage >= 5) {
+    StartGameOver();
+    form.LblHighScore.Caption = ToU16(HighScore) + u" ";
   } else {
-    ++g.Stage;
-    g.StageStartScore = g.Score;
+    ++Stage;
+    StageStartScore = Score;
   }
 }
 
 // After a failed attempt: the same stage again while retries are left, else a new game.
-void ApplyRetryRule(Game& g) {
-  if (g.RetryCount <= g.CurLifeMax()) {
-    g.Score = g.StageStartScore;  // what the failed attempt won or lost does not count
-    g.ShowMissCount();
+void Game::ApplyRetryRule() {
+  if (RetryCount <= CurLifeMax()) {
+    Score = StageStartScore;  // what the failed attempt won or lost does not count
+    ShowMissCount();
   } else {
-    StartGameOver(g);
-    g.RetryCount = 0;
-    g.ResetMissCount();
+    StartGameOver();
+    RetryCount = 0;
+    ResetMissCount();
   }
 }
 
-
-}  // namespace
-
 void Game::StartRound() {
-  ClearBoard(*this);
+  ClearBoard();
   form.ImgNyoro.Visible = true;
-  ClearAnswerRow(*this);
+  ClearAnswerRow();
   // A demonstration replays the attempt; the stage and the score are not its business. The
   // phase that follows (play, or a demonstration) is entered by the caller.
-  if (!DemoOn() && (StageClear() || NewGame())) AdvanceStage(*this);
-  if (!DemoOn() && StageFailed()) ApplyRetryRule(*this);
+  if (!DemoOn() && (StageClear() || NewGame())) AdvanceStage();
+  if (!DemoOn() && StageFailed()) ApplyRetryRule();
   ShowStage();
   Life = CurLifeMax();
   form.ProgressBar1.Max = Life;

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "model/Controls.h"
 #include "platform/Platform.h"
 
 namespace mojimori {
@@ -31,11 +30,11 @@ class SettingSwitch {
   SettingSwitch(Kind kind, std::filesystem::path settings, Platform& platform);
 
   bool On() const { return on_; }
-  // Reads the choice (off unless the file says "1") and shows it on the menu item.
-  void Restore(MenuItem& item);
-  // The menu item was chosen: flips the switch, shows it, keeps it. A choice that cannot be
+  // Reads the choice (off unless the file says "1"); returns it for the menu item to show.
+  bool Restore();
+  // The menu item was chosen: flips the switch, keeps it and returns it. A choice that cannot be
   // kept is reported; it holds for this run all the same.
-  void Toggle(MenuItem& item);
+  bool Toggle();
 
  private:
   Kind kind_;

@@ -9,17 +9,16 @@ namespace mojimori {
 SoundSwitch::SoundSwitch(Platform& inner, std::filesystem::path settings)
     : inner_(inner), settings_(std::move(settings)) {}
 
-void SoundSwitch::Restore(MenuItem& item) {
+bool SoundSwitch::Restore() {
   const IniFile ini(settings_);
   // Anything but an explicit "0" leaves the sounds on: a damaged value must not silence
   // the game without the player knowing.
   on_ = ini.ReadString(kSection, kKey, u"1") != u"0";
-  item.Checked = on_;
+  return on_;
 }
 
-void SoundSwitch::Toggle(MenuItem& item) {
+bool SoundSwitch::Toggle() {
   on_ = !on_;
-  item.Checked = on_;
   // The port's contract: a new sound cuts off the one playing, and a file that is not there
   // plays nothing. So an empty name silences at once.
   if (!on_) inner_.PlaySound({});
@@ -31,6 +30,7 @@ void SoundSwitch::Toggle(MenuItem& item) {
   ini.WriteString(kSection, kKey, on_ ? u"1" : u"0");
   if (!ini.Save())
     inner_.ShowMessage(u"効果音の設定を保存できなかったため、次回の起動時には今の設定になりません。");
+  return on_;
 }
 
 }  // namespace mojimori

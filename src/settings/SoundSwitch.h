@@ -4,7 +4,6 @@
 // did; the choice is kept in Settei2.ini in a section of its own.
 #include <filesystem>
 
-#include "model/Controls.h"
 #include "platform/Platform.h"
 
 namespace mojimori {
@@ -18,11 +17,11 @@ class SoundSwitch : public Platform {
   SoundSwitch(Platform& inner, std::filesystem::path settings);
 
   bool On() const { return on_; }
-  // Reads the choice (on unless the file says "0") and shows it on the menu item.
-  void Restore(MenuItem& item);
-  // The menu item was chosen: flips the switch, shows it, keeps it. Switching off also cuts
+  // Reads the choice (on unless the file says "0"); returns it for the menu item to show.
+  bool Restore();
+  // The menu item was chosen: flips the switch, keeps it and returns it. Switching off also cuts
   // off a sound that is playing. A choice that cannot be kept is reported.
-  void Toggle(MenuItem& item);
+  bool Toggle();
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override {
     return inner_.LoadPicture(file);

@@ -51,14 +51,14 @@ struct WebGame {
   Game game{sound, WebPaths()};
   Notebook notebook{kDataDir / Notebook::kFileName, LocalDate,
                     [this](const std::u16string& text) { platform.ReportProblem(text); }};
-  FormView view{game.form.Stack};
+  FormView view{game.state().form.Stack};
   std::string lastMenu;
   bool closed = false;
 };
 
 std::unique_ptr<WebGame> app;
 
-std::string MenuJson(MainForm& f) {
+std::string MenuJson(const MainForm& f) {
   std::string json = "[";
   const MenuItem* items[] = {&f.G1, &f.T1, &f.T2, &f.Notebook1, &f.N1, &f.Exit1, &f.S1, &f.A1,
                              &f.F1, &f.Sound1, &f.Help1, &f.Help2, &f.N2, &f.About1};
@@ -72,7 +72,7 @@ std::string MenuJson(MainForm& f) {
 void Present() {
   if (!app) return;
   const std::string controls = app->view.Changes();
-  std::string menu = MenuJson(app->game.form);
+  std::string menu = MenuJson(app->game.state().form);
   const bool menuChanged = menu != app->lastMenu;
   if (controls.empty() && !menuChanged) return;
   const std::string json = "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
@@ -164,9 +164,10 @@ void ShowNotebook() {
 // clicked, 2 the pointer over the address, 3 the pointer over the rest of the box.
 void ShowAbout() {
   Game& game = app->game;
-  AboutForm& about = game.about;
-  // The menu handler loads the pictures and the address before asking for the box.
-  if (about.Label2.Caption.empty()) about.Label2.Caption = FromUtf8(game.AboutUrl());
+  // The menu handler fills the box before asking for it; a box opened another way still shows
+  // the address.
+  if (game.state().about.Label2.Caption.empty()) game.PrepareAboutBox();
+  const AboutForm& about = game.state().about;
   FormView view(about.Stack);
   const std::string json = "{\"title\":" + JsonString(about.Caption) +
                            ",\"w\":" + std::to_string(about.ClientWidth) +
@@ -175,8 +176,8 @@ void ShowAbout() {
   app->platform.RunBox("about", json, [&](int event, const std::string&) {
     if (event == 0) return true;
     if (event == 1) game.Label2Click();
-    if (event == 2) about.Label2MouseMove();
-    if (event == 3) about.ImgHaikeiMouseMove();
+    if (event == 2) game.AboutMouseMove(&about.Label2);
+    if (event == 3) game.AboutMouseMove(&about.ImgHaikei);
     const std::string changes = view.Changes();
     if (!changes.empty()) app->platform.UpdateBox(changes);
     return false;
@@ -207,7 +208,7 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
   const bool stored = platform.MountStore(kDataDir);
   platform.tick = Tick;
   platform.present = Present;
-  platform.tickInterval = app->game.form.Timer1.Interval;
+  platform.tickInterval = app->game.state().form.Timer1.Interval;
   platform.aboutBox = ShowAbout;
   if (!stored)
     platform.ReportProblem(
@@ -215,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
   app->game.FormCreate();
   app->notebook.Load();
   app->game.OnPlay = [](const PlayEvent& event) { app->notebook.Take(event); };
-  app->sound.Restore(app->game.form.Sound1);
+  app->game.ShowSwitch(Game::SideSwitch::Sound, app->sound.Restore());
   Present();
   return stored ? 1 : 0;
 }
@@ -249,11 +250,11 @@ EMSCRIPTEN_KEEPALIVE void mj_menu(const char* name) {
   else if (item == "Exit1") g.Exit1Click();
   else if (item == "A1") g.A1Click();
   else if (item == "F1") g.F1Click();
-  else if (item == "Sound1") app->sound.Toggle(g.form.Sound1);
+  else if (item == "Sound1") g.ShowSwitch(Game::SideSwitch::Sound, app->sound.Toggle());
   else if (item == "Help2") g.Help2Click();
   else if (item == "About1") g.About1Click();
   Present();
-  if (g.CloseRequested) Close();
+  if (g.state().CloseRequested) Close();
 }
 
 // The two buttons: 0 リセット, 1 正解例.
@@ -270,7 +271,7 @@ EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
   using namespace mojimori;
   if (!app || app->closed || index < 0 || index >= 25) return;
   const Game& g = app->game;
-  const int dRow = index / 5 - g.CurRow, dCol = index % 5 - g.CurCol;
+  const int dRow = index / 5 - g.state().CurRow, dCol = index % 5 - g.state().CurCol;
   int key = 0;
   if (dRow == 0 && dCol == 0) key = kVkSpace;
   else if (dRow == 0 && dCol == 1) key = kVkRight;

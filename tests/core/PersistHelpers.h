@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "PhaseAccess.h"
+#include "GameAccess.h"
 #include "model/Game.h"
 #include "model/JukugoTable.h"
 #include "platform/Characters.h"
@@ -202,52 +202,53 @@ inline std::string TuikaFile(const std::vector<std::array<std::u16string, 3>>& e
 
 // Puts the saved game into a live game by hand, as play would have left it.
 inline void PutIntoGame(Game& g, const SavedGame& s) {
+  GameState& st = GameTestAccess::State(g);
   for (int n = 0; n < 6; ++n) {
-    g.MondaiIndex[n] = s.mondai[n];
-    g.Mondai[n] = g.IdiomText(s.mondai[n]);
+    st.MondaiIndex[n] = s.mondai[n];
+    st.Mondai[n] = g.IdiomText(s.mondai[n]);
   }
   const auto used = s.Used();
-  g.JukugoUsedCount = 0;
+  st.JukugoUsedCount = 0;
   for (int i = 0; i < 170; ++i) {
-    g.JukugoUsed[i] = used[i] != 0;
-    g.JukugoUsedCount += used[i];
+    st.JukugoUsed[i] = used[i] != 0;
+    st.JukugoUsedCount += used[i];
   }
   for (int i = 0; i < 25; ++i) {
-    TMap& m = g.Map[i / 5][i % 5];
+    TMap& m = st.Map[i / 5][i % 5];
     m.JukugoNo = s.Slot(i);
     m.MojiNo = s.Pos(i);
     m.OrgJukugoNo = s.OrgSlot(i);
     m.OrgMojiNo = s.OrgPos(i);
-    m.Moji = m.JukugoNo < 0 ? u"" : CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo);
-    g.form.LblMoji[i].Caption = m.Moji;
+    m.Moji = m.JukugoNo < 0 ? u"" : CharacterAt(st.Mondai[m.JukugoNo], m.MojiNo);
+    st.form.LblMoji[i].Caption = m.Moji;
   }
-  g.StartRow = s.startRow;
-  g.StartCol = s.startCol;
-  g.CurRow = s.curRow;
-  g.CurCol = s.curCol;
-  g.Life = s.life;
-  g.Facing = s.facing;
-  g.KaitoPos = s.kaitoPos;
-  const SavedTexts texts = TextsOf(s, g.Mondai);
+  st.StartRow = s.startRow;
+  st.StartCol = s.startCol;
+  st.CurRow = s.curRow;
+  st.CurCol = s.curCol;
+  st.Life = s.life;
+  st.Facing = s.facing;
+  st.KaitoPos = s.kaitoPos;
+  const SavedTexts texts = TextsOf(s, st.Mondai);
   for (int i = 0; i < 4; ++i) {
-    g.KaitoFixed[i] = s.kaitoFixed[i] != 0;
-    g.Kaitoran[i] = texts.kaitoran[i];
+    st.KaitoFixed[i] = s.kaitoFixed[i] != 0;
+    st.Kaitoran[i] = texts.kaitoran[i];
   }
-  g.ImiText = texts.imi;
-  g.ImiShown = !texts.imi.empty();
-  g.SeikaiText = texts.seikai;
-  g.YomiText = texts.yomi;
-  g.KaitoCount = s.kaitoCount;
-  g.CurJukugo = s.curJukugo;
-  g.Score = s.score;
-  g.StageStartScore = s.stageStartScore;
-  g.TimeLeft = s.timeLeft;
-  g.SeikaiCount = s.seikaiCount;
-  g.Stage = s.stage;
-  g.TimeLimitOn = s.timeLimitOn;
-  g.TimeLimitMode = s.timeLimitOn;
-  g.HighScore = s.highScore;
-  g.RetryCount = s.retryCount;
+  st.ImiText = texts.imi;
+  st.ImiShown = !texts.imi.empty();
+  st.SeikaiText = texts.seikai;
+  st.YomiText = texts.yomi;
+  st.KaitoCount = s.kaitoCount;
+  st.CurJukugo = s.curJukugo;
+  st.Score = s.score;
+  st.StageStartScore = s.stageStartScore;
+  st.TimeLeft = s.timeLeft;
+  st.SeikaiCount = s.seikaiCount;
+  st.Stage = s.stage;
+  st.TimeLimitOn = s.timeLimitOn;
+  st.TimeLimitMode = s.timeLimitOn;
+  st.HighScore = s.highScore;
+  st.RetryCount = s.retryCount;
   // The phase the flags stand for; no flag at all is a pause of timed play.
   const Phase phase = s.stageFailed ? Phase::Failed
                       : s.stageClear ? (s.stage >= 5 ? Phase::GameCleared : Phase::Cleared)
@@ -260,43 +261,43 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
 // What must hold after any resume, whatever the record held: every number the game uses as
 // an index is in range and the board shows the dealt characters.
 inline void ExpectConsistentGame(const Game& g) {
-  ASSERT_GE(g.Stage, 1);
-  ASSERT_LE(g.Stage, 5);
-  ASSERT_GE(g.CurRow, 0);
-  ASSERT_LE(g.CurRow, 4);
-  ASSERT_GE(g.CurCol, 0);
-  ASSERT_LE(g.CurCol, 4);
-  EXPECT_GE(g.Life, -1);
-  EXPECT_LE(g.Life, g.LifeMax[g.Stage]);
-  EXPECT_GE(g.KaitoPos, 0);
-  EXPECT_LE(g.KaitoPos, 3);
-  EXPECT_GE(g.KaitoCount, 0);
-  EXPECT_LE(g.KaitoCount, 5);
-  EXPECT_GE(g.CurJukugo, -1);
-  EXPECT_LT(g.CurJukugo, 170);
+  ASSERT_GE(g.state().Stage, 1);
+  ASSERT_LE(g.state().Stage, 5);
+  ASSERT_GE(g.state().CurRow, 0);
+  ASSERT_LE(g.state().CurRow, 4);
+  ASSERT_GE(g.state().CurCol, 0);
+  ASSERT_LE(g.state().CurCol, 4);
+  EXPECT_GE(g.state().Life, -1);
+  EXPECT_LE(g.state().Life, g.state().LifeMax[g.state().Stage]);
+  EXPECT_GE(g.state().KaitoPos, 0);
+  EXPECT_LE(g.state().KaitoPos, 3);
+  EXPECT_GE(g.state().KaitoCount, 0);
+  EXPECT_LE(g.state().KaitoCount, 5);
+  EXPECT_GE(g.state().CurJukugo, -1);
+  EXPECT_LT(g.state().CurJukugo, 170);
   for (int n = 0; n < 6; ++n) {
-    ASSERT_TRUE(g.IsIdiomIndex(g.MondaiIndex[n]));
-    EXPECT_EQ(g.Mondai[n], g.IdiomText(g.MondaiIndex[n]));
-    EXPECT_EQ(CharacterCount(g.Mondai[n]), 4);
+    ASSERT_TRUE(g.IsIdiomIndex(g.state().MondaiIndex[n]));
+    EXPECT_EQ(g.state().Mondai[n], g.IdiomText(g.state().MondaiIndex[n]));
+    EXPECT_EQ(CharacterCount(g.state().Mondai[n]), 4);
   }
   int empty = 0;
   for (int i = 0; i < 25; ++i) {
-    const TMap& m = g.Map[i / 5][i % 5];
+    const TMap& m = g.state().Map[i / 5][i % 5];
     if (m.JukugoNo < 0) {
       ++empty;
       EXPECT_TRUE(m.Moji.empty());
     } else {
-      EXPECT_EQ(m.Moji, CharacterAt(g.Mondai[m.JukugoNo], m.MojiNo));
+      EXPECT_EQ(m.Moji, CharacterAt(g.state().Mondai[m.JukugoNo], m.MojiNo));
     }
-    EXPECT_EQ(g.form.LblMoji[i].Caption, m.Moji);
+    EXPECT_EQ(g.state().form.LblMoji[i].Caption, m.Moji);
   }
   EXPECT_GE(empty, 1);
   int used = 0;
-  for (bool u : g.JukugoUsed) used += u;
-  EXPECT_EQ(used, g.JukugoUsedCount);
+  for (bool u : g.state().JukugoUsed) used += u;
+  EXPECT_EQ(used, g.state().JukugoUsedCount);
   int tuikaUsed = 0;
-  for (bool u : g.TuikaUsed) tuikaUsed += u;
-  EXPECT_EQ(tuikaUsed, g.TuikaUsedCount);
+  for (bool u : g.state().TuikaUsed) tuikaUsed += u;
+  EXPECT_EQ(tuikaUsed, g.state().TuikaUsedCount);
 }
 
 // The saved-game fixture: ticks drive the real timer handler.

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "PhaseAccess.h"
+#include "GameAccess.h"
 #include "model/Game.h"
 #include "platform/Characters.h"
 #include "Walk.h"
@@ -21,48 +21,50 @@ namespace mojimori::testing {
 // Adds one idiom of the player's own (as the added-idiom file would) and returns its index.
 inline int AddIdiom(Game& g, const std::u16string& text, const std::u16string& meaning,
                     const std::u16string& reading) {
-  g.TuikaJukugo.push_back(text);
-  g.TuikaImi.push_back(meaning);
-  g.TuikaYomi.push_back(reading);
-  g.TuikaUsed.push_back(false);
-  return 170 + g.TuikaCount++;
+  GameState& s = GameTestAccess::State(g);
+  s.TuikaJukugo.push_back(text);
+  s.TuikaImi.push_back(meaning);
+  s.TuikaYomi.push_back(reading);
+  s.TuikaUsed.push_back(false);
+  return 170 + s.TuikaCount++;
 }
 
 // A round in play on an empty board: the six idioms of `indices`, the crawler on (row, col),
 // the given stage with full lives, the answer row empty. Characters are put with PutChar.
 inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, int col = 2,
                        int stage = 1) {
+  GameState& s = GameTestAccess::State(g);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      TMap& m = g.Map[r][c];
+      TMap& m = s.Map[r][c];
       m.Moji.clear();
       m.JukugoNo = -1;
       m.MojiNo = 0;
       m.OrgJukugoNo = -1;
       m.OrgMojiNo = 0;
-      g.form.LblMoji[r * 5 + c].Caption.clear();
+      s.form.LblMoji[r * 5 + c].Caption.clear();
     }
   for (int j = 0; j < 6; ++j) {
-    g.MondaiIndex[j] = indices[j];
-    g.Mondai[j] = g.IdiomText(indices[j]);
+    s.MondaiIndex[j] = indices[j];
+    s.Mondai[j] = g.IdiomText(indices[j]);
   }
-  g.StartRow = g.CurRow = row;
-  g.StartCol = g.CurCol = col;
-  g.form.ImgNyoro.Left = g.Map[row][col].Left - 10;
-  g.form.ImgNyoro.Top = g.Map[row][col].Top + 5;
-  g.form.ImgNyoro.Visible = true;
-  g.Stage = stage;
-  g.Life = g.LifeMax[stage];
-  g.form.ProgressBar1.Max = g.Life;
-  g.form.ProgressBar1.Position = g.Life;
-  g.KaitoPos = g.KaitoCount = g.SeikaiCount = 0;
-  g.CurJukugo = -1;
+  s.StartRow = s.CurRow = row;
+  s.StartCol = s.CurCol = col;
+  s.form.ImgNyoro.Left = s.Map[row][col].Left - 10;
+  s.form.ImgNyoro.Top = s.Map[row][col].Top + 5;
+  s.form.ImgNyoro.Visible = true;
+  s.Stage = stage;
+  s.Life = s.LifeMax[stage];
+  s.form.ProgressBar1.Max = s.Life;
+  s.form.ProgressBar1.Position = s.Life;
+  s.KaitoPos = s.KaitoCount = s.SeikaiCount = 0;
+  s.CurJukugo = -1;
   for (int i = 0; i < 4; ++i) {
-    g.Kaitoran[i].clear();
-    g.KaitoFixed[i] = true;
+    s.Kaitoran[i].clear();
+    s.KaitoFixed[i] = true;
   }
-  g.ImiText.clear();
-  g.ImiShown = false;
+  s.ImiText.clear();
+  s.ImiShown = false;
   EnterPhase(g, Phase::Playing);
 }
 
@@ -81,20 +83,22 @@ inline void DealSampleRound(Game& g) {
 }
 
 inline void PutChar(Game& g, int row, int col, int slot, int pos) {
-  TMap& m = g.Map[row][col];
-  m.Moji = CharacterAt(g.Mondai[slot], pos);
+  GameState& s = GameTestAccess::State(g);
+  TMap& m = s.Map[row][col];
+  m.Moji = CharacterAt(s.Mondai[slot], pos);
   m.JukugoNo = m.OrgJukugoNo = slot;
   m.MojiNo = m.OrgMojiNo = pos;
-  g.form.LblMoji[row * 5 + col].Caption = m.Moji;
+  s.form.LblMoji[row * 5 + col].Caption = m.Moji;
 }
 
 // Fills the answer row as if `fixed` had been eaten, ready for slot fixed.size().
 inline void FixSlots(Game& g, const std::u16string& fixed) {
+  GameState& s = GameTestAccess::State(g);
   for (std::size_t i = 0; i < 4; ++i) {
-    g.Kaitoran[i] = i < fixed.size() ? fixed.substr(i, 1) : u"";
-    g.KaitoFixed[i] = true;
+    s.Kaitoran[i] = i < fixed.size() ? fixed.substr(i, 1) : u"";
+    s.KaitoFixed[i] = true;
   }
-  g.KaitoPos = static_cast<int>(fixed.size());
+  s.KaitoPos = static_cast<int>(fixed.size());
   g.DrawFacts();
 }
 

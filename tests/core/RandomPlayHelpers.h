@@ -32,14 +32,14 @@ struct PlayModel {
 inline int ResumedTuikaUsedCount(const Game& g) {
   int n = 0;
   for (int s = 0; s < 6; ++s)
-    if (g.MondaiIndex[s] >= 170)
-      n += static_cast<int>(std::count(g.TuikaJukugo.begin(), g.TuikaJukugo.end(), g.Mondai[s]));
+    if (g.state().MondaiIndex[s] >= 170)
+      n += static_cast<int>(std::count(g.state().TuikaJukugo.begin(), g.state().TuikaJukugo.end(), g.state().Mondai[s]));
   return n;
 }
 
 inline int CharactersOnBoard(const Game& g) {
   int n = 0;
-  for (const auto& line : g.Map)
+  for (const auto& line : g.state().Map)
     for (const TMap& leaf : line) n += leaf.Moji.empty() ? 0 : 1;
   return n;
 }
@@ -48,7 +48,7 @@ inline int CharactersOnBoard(const Game& g) {
 inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& m) {
   std::vector<std::string> bad;
   auto fail = [&](const std::string& what) { bad.push_back(what); };
-  const MainForm& f = g.form;
+  const MainForm& f = g.state().form;
   const bool demoLike = g.DemoOn() || m.demoResidue;
 
   auto inRange = [&](const char* name, int v, int lo, int hi) {
@@ -57,26 +57,26 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
            std::to_string(hi));
     return v >= lo && v <= hi;
   };
-  const bool posOk = inRange("CurRow", g.CurRow, 0, 4) & inRange("CurCol", g.CurCol, 0, 4);
-  inRange("StartRow", g.StartRow, 0, 4);
-  inRange("StartCol", g.StartCol, 0, 4);
-  const bool kaitoPosOk = inRange("KaitoPos", g.KaitoPos, 0, 3);
-  inRange("KaitoCount", g.KaitoCount, 0, 6);
-  inRange("SeikaiCount", g.SeikaiCount, 0, 6);
-  inRange("Facing", g.Facing, 0, 1);
-  inRange("AnimFrame", g.AnimFrame, 0, 4);
-  inRange("Stage", g.Stage, 0, 5);
-  inRange("Life", g.Life, -1, g.CurLifeMax());
-  if (g.Score < 0) fail("Score negative");
-  if (g.CurJukugo != -1 && !g.IsIdiomIndex(g.CurJukugo))
-    fail("CurJukugo " + std::to_string(g.CurJukugo) + " names no idiom");
+  const bool posOk = inRange("CurRow", g.state().CurRow, 0, 4) & inRange("CurCol", g.state().CurCol, 0, 4);
+  inRange("StartRow", g.state().StartRow, 0, 4);
+  inRange("StartCol", g.state().StartCol, 0, 4);
+  const bool kaitoPosOk = inRange("KaitoPos", g.state().KaitoPos, 0, 3);
+  inRange("KaitoCount", g.state().KaitoCount, 0, 6);
+  inRange("SeikaiCount", g.state().SeikaiCount, 0, 6);
+  inRange("Facing", g.state().Facing, 0, 1);
+  inRange("AnimFrame", g.state().AnimFrame, 0, 4);
+  inRange("Stage", g.state().Stage, 0, 5);
+  inRange("Life", g.state().Life, -1, g.CurLifeMax());
+  if (g.state().Score < 0) fail("Score negative");
+  if (g.state().CurJukugo != -1 && !g.IsIdiomIndex(g.state().CurJukugo))
+    fail("CurJukugo " + std::to_string(g.state().CurJukugo) + " names no idiom");
   if (g.DemoOn()) {
-    if (g.PathLength < 1 || g.PathLength > static_cast<int>(g.PathRows.size()) ||
-        g.PathLength > static_cast<int>(g.PathCols.size()))
-      fail("demonstration path length " + std::to_string(g.PathLength) +
+    if (g.state().PathLength < 1 || g.state().PathLength > static_cast<int>(g.state().PathRows.size()) ||
+        g.state().PathLength > static_cast<int>(g.state().PathCols.size()))
+      fail("demonstration path length " + std::to_string(g.state().PathLength) +
            " does not fit its arrays");
-    inRange("PathIndex", g.PathIndex, 0, g.PathLength - 1);
-    if (g.TimeLimitOn) fail("TimeLimitOn during a demonstration");
+    inRange("PathIndex", g.state().PathIndex, 0, g.state().PathLength - 1);
+    if (g.state().TimeLimitOn) fail("TimeLimitOn during a demonstration");
   }
   if (f.BtnDemo.Caption != u"正解例" && f.BtnDemo.Caption != u"停止")
     fail("BtnDemo caption " + U8(f.BtnDemo.Caption));
@@ -100,45 +100,45 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
     const RecordFields read = DecodeRecord(bytes);
     const Phase resumed = PhaseOfFlags(
         {.Playing = read.Playing != 0, .StageClear = read.StageClear != 0, .StageFailed = read.StageFailed != 0},
-        g.Stage, g.TimeLimitMode);
+        g.state().Stage, g.state().TimeLimitMode);
     const Phase expected = phase == Phase::Paused ? Phase::Playing : AttemptOutcome(phase);
     if (resumed != expected)
       fail(std::string("phase ") + PhaseName(phase) + " is written as a record that resumes as " +
            PhaseName(resumed));
-    if (g.Stage < 1) fail(std::string("stage 0 outside the title, in ") + PhaseName(phase));
+    if (g.state().Stage < 1) fail(std::string("stage 0 outside the title, in ") + PhaseName(phase));
   }
   if (f.BtnCancel.Enabled != g.ResetAllowed()) fail("BtnCancel's enabled state is not the game's");
   if (g.ResetAllowed() && !(phase == Phase::Playing || IsDemo(phase)))
     fail(std::string("the reset button takes a click in ") + PhaseName(phase));
 
   // The idiom tables.
-  if (static_cast<int>(g.TuikaJukugo.size()) != g.TuikaCount ||
-      static_cast<int>(g.TuikaImi.size()) != g.TuikaCount ||
-      static_cast<int>(g.TuikaYomi.size()) != g.TuikaCount ||
-      static_cast<int>(g.TuikaUsed.size()) != g.TuikaCount)
+  if (static_cast<int>(g.state().TuikaJukugo.size()) != g.state().TuikaCount ||
+      static_cast<int>(g.state().TuikaImi.size()) != g.state().TuikaCount ||
+      static_cast<int>(g.state().TuikaYomi.size()) != g.state().TuikaCount ||
+      static_cast<int>(g.state().TuikaUsed.size()) != g.state().TuikaCount)
     fail("added-idiom arrays do not have TuikaCount entries");
   const int usedBuiltIn =
-      static_cast<int>(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true));
-  if (usedBuiltIn != g.JukugoUsedCount)
-    fail("JukugoUsedCount " + std::to_string(g.JukugoUsedCount) + " but " +
+      static_cast<int>(std::count(g.state().JukugoUsed.begin(), g.state().JukugoUsed.end(), true));
+  if (usedBuiltIn != g.state().JukugoUsedCount)
+    fail("JukugoUsedCount " + std::to_string(g.state().JukugoUsedCount) + " but " +
          std::to_string(usedBuiltIn) + " flags are set");
-  const int usedAdded = static_cast<int>(std::count(g.TuikaUsed.begin(), g.TuikaUsed.end(), true));
-  if (usedAdded + m.tuikaCountAhead != g.TuikaUsedCount)
-    fail("TuikaUsedCount " + std::to_string(g.TuikaUsedCount) + " but " +
+  const int usedAdded = static_cast<int>(std::count(g.state().TuikaUsed.begin(), g.state().TuikaUsed.end(), true));
+  if (usedAdded + m.tuikaCountAhead != g.state().TuikaUsedCount)
+    fail("TuikaUsedCount " + std::to_string(g.state().TuikaUsedCount) + " but " +
          std::to_string(usedAdded) + " flags are set and resuming counted " +
          std::to_string(m.tuikaCountAhead) + " more");
 
   bool mondaiOk = true;
   if (m.dealt) {
     for (int s = 0; s < 6; ++s) {
-      if (!g.IsIdiomIndex(g.MondaiIndex[s])) {
-        fail("MondaiIndex[" + std::to_string(s) + "] = " + std::to_string(g.MondaiIndex[s]));
+      if (!g.IsIdiomIndex(g.state().MondaiIndex[s])) {
+        fail("MondaiIndex[" + std::to_string(s) + "] = " + std::to_string(g.state().MondaiIndex[s]));
         mondaiOk = false;
-      } else if (g.Mondai[s] != g.IdiomText(g.MondaiIndex[s])) {
-        fail("Mondai[" + std::to_string(s) + "] " + U8(g.Mondai[s]) + " is not the text of index " +
-             std::to_string(g.MondaiIndex[s]));
+      } else if (g.state().Mondai[s] != g.IdiomText(g.state().MondaiIndex[s])) {
+        fail("Mondai[" + std::to_string(s) + "] " + U8(g.state().Mondai[s]) + " is not the text of index " +
+             std::to_string(g.state().MondaiIndex[s]));
       }
-      if (CharacterCount(g.Mondai[s]) != 4) mondaiOk = false;
+      if (CharacterCount(g.state().Mondai[s]) != 4) mondaiOk = false;
     }
   }
 
@@ -146,7 +146,7 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   int onBoard = 0;
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      const TMap& leaf = g.Map[r][c];
+      const TMap& leaf = g.state().Map[r][c];
       const std::string at = "leaf (" + std::to_string(r) + "," + std::to_string(c) + ")";
       if (!leaf.Moji.empty()) ++onBoard;
       if (leaf.Moji.empty() && leaf.JukugoNo != -1)
@@ -164,23 +164,23 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
         if (leaf.OrgJukugoNo < 0 || leaf.OrgJukugoNo > 5 || leaf.OrgMojiNo < 1 ||
             leaf.OrgMojiNo > 4)
           fail(at + " holds a character but its dealt slot/position is out of range");
-        else if (leaf.Moji != CharacterAt(g.Mondai[leaf.OrgJukugoNo], leaf.OrgMojiNo))
+        else if (leaf.Moji != CharacterAt(g.state().Mondai[leaf.OrgJukugoNo], leaf.OrgMojiNo))
           fail(at + " holds " + U8(leaf.Moji) + ", not the character dealt there");
       }
     }
   if (onBoard > 24) fail(std::to_string(onBoard) + " characters on the board");
   // Space is the only way a character leaves the board in play, and every eaten character
   // went into the answer row.
-  if (m.dealt && !demoLike && !m.kaitoClamped && onBoard + 4 * g.KaitoCount + g.KaitoPos != 24)
+  if (m.dealt && !demoLike && !m.kaitoClamped && onBoard + 4 * g.state().KaitoCount + g.state().KaitoPos != 24)
     fail("characters on board " + std::to_string(onBoard) + " + 4 x KaitoCount " +
-         std::to_string(g.KaitoCount) + " + KaitoPos " + std::to_string(g.KaitoPos) + " != 24");
+         std::to_string(g.state().KaitoCount) + " + KaitoPos " + std::to_string(g.state().KaitoPos) + " != 24");
   // Resuming after the sixth answer reads KaitoCount 5, one short.
-  if (!demoLike && g.SeikaiCount > g.KaitoCount + (m.kaitoClamped ? 1 : 0))
-    fail("SeikaiCount " + std::to_string(g.SeikaiCount) + " > KaitoCount " +
-         std::to_string(g.KaitoCount));
+  if (!demoLike && g.state().SeikaiCount > g.state().KaitoCount + (m.kaitoClamped ? 1 : 0))
+    fail("SeikaiCount " + std::to_string(g.state().SeikaiCount) + " > KaitoCount " +
+         std::to_string(g.state().KaitoCount));
 
   if (posOk) {
-    const TMap& cur = g.Map[g.CurRow][g.CurCol];
+    const TMap& cur = g.state().Map[g.state().CurRow][g.state().CurCol];
     if (f.ImgNyoro.Left != cur.Left - 10 || f.ImgNyoro.Top != cur.Top + 5)
       fail("ImgNyoro at (" + std::to_string(f.ImgNyoro.Left) + "," +
            std::to_string(f.ImgNyoro.Top) + ") but the crawler's leaf wants (" +
@@ -191,40 +191,40 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
   if (kaitoPosOk) {
     for (int i = 0; i < 4; ++i) {
       const Label& slot = f.LblKaito[i];
-      if (i != g.KaitoPos && slot.BackColor != clFuchsia)
+      if (i != g.state().KaitoPos && slot.BackColor != clFuchsia)
         fail("slot " + std::to_string(i) + " is grey but KaitoPos is " +
-             std::to_string(g.KaitoPos));
-      if (i < g.KaitoPos && CharacterCount(slot.Caption) != 1)
+             std::to_string(g.state().KaitoPos));
+      if (i < g.state().KaitoPos && CharacterCount(slot.Caption) != 1)
         fail("fixed slot " + std::to_string(i) + " holds '" + U8(slot.Caption) + "'");
-      if (g.KaitoPos >= 1 && i > g.KaitoPos && !slot.Caption.empty())
+      if (g.state().KaitoPos >= 1 && i > g.state().KaitoPos && !slot.Caption.empty())
         fail("slot " + std::to_string(i) + " after KaitoPos holds '" + U8(slot.Caption) + "'");
     }
-    const Label& tentative = f.LblKaito[g.KaitoPos];
+    const Label& tentative = f.LblKaito[g.state().KaitoPos];
     if (posOk && tentative.BackColor == clMedGray &&
-        tentative.Caption != g.Map[g.CurRow][g.CurCol].Moji)
+        tentative.Caption != g.state().Map[g.state().CurRow][g.state().CurCol].Moji)
       fail("tentative slot shows '" + U8(tentative.Caption) + "' but the crawler stands on '" +
-           U8(g.Map[g.CurRow][g.CurCol].Moji) + "'");
+           U8(g.state().Map[g.state().CurRow][g.state().CurCol].Moji) + "'");
   }
   // The controls are output only: each shows the field it is drawn from.
   for (int i = 0; i < 4; ++i) {
-    if (f.LblKaito[i].Caption != g.Kaitoran[i] ||
-        (f.LblKaito[i].BackColor == clMedGray) == g.KaitoFixed[i])
+    if (f.LblKaito[i].Caption != g.state().Kaitoran[i] ||
+        (f.LblKaito[i].BackColor == clMedGray) == g.state().KaitoFixed[i])
       fail("answer slot " + std::to_string(i) + " does not show Kaitoran/KaitoFixed");
   }
-  if (f.LblImi.Caption != g.ImiText || f.LblImi.Visible != g.ImiShown)
+  if (f.LblImi.Caption != g.state().ImiText || f.LblImi.Visible != g.state().ImiShown)
     fail("LblImi does not show ImiText/ImiShown");
-  if (f.LblYomi.Caption != g.YomiText || f.LblYomi.Visible != g.YomiShown)
+  if (f.LblYomi.Caption != g.state().YomiText || f.LblYomi.Visible != g.state().YomiShown)
     fail("LblYomi does not show YomiText/YomiShown");
-  if (f.LblSeikai.Caption != g.SeikaiText || f.LblSeikai.Visible != g.SeikaiShown)
+  if (f.LblSeikai.Caption != g.state().SeikaiText || f.LblSeikai.Visible != g.state().SeikaiShown)
     fail("LblSeikai does not show SeikaiText/SeikaiShown");
-  if (f.LblScore.Visible != g.ScoreShown) fail("LblScore does not show ScoreShown");
+  if (f.LblScore.Visible != g.state().ScoreShown) fail("LblScore does not show ScoreShown");
   if (f.BtnDemo.Caption != (g.DemoRunning() ? u"停止" : u"正解例"))
     fail("BtnDemo does not show DemoRunning");
   if (g.DemoRunning() && !g.DemoOn()) fail("DemoRunning without DemoOn");
-  if (f.T1.Checked != g.TimeLimitMode || f.T2.Checked == g.TimeLimitMode)
+  if (f.T1.Checked != g.state().TimeLimitMode || f.T2.Checked == g.state().TimeLimitMode)
     fail("the time-limit check marks do not show TimeLimitMode");
-  if (f.Timer1.Enabled != g.TimerOn) fail("Timer1 does not show TimerOn");
-  if (f.LblSeikaiCount.Caption != u"正解:" + ToU16(g.SeikaiCount))
+  if (f.Timer1.Enabled != g.state().TimerOn) fail("Timer1 does not show TimerOn");
+  if (f.LblSeikaiCount.Caption != u"正解:" + ToU16(g.state().SeikaiCount))
     fail("LblSeikaiCount reads " + U8(f.LblSeikaiCount.Caption));
   return bad;
 }
@@ -233,13 +233,13 @@ inline std::vector<std::string> CheckInvariants(const Game& g, const PlayModel& 
 // through empty leaves to each next character in turn and eat it.
 inline bool SolvableInReverseDealOrder(const Game& g) {
   std::array<bool, 25> empty{};
-  for (int i = 0; i < 25; ++i) empty[i] = g.Map[i / 5][i % 5].Moji.empty();
-  int at = g.CurRow * 5 + g.CurCol;
+  for (int i = 0; i < 25; ++i) empty[i] = g.state().Map[i / 5][i % 5].Moji.empty();
+  int at = g.state().CurRow * 5 + g.state().CurCol;
   for (int s = 5; s >= 0; --s)
     for (int p = 1; p <= 4; ++p) {
       int target = -1;
       for (int i = 0; i < 25; ++i)
-        if (g.Map[i / 5][i % 5].OrgJukugoNo == s && g.Map[i / 5][i % 5].OrgMojiNo == p) target = i;
+        if (g.state().Map[i / 5][i % 5].OrgJukugoNo == s && g.state().Map[i / 5][i % 5].OrgMojiNo == p) target = i;
       if (target < 0) return false;
       std::array<bool, 25> seen{};
       std::deque<int> queue{at};
@@ -273,10 +273,10 @@ inline std::vector<std::string> CheckFreshDeal(const Game& g) {
   int empty = 0;
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      const TMap& leaf = g.Map[r][c];
+      const TMap& leaf = g.state().Map[r][c];
       if (leaf.Moji.empty()) {
         ++empty;
-        if (r != g.StartRow || c != g.StartCol)
+        if (r != g.state().StartRow || c != g.state().StartCol)
           bad.push_back("empty leaf other than the start leaf");
         if (leaf.OrgJukugoNo != -1) bad.push_back("start leaf has OrgJukugoNo != -1");
       } else if (leaf.JukugoNo >= 0 && leaf.JukugoNo <= 5 && leaf.MojiNo >= 1 && leaf.MojiNo <= 4) {
@@ -290,11 +290,11 @@ inline std::vector<std::string> CheckFreshDeal(const Game& g) {
     for (int p = 1; p <= 4; ++p)
       if (dealt[s][p] != 1)
         bad.push_back("slot/position dealt " + std::to_string(dealt[s][p]) + " times");
-  if (g.CurRow != g.StartRow || g.CurCol != g.StartCol)
+  if (g.state().CurRow != g.state().StartRow || g.state().CurCol != g.state().StartCol)
     bad.push_back("crawler not on the start leaf");
   for (int s = 0; s < 6; ++s)
     for (int t = 0; t < s; ++t)
-      if (g.MondaiIndex[s] == g.MondaiIndex[t])
+      if (g.state().MondaiIndex[s] == g.state().MondaiIndex[t])
         bad.push_back("an idiom index dealt twice in a round");
   if (bad.empty() && !SolvableInReverseDealOrder(g))
     bad.push_back("the board cannot be eaten in the reverse of the deal order");
@@ -325,54 +325,54 @@ struct Snapshot {
 inline Snapshot Capture(const Game& g, const PlayModel& m) {
   Snapshot s;
   for (int i = 0; i < 25; ++i) {
-    const TMap& leaf = g.Map[i / 5][i % 5];
+    const TMap& leaf = g.state().Map[i / 5][i % 5];
     s.jukugoNo[i] = leaf.JukugoNo;
     s.mojiNo[i] = leaf.MojiNo;
     s.orgJukugoNo[i] = leaf.OrgJukugoNo;
     s.orgMojiNo[i] = leaf.OrgMojiNo;
     s.moji[i] = leaf.Moji;
     if (leaf.JukugoNo >= 0 && leaf.JukugoNo <= 5 && leaf.MojiNo >= 1 && leaf.MojiNo <= 4)
-      s.rebuiltMoji[i] = CharacterAt(g.Mondai[leaf.JukugoNo], leaf.MojiNo);
+      s.rebuiltMoji[i] = CharacterAt(g.state().Mondai[leaf.JukugoNo], leaf.MojiNo);
   }
-  s.mondai = g.Mondai;
-  s.mondaiIndex = g.MondaiIndex;
+  s.mondai = g.state().Mondai;
+  s.mondaiIndex = g.state().MondaiIndex;
   for (int k = 0; k < 6; ++k)
-    if (g.IsIdiomIndex(g.MondaiIndex[k])) {
-      s.meaning[k] = g.IdiomMeaning(g.MondaiIndex[k]);
-      s.reading[k] = g.IdiomReading(g.MondaiIndex[k]);
+    if (g.IsIdiomIndex(g.state().MondaiIndex[k])) {
+      s.meaning[k] = g.IdiomMeaning(g.state().MondaiIndex[k]);
+      s.reading[k] = g.IdiomReading(g.state().MondaiIndex[k]);
     }
-  s.curRow = g.CurRow;
-  s.curCol = g.CurCol;
-  s.startRow = g.StartRow;
-  s.startCol = g.StartCol;
-  s.facing = g.Facing;
-  s.kaitoPos = g.KaitoPos;
-  s.kaitoCount = g.KaitoCount;
-  s.seikaiCount = g.SeikaiCount;
-  s.curJukugo = g.CurJukugo;
-  s.score = g.Score;
-  s.stageStartScore = g.StageStartScore;
-  s.stage = g.Stage;
-  s.life = g.Life;
-  s.timeLeft = g.TimeLeft;
-  s.retryCount = g.RetryCount;
-  s.highScore = g.HighScore;
+  s.curRow = g.state().CurRow;
+  s.curCol = g.state().CurCol;
+  s.startRow = g.state().StartRow;
+  s.startCol = g.state().StartCol;
+  s.facing = g.state().Facing;
+  s.kaitoPos = g.state().KaitoPos;
+  s.kaitoCount = g.state().KaitoCount;
+  s.seikaiCount = g.state().SeikaiCount;
+  s.curJukugo = g.state().CurJukugo;
+  s.score = g.state().Score;
+  s.stageStartScore = g.state().StageStartScore;
+  s.stage = g.state().Stage;
+  s.life = g.state().Life;
+  s.timeLeft = g.state().TimeLeft;
+  s.retryCount = g.state().RetryCount;
+  s.highScore = g.state().HighScore;
   s.playing = g.Playing();
   s.stageClear = g.StageClear();
   s.stageFailed = g.StageFailed();
-  s.t1Checked = g.form.T1.Checked;
+  s.t1Checked = g.state().form.T1.Checked;
   s.demoOn = g.DemoOn();
   s.paused = g.Paused();
-  s.timeLimitOn = g.TimeLimitOn;
-  s.jukugoUsed = g.JukugoUsed;
-  s.jukugoUsedCount = g.JukugoUsedCount;
+  s.timeLimitOn = g.state().TimeLimitOn;
+  s.jukugoUsed = g.state().JukugoUsed;
+  s.jukugoUsedCount = g.state().JukugoUsedCount;
   for (int i = 0; i < 4; ++i) {
-    s.kaitoCaption[i] = g.form.LblKaito[i].Caption;
-    s.kaitoGray[i] = g.form.LblKaito[i].BackColor == clMedGray;
+    s.kaitoCaption[i] = g.state().form.LblKaito[i].Caption;
+    s.kaitoGray[i] = g.state().form.LblKaito[i].BackColor == clMedGray;
   }
-  s.imi = g.form.LblImi.Caption;
-  s.seikai = g.form.LblSeikai.Caption;
-  s.yomi = g.form.LblYomi.Caption;
+  s.imi = g.state().form.LblImi.Caption;
+  s.seikai = g.state().form.LblSeikai.Caption;
+  s.yomi = g.state().form.LblYomi.Caption;
   s.model = m;
   return s;
 }
@@ -428,9 +428,9 @@ inline std::vector<std::string> CompareUnchanged(const Snapshot& a, const Snapsh
 inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g, bool tuikaKept,
                                                bool countdownRan) {
   Diff d;
-  const MainForm& f = g.form;
+  const MainForm& f = g.state().form;
   for (int i = 0; i < 25; ++i) {
-    const TMap& leaf = g.Map[i / 5][i % 5];
+    const TMap& leaf = g.state().Map[i / 5][i % 5];
     const std::string at = "leaf " + std::to_string(i) + " ";
     d.Eq(at + "JukugoNo", s.jukugoNo[i], leaf.JukugoNo);
     d.Eq(at + "MojiNo", s.mojiNo[i], leaf.MojiNo);
@@ -443,61 +443,61 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
   }
   for (int k = 0; k < 6; ++k) {
     const std::string at = "slot " + std::to_string(k) + " ";
-    d.Eq(at + "Mondai", s.mondai[k], g.Mondai[k]);
+    d.Eq(at + "Mondai", s.mondai[k], g.state().Mondai[k]);
     if (s.mondaiIndex[k] < 170) {
-      d.Eq(at + "MondaiIndex", s.mondaiIndex[k], g.MondaiIndex[k]);
+      d.Eq(at + "MondaiIndex", s.mondaiIndex[k], g.state().MondaiIndex[k]);
     } else {
       // An added idiom is found again by its text; of equal entries the last one gives the
       // index (an entry appended on resuming is the last one too).
       int last = -1;
-      for (int e = 0; e < static_cast<int>(g.TuikaJukugo.size()); ++e)
-        if (g.TuikaJukugo[e] == s.mondai[k]) last = e;
-      d.Eq(at + "MondaiIndex is the last equal added idiom", 170 + last, g.MondaiIndex[k]);
+      for (int e = 0; e < static_cast<int>(g.state().TuikaJukugo.size()); ++e)
+        if (g.state().TuikaJukugo[e] == s.mondai[k]) last = e;
+      d.Eq(at + "MondaiIndex is the last equal added idiom", 170 + last, g.state().MondaiIndex[k]);
     }
     // The texts are the saved entry's unless the file now lists the idiom again further on.
-    if (g.IsIdiomIndex(g.MondaiIndex[k]) && (!tuikaKept || g.MondaiIndex[k] == s.mondaiIndex[k] ||
+    if (g.IsIdiomIndex(g.state().MondaiIndex[k]) && (!tuikaKept || g.state().MondaiIndex[k] == s.mondaiIndex[k] ||
                                              s.mondaiIndex[k] < 170)) {
-      d.Eq(at + "meaning", s.meaning[k], g.IdiomMeaning(g.MondaiIndex[k]));
-      d.Eq(at + "reading", s.reading[k], g.IdiomReading(g.MondaiIndex[k]));
+      d.Eq(at + "meaning", s.meaning[k], g.IdiomMeaning(g.state().MondaiIndex[k]));
+      d.Eq(at + "reading", s.reading[k], g.IdiomReading(g.state().MondaiIndex[k]));
     }
   }
   // Every entry with the text of one of the round's added idioms is marked, duplicates too.
-  for (int k = 0; k < g.TuikaCount && k < static_cast<int>(g.TuikaUsed.size()); ++k) {
+  for (int k = 0; k < g.state().TuikaCount && k < static_cast<int>(g.state().TuikaUsed.size()); ++k) {
     bool inRound = false;
     for (int s = 0; s < 6; ++s)
-      inRound = inRound || (g.MondaiIndex[s] >= 170 && g.Mondai[s] == g.TuikaJukugo[k]);
+      inRound = inRound || (g.state().MondaiIndex[s] >= 170 && g.state().Mondai[s] == g.state().TuikaJukugo[k]);
     d.Eq("TuikaUsed[" + std::to_string(k) + "] marks exactly the round's added idioms", inRound,
-         static_cast<bool>(g.TuikaUsed[k]));
+         static_cast<bool>(g.state().TuikaUsed[k]));
   }
-  d.Eq("TuikaUsedCount", ResumedTuikaUsedCount(g), g.TuikaUsedCount);
+  d.Eq("TuikaUsedCount", ResumedTuikaUsedCount(g), g.state().TuikaUsedCount);
   for (int i = 0; i < 170; ++i)
-    d.Eq("JukugoUsed[" + std::to_string(i) + "]", s.jukugoUsed[i], g.JukugoUsed[i]);
-  d.Eq("JukugoUsedCount", s.jukugoUsedCount, g.JukugoUsedCount);
+    d.Eq("JukugoUsed[" + std::to_string(i) + "]", s.jukugoUsed[i], g.state().JukugoUsed[i]);
+  d.Eq("JukugoUsedCount", s.jukugoUsedCount, g.state().JukugoUsedCount);
 
-  d.Eq("CurRow", s.curRow, g.CurRow);
-  d.Eq("CurCol", s.curCol, g.CurCol);
-  d.Eq("StartRow", s.startRow, g.StartRow);
-  d.Eq("StartCol", s.startCol, g.StartCol);
-  d.Eq("Facing", s.facing, g.Facing);
-  d.Eq("KaitoPos", s.kaitoPos, g.KaitoPos);
-  d.Eq("KaitoCount", s.kaitoCount == 6 ? 5 : s.kaitoCount, g.KaitoCount);
-  d.Eq("SeikaiCount", s.seikaiCount, g.SeikaiCount);
-  d.Eq("CurJukugo", s.curJukugo >= 170 ? -1 : s.curJukugo, g.CurJukugo);
-  d.Eq("Score", s.score, g.Score);
-  d.Eq("StageStartScore", s.stageStartScore, g.StageStartScore);
-  d.Eq("Stage", s.stage, g.Stage);
-  d.Eq("Life", s.life, g.Life);
-  d.Eq("RetryCount", s.retryCount, g.RetryCount);
+  d.Eq("CurRow", s.curRow, g.state().CurRow);
+  d.Eq("CurCol", s.curCol, g.state().CurCol);
+  d.Eq("StartRow", s.startRow, g.state().StartRow);
+  d.Eq("StartCol", s.startCol, g.state().StartCol);
+  d.Eq("Facing", s.facing, g.state().Facing);
+  d.Eq("KaitoPos", s.kaitoPos, g.state().KaitoPos);
+  d.Eq("KaitoCount", s.kaitoCount == 6 ? 5 : s.kaitoCount, g.state().KaitoCount);
+  d.Eq("SeikaiCount", s.seikaiCount, g.state().SeikaiCount);
+  d.Eq("CurJukugo", s.curJukugo >= 170 ? -1 : s.curJukugo, g.state().CurJukugo);
+  d.Eq("Score", s.score, g.state().Score);
+  d.Eq("StageStartScore", s.stageStartScore, g.state().StageStartScore);
+  d.Eq("Stage", s.stage, g.state().Stage);
+  d.Eq("Life", s.life, g.state().Life);
+  d.Eq("RetryCount", s.retryCount, g.state().RetryCount);
   d.Eq("StageClear", s.stageClear, g.StageClear());
   d.Eq("StageFailed", s.stageFailed, g.StageFailed());
-  d.Eq("HighScore", s.highScore, g.HighScore);
+  d.Eq("HighScore", s.highScore, g.state().HighScore);
   const bool ended = s.stageClear || s.stageFailed;
   const bool playing = !ended;  // a pause goes on at once
   d.Eq("Playing", playing, g.Playing());
-  d.Eq("TimeLimitOn", s.t1Checked, g.TimeLimitOn);
+  d.Eq("TimeLimitOn", s.t1Checked, g.state().TimeLimitOn);
   d.Eq("T1 checked", s.t1Checked, f.T1.Checked);
   d.Eq("T2 checked", !s.t1Checked, f.T2.Checked);
-  d.Eq("TimeLeft", s.timeLeft - (countdownRan ? 1 : 0), g.TimeLeft);
+  d.Eq("TimeLeft", s.timeLeft - (countdownRan ? 1 : 0), g.state().TimeLeft);
   d.Eq("NewGame", false, g.NewGame());
   d.Eq("DemoOn", false, g.DemoOn());
   d.Eq("Paused", false, g.Paused());
@@ -512,12 +512,12 @@ inline std::vector<std::string> CompareResumed(const Snapshot& s, const Game& g,
   d.Eq("LblSeikai", s.seikai, f.LblSeikai.Caption);
   d.Eq("LblYomi", s.yomi, f.LblYomi.Caption);
 
-  d.Eq("LblScore", ToU16(g.Score) + u" ", f.LblScore.Caption);
-  d.Eq("LblStage", ToU16(g.Stage) + u"回目", f.LblStage.Caption);
-  d.Eq("LblKaitoJukugoNo", ToU16(g.KaitoCount + 1), f.LblKaitoJukugoNo.Caption);
-  d.Eq("LblMissCount", std::u16string(u"やり直し") + kCR + u"　" + ToU16(g.RetryCount) + u"回目",
+  d.Eq("LblScore", ToU16(g.state().Score) + u" ", f.LblScore.Caption);
+  d.Eq("LblStage", ToU16(g.state().Stage) + u"回目", f.LblStage.Caption);
+  d.Eq("LblKaitoJukugoNo", ToU16(g.state().KaitoCount + 1), f.LblKaitoJukugoNo.Caption);
+  d.Eq("LblMissCount", std::u16string(u"やり直し") + kCR + u"　" + ToU16(g.state().RetryCount) + u"回目",
        f.LblMissCount.Caption);
-  d.Eq("LblTimeLimit", TimeText(g.TimeLeft), f.LblTimeLimit.Caption);
+  d.Eq("LblTimeLimit", TimeText(g.state().TimeLeft), f.LblTimeLimit.Caption);
   d.Eq("LblTimeLimit visible", s.t1Checked, f.LblTimeLimit.Visible);
   d.Eq("BtnCancel enabled", !ended, f.BtnCancel.Enabled);
   d.Eq("BtnDemo enabled", !ended, f.BtnDemo.Enabled);
@@ -551,7 +551,7 @@ inline std::optional<int> StepToward(const Game& g, int row, int col) {
   static constexpr int key[4] = {kVkRight, kVkLeft, kVkDown, kVkUp};
   std::array<int, 25> firstKey;
   firstKey.fill(-1);
-  std::deque<int> queue{g.CurRow * 5 + g.CurCol};
+  std::deque<int> queue{g.state().CurRow * 5 + g.state().CurCol};
   firstKey[queue.front()] = 0;  // any non-negative value marks "seen"
   bool start = true;
   while (!queue.empty()) {
@@ -562,7 +562,7 @@ inline std::optional<int> StepToward(const Game& g, int row, int col) {
       if (r < 0 || r > 4 || c < 0 || c > 4 || firstKey[r * 5 + c] != -1) continue;
       const int k = start ? key[d] : firstKey[at];
       if (r == row && c == col) return k;
-      if (!g.Map[r][c].Moji.empty()) continue;
+      if (!g.state().Map[r][c].Moji.empty()) continue;
       firstKey[r * 5 + c] = k;
       queue.push_back(r * 5 + c);
     }

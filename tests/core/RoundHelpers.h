@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PhaseAccess.h"
+#include "GameAccess.h"
 #include "model/Game.h"
 
 namespace mojimori::testing {
@@ -22,8 +22,8 @@ inline void BeginAttempt(Game& g) {
 // cleared with `scorePerStage` points won in it.
 inline void EnterStage(Game& g, int stage, int scorePerStage = 0) {
   BeginAttempt(g);
-  while (g.Stage < stage) {
-    g.Score += scorePerStage;
+  while (g.state().Stage < stage) {
+    Arrange(g, {.Score = g.state().Score + scorePerStage});
     EnterPhase(g, Phase::Cleared);  // what judging enters after four correct answers
     BeginAttempt(g);
   }
@@ -31,7 +31,7 @@ inline void EnterStage(Game& g, int stage, int scorePerStage = 0) {
 
 inline int CountMoji(const Game& g) {
   int n = 0;
-  for (const auto& line : g.Map)
+  for (const auto& line : g.state().Map)
     for (const TMap& leaf : line) n += leaf.Moji.empty() ? 0 : 1;
   return n;
 }
@@ -40,21 +40,32 @@ inline std::string FileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-// Adds idioms of the player's own as the added-idiom file would, all undealt.
-inline void SetTuika(Game& g, const std::vector<std::u16string>& idioms) {
-  g.TuikaCount = static_cast<int>(idioms.size());
-  g.TuikaJukugo = idioms;
-  g.TuikaImi.assign(idioms.size(), u"意味");
-  g.TuikaYomi.assign(idioms.size(), u"よみ");
-  g.TuikaUsed.assign(idioms.size(), false);
-  g.TuikaUsedCount = 0;
+// Adds idioms of the player's own as the added-idiom file would, all undealt; each reads
+// "よみ" unless its reading is given.
+inline void SetTuika(Game& g, const std::vector<std::u16string>& idioms,
+                     const std::vector<std::u16string>& readings = {}) {
+  GameState& s = GameTestAccess::State(g);
+  s.TuikaCount = static_cast<int>(idioms.size());
+  s.TuikaJukugo = idioms;
+  s.TuikaImi.assign(idioms.size(), u"意味");
+  s.TuikaYomi = readings.empty() ? std::vector<std::u16string>(idioms.size(), u"よみ") : readings;
+  s.TuikaUsed.assign(idioms.size(), false);
+  s.TuikaUsedCount = 0;
+}
+
+// Marks added idiom k dealt, as dealing it in a round does.
+inline void MarkTuikaDealt(Game& g, int k) {
+  GameState& s = GameTestAccess::State(g);
+  if (!s.TuikaUsed.at(static_cast<std::size_t>(k))) ++s.TuikaUsedCount;
+  s.TuikaUsed.at(static_cast<std::size_t>(k)) = true;
 }
 
 // Marks every built-in idiom dealt except those listed.
 inline void LeaveUndealt(Game& g, const std::vector<int>& undealt) {
-  g.JukugoUsed.fill(true);
-  for (int i : undealt) g.JukugoUsed[i] = false;
-  g.JukugoUsedCount = 170 - static_cast<int>(undealt.size());
+  GameState& s = GameTestAccess::State(g);
+  s.JukugoUsed.fill(true);
+  for (int i : undealt) s.JukugoUsed[i] = false;
+  s.JukugoUsedCount = 170 - static_cast<int>(undealt.size());
 }
 
 }  // namespace mojimori::testing

@@ -32,12 +32,12 @@ inline void AnswerSlot(Game& g, int slot) {
 // answer spelled is put into `answer`.
 inline void SpellWrongly(Game& g, int slot, std::u16string& answer) {
   for (int pos = 1; pos <= 3; ++pos) ASSERT_NO_FATAL_FAILURE(EatDealt(g, slot, pos));
-  const std::u16string fourth = CharacterAt(g.Mondai[slot], 4);
+  const std::u16string fourth = CharacterAt(g.state().Mondai[slot], 4);
   std::optional<std::vector<int>> best;
   std::u16string other;
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      const std::u16string& moji = g.Map[r][c].Moji;
+      const std::u16string& moji = g.state().Map[r][c].Moji;
       if (moji.empty() || moji == fourth) continue;
       const auto keys = KeysTo(g, r, c);
       if (keys && (!best || keys->size() < best->size())) {
@@ -48,7 +48,7 @@ inline void SpellWrongly(Game& g, int slot, std::u16string& answer) {
   ASSERT_TRUE(best) << "no other character can be reached";
   for (int key : *best) g.FormKeyDown(key);
   g.FormKeyDown(kVkSpace);
-  answer = FirstCharacters(g.Mondai[slot], 3) + other;
+  answer = FirstCharacters(g.state().Mondai[slot], 3) + other;
 }
 
 }  // namespace mojimori::testing

@@ -15,7 +15,7 @@ namespace mojimori::testing {
 inline std::optional<std::pair<int, int>> FindDealt(const Game& g, int slot, int pos) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
-      if (g.Map[r][c].OrgJukugoNo == slot && g.Map[r][c].OrgMojiNo == pos) return std::pair{r, c};
+      if (g.state().Map[r][c].OrgJukugoNo == slot && g.state().Map[r][c].OrgMojiNo == pos) return std::pair{r, c};
   return std::nullopt;
 }
 
@@ -25,18 +25,18 @@ inline std::optional<std::vector<int>> KeysTo(const Game& g, int row, int col) {
   struct Step { int dRow, dCol, key; };
   static constexpr Step kSteps[] = {{0, 1, kVkRight}, {0, -1, kVkLeft}, {1, 0, kVkDown}, {-1, 0, kVkUp}};
   std::array<std::array<int, 5>, 5> cameBy{};  // key that reached the leaf, 0 = not reached
-  std::deque<std::pair<int, int>> queue{{g.CurRow, g.CurCol}};
-  cameBy[g.CurRow][g.CurCol] = -1;
+  std::deque<std::pair<int, int>> queue{{g.state().CurRow, g.state().CurCol}};
+  cameBy[g.state().CurRow][g.state().CurCol] = -1;
   while (!queue.empty()) {
     const auto [r, c] = queue.front();
     queue.pop_front();
     if (r == row && c == col) break;
     // Only an empty leaf may be left without losing a life.
-    if (!g.Map[r][c].Moji.empty()) continue;
+    if (!g.state().Map[r][c].Moji.empty()) continue;
     for (const Step& s : kSteps) {
       const int nr = r + s.dRow, nc = c + s.dCol;
       if (nr < 0 || nr > 4 || nc < 0 || nc > 4 || cameBy[nr][nc] != 0) continue;
-      if (!g.Map[nr][nc].Moji.empty() && !(nr == row && nc == col)) continue;
+      if (!g.state().Map[nr][nc].Moji.empty() && !(nr == row && nc == col)) continue;
       cameBy[nr][nc] = s.key;
       queue.emplace_back(nr, nc);
     }

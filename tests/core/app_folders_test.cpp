@@ -71,13 +71,13 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   // The next start from the per-user folder offers the game and resumes it whole.
   game = std::make_unique<Game>(platform, paths);
   game->FormCreate();
-  EXPECT_EQ(game->HighScore, 12345);
+  EXPECT_EQ(game->state().HighScore, 12345);
   platform.answers = {true};
   Tick(10);
   ASSERT_FALSE(platform.questions.empty());
   EXPECT_FALSE(game->NewGame());
-  EXPECT_EQ(game->MondaiIndex[4], 171);
-  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
+  EXPECT_EQ(game->state().MondaiIndex[4], 171);
+  EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Name, u"ＭＳ Ｐ明朝");
 }
 
 // A program folder that could not be written for a while (a full disk at start-up): the game

@@ -68,7 +68,7 @@ bool HasEmptyNeighbour(const Grid& full, Cell c) {
 Grid Occupancy(const Game& g) {
   Grid full{};
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) full[r][c] = !g.Map[r][c].Moji.empty();
+    for (int c = 0; c < 5; ++c) full[r][c] = !g.state().Map[r][c].Moji.empty();
   return full;
 }
 
@@ -83,7 +83,7 @@ std::vector<std::pair<int, int>> PlacementOrder() {
 Cell LeafOf(const Game& g, int slot, int pos) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c)
-      if (g.Map[r][c].OrgJukugoNo == slot && g.Map[r][c].OrgMojiNo == pos) return {r, c};
+      if (g.state().Map[r][c].OrgJukugoNo == slot && g.state().Map[r][c].OrgMojiNo == pos) return {r, c};
   ADD_FAILURE() << "no leaf for slot " << slot << " position " << pos;
   return {0, 0};
 }
@@ -91,22 +91,22 @@ Cell LeafOf(const Game& g, int slot, int pos) {
 // Everything a freshly dealt board must satisfy.
 void CheckDealtBoard(const Game& g) {
   ASSERT_EQ(CountMoji(g), 24);
-  const TMap& start = g.Map[g.StartRow][g.StartCol];
+  const TMap& start = g.state().Map[g.state().StartRow][g.state().StartCol];
   EXPECT_TRUE(start.Moji.empty());
   EXPECT_EQ(start.JukugoNo, -1);
   EXPECT_EQ(start.OrgJukugoNo, -1);
-  EXPECT_EQ(g.CurRow, g.StartRow);
-  EXPECT_EQ(g.CurCol, g.StartCol);
-  EXPECT_EQ(g.form.ImgNyoro.Left, start.Left - 10);
-  EXPECT_EQ(g.form.ImgNyoro.Top, start.Top + 5);
+  EXPECT_EQ(g.state().CurRow, g.state().StartRow);
+  EXPECT_EQ(g.state().CurCol, g.state().StartCol);
+  EXPECT_EQ(g.state().form.ImgNyoro.Left, start.Left - 10);
+  EXPECT_EQ(g.state().form.ImgNyoro.Top, start.Top + 5);
 
-  std::set<int> indices(g.MondaiIndex.begin(), g.MondaiIndex.end());
+  std::set<int> indices(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end());
   EXPECT_EQ(indices.size(), 6u);
   std::array<std::array<int, 5>, 6> leavesPer{};
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      const TMap& leaf = g.Map[r][c];
-      EXPECT_EQ(g.form.LblMoji[r * 5 + c].Caption, leaf.Moji);
+      const TMap& leaf = g.state().Map[r][c];
+      EXPECT_EQ(g.state().form.LblMoji[r * 5 + c].Caption, leaf.Moji);
       if (leaf.Moji.empty()) continue;
       ASSERT_GE(leaf.OrgJukugoNo, 0);
       ASSERT_LT(leaf.OrgJukugoNo, 6);
@@ -115,11 +115,11 @@ void CheckDealtBoard(const Game& g) {
       EXPECT_EQ(leaf.JukugoNo, leaf.OrgJukugoNo);
       EXPECT_EQ(leaf.MojiNo, leaf.OrgMojiNo);
       ++leavesPer[leaf.OrgJukugoNo][leaf.OrgMojiNo];
-      const std::u16string& idiom = g.Mondai[leaf.OrgJukugoNo];
+      const std::u16string& idiom = g.state().Mondai[leaf.OrgJukugoNo];
       EXPECT_EQ(leaf.Moji, idiom.substr(leaf.OrgMojiNo - 1, 1));
     }
   for (int slot = 0; slot < 6; ++slot) {
-    EXPECT_EQ(g.Mondai[slot], g.IdiomText(g.MondaiIndex[slot]));
+    EXPECT_EQ(g.state().Mondai[slot], g.IdiomText(g.state().MondaiIndex[slot]));
     for (int pos = 1; pos <= 4; ++pos) EXPECT_EQ(leavesPer[slot][pos], 1) << slot << "/" << pos;
   }
 }
@@ -140,7 +140,7 @@ void CheckEveryPlacementKeptOneRegion(const Game& g) {
 // leaves, and checks that every four characters spell the idiom of their slot.
 void CheckReverseOrderSolves(const Game& g) {
   Grid full = Occupancy(g);
-  Cell crawler{g.StartRow, g.StartCol};
+  Cell crawler{g.state().StartRow, g.state().StartCol};
   for (int slot = 5; slot >= 0; --slot) {
     std::u16string answer;
     for (int pos = 1; pos <= 4; ++pos) {
@@ -151,9 +151,9 @@ void CheckReverseOrderSolves(const Game& g) {
           << "slot " << slot << " position " << pos << " cannot be reached";
       crawler = target;
       full[target.row][target.col] = false;
-      answer += g.Map[target.row][target.col].Moji;
+      answer += g.state().Map[target.row][target.col].Moji;
     }
-    ASSERT_EQ(answer, g.Mondai[slot]);
+    ASSERT_EQ(answer, g.state().Mondai[slot]);
   }
 }
 
@@ -165,19 +165,19 @@ TEST_F(BoardTest, ThousandsOfBoardsAreWellFormedAndSolvable) {
   for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     const Grid before = Occupancy(g);
-    const int dealtBefore = g.JukugoUsedCount + g.TuikaUsedCount;
+    const int dealtBefore = g.state().JukugoUsedCount + g.state().TuikaUsedCount;
     g.Seed(seed);
     g.StartRound();
     g.MakeBoard(6);
     ASSERT_NO_FATAL_FAILURE(CheckDealtBoard(g));
     ASSERT_NO_FATAL_FAILURE(CheckEveryPlacementKeptOneRegion(g));
     ASSERT_NO_FATAL_FAILURE(CheckReverseOrderSolves(g));
-    const int dealtAfter = g.JukugoUsedCount + g.TuikaUsedCount;
+    const int dealtAfter = g.state().JukugoUsedCount + g.state().TuikaUsedCount;
     EXPECT_TRUE(dealtAfter == dealtBefore + 6 || dealtAfter == 6);
     // The characters of the last attempt were left uneaten: no empty leaf keeps its slot.
-    for (const auto& line : g.Map)
+    for (const auto& line : g.state().Map)
       for (const TMap& leaf : line) EXPECT_EQ(leaf.Moji.empty(), leaf.JukugoNo == -1);
-    if (before[g.StartRow][g.StartCol]) ++startOnFormerCharacter;
+    if (before[g.state().StartRow][g.state().StartCol]) ++startOnFormerCharacter;
   }
   // The stale-slot check above is only meaningful if the case actually came up.
   EXPECT_GT(startOnFormerCharacter, 100);
@@ -232,12 +232,12 @@ TEST_F(BoardTest, BoardFollowsTheDrawsOfTheModel) {
       g.StartRound();
       g.MakeBoard(6);
       const ModelBoard m = ModelDeal(seed, tuikaCount);
-      ASSERT_EQ(g.MondaiIndex, m.index);
+      ASSERT_EQ(g.state().MondaiIndex, m.index);
       for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c) {
-          ASSERT_EQ(g.Map[r][c].OrgJukugoNo, m.slot[r][c]) << r << "," << c;
+          ASSERT_EQ(g.state().Map[r][c].OrgJukugoNo, m.slot[r][c]) << r << "," << c;
           if (m.slot[r][c] >= 0) {
-            ASSERT_EQ(g.Map[r][c].OrgMojiNo, m.pos[r][c]) << r << "," << c;
+            ASSERT_EQ(g.state().Map[r][c].OrgMojiNo, m.pos[r][c]) << r << "," << c;
           }
         }
     }
@@ -248,25 +248,22 @@ TEST_F(BoardTest, MakeBoardTouchesNothingBeyondTheBoard) {
   Game& g = Start();
   BeginAttempt(g);
   g.StartRound();
-  g.Facing = 1;
-  g.AnimFrame = 3;
-  g.Score = 420;
-  g.KaitoPos = 2;
-  g.Kaitoran[0] = u"一";
-  g.ImiText = u"ヒント";
+  Arrange(g, {.Score = 420, .KaitoPos = 2, .Facing = 1, .AnimFrame = 3});
+  PutAnswer(g, 0, u"一");
+  Arrange(g, {.ImiText = u"ヒント"});
   g.DrawFacts();
   const auto soundsBefore = platform.sounds.size();
   g.MakeBoard(6);
-  EXPECT_EQ(g.Facing, 1);
-  EXPECT_EQ(g.AnimFrame, 3);
-  EXPECT_EQ(g.Score, 420);
-  EXPECT_EQ(g.KaitoPos, 2);
-  EXPECT_EQ(g.Kaitoran[0], u"一");
-  EXPECT_EQ(g.ImiText, u"ヒント");
-  EXPECT_EQ(g.form.LblKaito[0].Caption, u"一");
-  EXPECT_EQ(g.form.LblImi.Caption, u"ヒント");
+  EXPECT_EQ(g.state().Facing, 1);
+  EXPECT_EQ(g.state().AnimFrame, 3);
+  EXPECT_EQ(g.state().Score, 420);
+  EXPECT_EQ(g.state().KaitoPos, 2);
+  EXPECT_EQ(g.state().Kaitoran[0], u"一");
+  EXPECT_EQ(g.state().ImiText, u"ヒント");
+  EXPECT_EQ(g.state().form.LblKaito[0].Caption, u"一");
+  EXPECT_EQ(g.state().form.LblImi.Caption, u"ヒント");
   EXPECT_EQ(platform.sounds.size(), soundsBefore);
-  EXPECT_FALSE(g.form.LblMsg.Visible);
+  EXPECT_FALSE(g.state().form.LblMsg.Visible);
 }
 
 // ---- the pool ----
@@ -277,16 +274,16 @@ TEST_F(BoardTest, TwentyEightRoundsDealEveryIdiomOnceThenThePoolIsRefreshed) {
   for (int round = 1; round <= 28; ++round) {
     g.StartRound();
     g.MakeBoard(6);
-    dealt.insert(g.MondaiIndex.begin(), g.MondaiIndex.end());
-    ASSERT_EQ(g.JukugoUsedCount, 6 * round);
-    ASSERT_EQ(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true), 6 * round);
+    dealt.insert(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end());
+    ASSERT_EQ(g.state().JukugoUsedCount, 6 * round);
+    ASSERT_EQ(std::count(g.state().JukugoUsed.begin(), g.state().JukugoUsed.end(), true), 6 * round);
   }
   EXPECT_EQ(dealt.size(), 168u);
   g.StartRound();
   g.MakeBoard(6);
-  EXPECT_EQ(g.JukugoUsedCount, 6);
-  EXPECT_EQ(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true), 6);
-  for (int index : g.MondaiIndex) EXPECT_TRUE(g.JukugoUsed[index]);
+  EXPECT_EQ(g.state().JukugoUsedCount, 6);
+  EXPECT_EQ(std::count(g.state().JukugoUsed.begin(), g.state().JukugoUsed.end(), true), 6);
+  for (int index : g.state().MondaiIndex) EXPECT_TRUE(g.state().JukugoUsed[index]);
 }
 
 TEST_F(BoardTest, LeftoversOfARefreshedPoolAreNotFavoured) {
@@ -298,8 +295,8 @@ TEST_F(BoardTest, LeftoversOfARefreshedPoolAreNotFavoured) {
     LeaveUndealt(g, {10, 20});
     g.StartRound();
     g.MakeBoard(6);
-    ASSERT_EQ(g.JukugoUsedCount, 6);
-    const auto& idx = g.MondaiIndex;
+    ASSERT_EQ(g.state().JukugoUsedCount, 6);
+    const auto& idx = g.state().MondaiIndex;
     if (std::find(idx.begin(), idx.end(), 10) != idx.end() ||
         std::find(idx.begin(), idx.end(), 20) != idx.end())
       ++roundsWithALeftover;
@@ -314,10 +311,10 @@ TEST_F(BoardTest, ExactlySixUndealtIdiomsAreDealtWithoutRefresh) {
     LeaveUndealt(g, undealt);
     g.StartRound();
     g.MakeBoard(6);
-    EXPECT_EQ(std::set<int>(g.MondaiIndex.begin(), g.MondaiIndex.end()),
+    EXPECT_EQ(std::set<int>(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end()),
               std::set<int>(undealt.begin(), undealt.end()));
-    EXPECT_EQ(g.JukugoUsedCount, 170);
-    EXPECT_EQ(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true), 170);
+    EXPECT_EQ(g.state().JukugoUsedCount, 170);
+    EXPECT_EQ(std::count(g.state().JukugoUsed.begin(), g.state().JukugoUsed.end(), true), 170);
   }
 }
 
@@ -329,19 +326,19 @@ TEST_F(BoardTest, AddedIdiomsAreDealtLikeBuiltInOnes) {
   LeaveUndealt(g, {7, 8, 9});
   g.StartRound();
   g.MakeBoard(6);
-  EXPECT_EQ(std::set<int>(g.MondaiIndex.begin(), g.MondaiIndex.end()),
+  EXPECT_EQ(std::set<int>(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end()),
             (std::set<int>{7, 8, 9, 170, 171, 172}));
-  EXPECT_EQ(g.TuikaUsedCount, 3);
-  EXPECT_EQ(g.TuikaUsed, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(g.state().TuikaUsedCount, 3);
+  EXPECT_EQ(g.state().TuikaUsed, (std::vector<bool>{true, true, true}));
   ASSERT_NO_FATAL_FAILURE(CheckDealtBoard(g));
   ASSERT_NO_FATAL_FAILURE(CheckReverseOrderSolves(g));
   const int slot = static_cast<int>(
-      std::find(g.MondaiIndex.begin(), g.MondaiIndex.end(), 170) - g.MondaiIndex.begin());
-  EXPECT_EQ(g.Mondai[slot], u"半死半生");
+      std::find(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end(), 170) - g.state().MondaiIndex.begin());
+  EXPECT_EQ(g.state().Mondai[slot], u"半死半生");
   const Cell first = LeafOf(g, slot, 1), third = LeafOf(g, slot, 3);
   EXPECT_TRUE(first.row != third.row || first.col != third.col);
-  EXPECT_EQ(g.Map[first.row][first.col].Moji, u"半");
-  EXPECT_EQ(g.Map[third.row][third.col].Moji, u"半");
+  EXPECT_EQ(g.state().Map[first.row][first.col].Moji, u"半");
+  EXPECT_EQ(g.state().Map[third.row][third.col].Moji, u"半");
 }
 
 TEST_F(BoardTest, AddedIdiomsShareTheCycleOfThePool) {
@@ -353,15 +350,15 @@ TEST_F(BoardTest, AddedIdiomsShareTheCycleOfThePool) {
   for (int round = 1; round <= 29; ++round) {
     g.StartRound();
     g.MakeBoard(6);
-    dealt.insert(g.MondaiIndex.begin(), g.MondaiIndex.end());
-    ASSERT_EQ(g.JukugoUsedCount + g.TuikaUsedCount, 6 * round);
+    dealt.insert(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end());
+    ASSERT_EQ(g.state().JukugoUsedCount + g.state().TuikaUsedCount, 6 * round);
   }
   EXPECT_EQ(dealt.size(), 174u);
   EXPECT_EQ(std::set<int>(dealt.begin(), dealt.end()).size(), 174u);
-  EXPECT_EQ(g.TuikaUsedCount, 4);
+  EXPECT_EQ(g.state().TuikaUsedCount, 4);
   g.StartRound();
   g.MakeBoard(6);
-  EXPECT_EQ(g.JukugoUsedCount + g.TuikaUsedCount, 6);
+  EXPECT_EQ(g.state().JukugoUsedCount + g.state().TuikaUsedCount, 6);
 }
 
 TEST_F(BoardTest, DamagedIdiomsNeverReadPastTheirText) {
@@ -375,11 +372,11 @@ TEST_F(BoardTest, DamagedIdiomsNeverReadPastTheirText) {
   for (int slot = 0; slot < 6; ++slot)
     for (int pos = 1; pos <= 4; ++pos) {
       const Cell c = LeafOf(g, slot, pos);
-      const std::u16string& idiom = g.Mondai[slot];
+      const std::u16string& idiom = g.state().Mondai[slot];
       if (static_cast<std::size_t>(pos) <= idiom.size()) {
-        EXPECT_EQ(g.Map[c.row][c.col].Moji, idiom.substr(pos - 1, 1));
+        EXPECT_EQ(g.state().Map[c.row][c.col].Moji, idiom.substr(pos - 1, 1));
       } else {
-        EXPECT_FALSE(g.Map[c.row][c.col].Moji.empty());
+        EXPECT_FALSE(g.state().Map[c.row][c.col].Moji.empty());
       }
     }
 }
@@ -389,13 +386,13 @@ TEST_F(BoardTest, DamagedIdiomsNeverReadPastTheirText) {
 // Rows of '#' (a character) and '.' (an empty leaf).
 void SetBoard(Game& g, const std::array<const char*, 5>& rows) {
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) g.Map[r][c].Moji = rows[r][c] == '#' ? u"字" : u"";
+    for (int c = 0; c < 5; ++c) PutMoji(g, r, c, rows[r][c] == '#' ? u"字" : u"");
 }
 
 std::array<std::array<int, 5>, 5> Marks(const Game& g) {
   std::array<std::array<int, 5>, 5> m{};
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) m[r][c] = g.Map[r][c].Mark;
+    for (int c = 0; c < 5; ++c) m[r][c] = g.state().Map[r][c].Mark;
   return m;
 }
 
@@ -421,53 +418,49 @@ TEST_F(BoardTest, FloodStartsFromALeafEvenWhenItHoldsACharacter) {
   EXPECT_TRUE(g.IsReachable(0, 2, 0, 2));
   EXPECT_TRUE(g.IsReachable(0, 2, 2, 2));
   EXPECT_FALSE(g.IsReachable(0, 2, 0, 3));
-  EXPECT_EQ(g.Map[0][3].Mark, 0);
+  EXPECT_EQ(g.state().Map[0][3].Mark, 0);
 }
 
 TEST_F(BoardTest, FloodStepVisitsOneLeaf) {
   Game& g = Start();
   SetBoard(g, {"..#..", ".....", ".....", ".....", "....."});
-  auto reset = [&] {
-    for (auto& line : g.Map)
-      for (TMap& leaf : line) leaf.Mark = -1;
-  };
+  auto reset = [&] { MarkAll(g, -1); };
   reset();
   g.FloodStep(-1, 0);
   g.FloodStep(0, 5);
   g.FloodStep(5, 4);
   g.FloodStep(2, -1);
-  for (const auto& line : g.Map)
+  for (const auto& line : g.state().Map)
     for (const TMap& leaf : line) ASSERT_EQ(leaf.Mark, -1);
   // A character: marked 0, and the flood goes no further.
   g.FloodStep(0, 2);
-  EXPECT_EQ(g.Map[0][2].Mark, 0);
-  EXPECT_EQ(g.Map[0][1].Mark, -1);
-  EXPECT_EQ(g.Map[1][2].Mark, -1);
+  EXPECT_EQ(g.state().Map[0][2].Mark, 0);
+  EXPECT_EQ(g.state().Map[0][1].Mark, -1);
+  EXPECT_EQ(g.state().Map[1][2].Mark, -1);
   // A visited leaf is left alone, whatever its mark.
   reset();
-  g.Map[3][3].Mark = 0;
+  MarkLeaf(g, 3, 3, 0);
   g.FloodStep(3, 3);
-  EXPECT_EQ(g.Map[3][3].Mark, 0);
-  EXPECT_EQ(g.Map[3][4].Mark, -1);
+  EXPECT_EQ(g.state().Map[3][3].Mark, 0);
+  EXPECT_EQ(g.state().Map[3][4].Mark, -1);
   // An empty leaf: marked 1, and the flood goes on to every empty leaf behind it.
   reset();
   g.FloodStep(4, 4);
-  EXPECT_EQ(g.Map[4][4].Mark, 1);
-  EXPECT_EQ(g.Map[0][0].Mark, 1);
-  EXPECT_EQ(g.Map[0][2].Mark, 0);
+  EXPECT_EQ(g.state().Map[4][4].Mark, 1);
+  EXPECT_EQ(g.state().Map[0][0].Mark, 1);
+  EXPECT_EQ(g.state().Map[0][2].Mark, 0);
 }
 
 TEST_F(BoardTest, FloodFromSpreadsOverTheFourNeighbours) {
   Game& g = Start();
   SetBoard(g, {"#####", "##.##", "#...#", "##.##", "#####"});
-  for (auto& line : g.Map)
-    for (TMap& leaf : line) leaf.Mark = -1;
-  g.Map[2][2].Mark = 1;
+  MarkAll(g, -1);
+  MarkLeaf(g, 2, 2, 1);
   g.FloodFrom(2, 2);
-  for (Cell c : {Cell{1, 2}, Cell{3, 2}, Cell{2, 1}, Cell{2, 3}}) EXPECT_EQ(g.Map[c.row][c.col].Mark, 1);
+  for (Cell c : {Cell{1, 2}, Cell{3, 2}, Cell{2, 1}, Cell{2, 3}}) EXPECT_EQ(g.state().Map[c.row][c.col].Mark, 1);
   for (Cell c : {Cell{0, 2}, Cell{4, 2}, Cell{2, 0}, Cell{2, 4}, Cell{1, 1}})
-    EXPECT_EQ(g.Map[c.row][c.col].Mark, 0);
-  EXPECT_EQ(g.Map[0][0].Mark, -1);
+    EXPECT_EQ(g.state().Map[c.row][c.col].Mark, 0);
+  EXPECT_EQ(g.state().Map[0][0].Mark, -1);
 }
 
 TEST_F(BoardTest, AllEmptyReachableFindsCutOffLeaves) {

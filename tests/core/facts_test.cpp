@@ -4,8 +4,9 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "FakePlatform.h"
 #include "GameFixture.h"
@@ -14,9 +15,13 @@
 namespace mojimori::testing {
 namespace {
 
+// The state is the game's own: nothing outside its rules can take a writable reference to it.
+static_assert(!std::is_convertible_v<Game&, GameState&>);
+static_assert(std::is_same_v<decltype(std::declval<Game&>().state()), const GameState&>);
+
 // Every control a rule or a save used to read, set to the opposite of what it shows.
 void Scribble(Game& g) {
-  MainForm& f = g.form;
+  MainForm& f = ControlsOf(g);
   for (Label& slot : f.LblKaito) {
     slot.Caption = u"×";
     slot.BackColor = slot.BackColor == clMedGray ? clFuchsia : clMedGray;
@@ -58,21 +63,21 @@ TEST(ControlsAreOutput, ScribbledControlsChangeNoRuleAndNoSavedByte) {
       event(*scribbled.game);
       const Game& a = *clean.game;
       const Game& b = *scribbled.game;
-      ASSERT_EQ(a.Kaitoran, b.Kaitoran) << trail;
-      ASSERT_EQ(a.KaitoFixed, b.KaitoFixed) << trail;
-      ASSERT_EQ(a.KaitoPos, b.KaitoPos) << trail;
-      ASSERT_EQ(a.KaitoCount, b.KaitoCount) << trail;
-      ASSERT_EQ(a.SeikaiCount, b.SeikaiCount) << trail;
-      ASSERT_EQ(a.Score, b.Score) << trail;
-      ASSERT_EQ(a.ImiShown, b.ImiShown) << trail;
-      ASSERT_EQ(a.SeikaiText, b.SeikaiText) << trail;
+      ASSERT_EQ(a.state().Kaitoran, b.state().Kaitoran) << trail;
+      ASSERT_EQ(a.state().KaitoFixed, b.state().KaitoFixed) << trail;
+      ASSERT_EQ(a.state().KaitoPos, b.state().KaitoPos) << trail;
+      ASSERT_EQ(a.state().KaitoCount, b.state().KaitoCount) << trail;
+      ASSERT_EQ(a.state().SeikaiCount, b.state().SeikaiCount) << trail;
+      ASSERT_EQ(a.state().Score, b.state().Score) << trail;
+      ASSERT_EQ(a.state().ImiShown, b.state().ImiShown) << trail;
+      ASSERT_EQ(a.state().SeikaiText, b.state().SeikaiText) << trail;
       ASSERT_EQ(a.DemoAllowed(), b.DemoAllowed()) << trail;
       ASSERT_EQ(a.DemoOn(), b.DemoOn()) << trail;
       ASSERT_EQ(a.DemoRunning(), b.DemoRunning()) << trail;
-      ASSERT_EQ(a.PathIndex, b.PathIndex) << trail;
-      ASSERT_EQ(a.TimeLeft, b.TimeLeft) << trail;
-      ASSERT_EQ(a.TimeLimitOn, b.TimeLimitOn) << trail;
-      ASSERT_EQ(a.TimerOn, b.TimerOn) << trail;
+      ASSERT_EQ(a.state().PathIndex, b.state().PathIndex) << trail;
+      ASSERT_EQ(a.state().TimeLeft, b.state().TimeLeft) << trail;
+      ASSERT_EQ(a.state().TimeLimitOn, b.state().TimeLimitOn) << trail;
+      ASSERT_EQ(a.state().TimerOn, b.state().TimerOn) << trail;
     };
     const auto key = [](int k) { return [k](Game& g) { g.FormKeyDown(k); }; };
     const auto tick = [](Game& g) { g.Timer1Timer(); };
@@ -107,7 +112,7 @@ TEST(ControlsAreOutput, ScribbledControlsChangeNoRuleAndNoSavedByte) {
         both("Space", key(kVkSpace));
         done = 1;
       }
-    ASSERT_EQ(clean.game->form.LblSeikaiHantei.Caption, u"×");
+    ASSERT_EQ(clean.game->state().form.LblSeikaiHantei.Caption, u"×");
     both("menu", [](Game& g) { g.G1Click(); });
     both("Shift", key(kVkShift));
     both("demo", [](Game& g) { g.BtnDemoClick(); });
@@ -134,19 +139,19 @@ TEST(ControlsAreOutput, AStoppedTimerRunsNoDuty) {
   g.BtnDemoClick();
   for (int i = 0; i < 7; ++i) g.Timer1Timer();  // the first step
   g.BtnDemoClick();                              // paused
-  ASSERT_FALSE(g.TimerOn);
-  const int frame = g.AnimFrame, demoTicks = g.DemoTicks(), pathIndex = g.PathIndex;
-  const int row = g.CurRow, col = g.CurCol;
+  ASSERT_FALSE(g.state().TimerOn);
+  const int frame = g.state().AnimFrame, demoTicks = g.DemoTicks(), pathIndex = g.state().PathIndex;
+  const int row = g.state().CurRow, col = g.state().CurCol;
   for (int i = 0; i < 50; ++i) g.Timer1Timer();
-  EXPECT_EQ(g.AnimFrame, frame);
+  EXPECT_EQ(g.state().AnimFrame, frame);
   EXPECT_EQ(g.DemoTicks(), demoTicks);
-  EXPECT_EQ(g.PathIndex, pathIndex);
-  EXPECT_EQ(g.CurRow, row);
-  EXPECT_EQ(g.CurCol, col);
+  EXPECT_EQ(g.state().PathIndex, pathIndex);
+  EXPECT_EQ(g.state().CurRow, row);
+  EXPECT_EQ(g.state().CurCol, col);
   g.BtnDemoClick();  // resumed: the ticks run again
   for (int i = 0; i < 7; ++i) g.Timer1Timer();
-  EXPECT_NE(g.AnimFrame, frame);
-  EXPECT_TRUE(g.CurRow != row || g.CurCol != col) << "the demonstration did not go on";
+  EXPECT_NE(g.state().AnimFrame, frame);
+  EXPECT_TRUE(g.state().CurRow != row || g.state().CurCol != col) << "the demonstration did not go on";
 }
 
 }  // namespace

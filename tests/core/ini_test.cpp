@@ -178,14 +178,14 @@ TEST_F(PersistTest, TheLargestSavedSettingsFileIsReadWhole) {
     entries.push_back({u"長文熟" + ToU16(k), longest, std::u16string(kMaxTuikaLineLength, u'よ')});
   dir.Write(u8"追加問題.txt", TuikaFile(entries));
   Start();
-  ASSERT_EQ(game->TuikaCount, 6);
+  ASSERT_EQ(game->state().TuikaCount, 6);
   SavedGame s;
   s.mondai = {170, 171, 172, 173, 174, 175};
   PutIntoGame(*game, s);
-  game->ImiText = longest;
-  game->YomiText = entries[0][2];
-  game->SeikaiText = entries[0][0] + u"(" + entries[0][2] + u")";
-  game->Kaitoran[0] = std::u16string(u"長");
+  Arrange(*game, {.ImiText = longest,
+                  .YomiText = entries[0][2],
+                  .SeikaiText = entries[0][0] + u"(" + entries[0][2] + u")"});
+  PutAnswer(*game, 0, u"長", game->state().KaitoFixed[0]);
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
@@ -203,7 +203,7 @@ TEST_F(PersistTest, SavingTheGameKeepsTheFontSection) {
                      u"[RecordData]\nKaitoran0=古\n"));
   Start();
   PutIntoGame(*game, SavedGame{});
-  game->Kaitoran[0] = std::u16string(u"表");
+  PutAnswer(*game, 0, u"表", game->state().KaitoFixed[0]);
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{u"保存しました。"});
@@ -213,7 +213,7 @@ TEST_F(PersistTest, SavingTheGameKeepsTheFontSection) {
   EXPECT_EQ(ini.ReadString("RecordData", "Kaitoran0", u""), u"表");
   // The next run restores the font from the same file.
   Restart();
-  for (const Label* target : game->form.FontTargets()) EXPECT_EQ(target->LabelFont.Name, u"IPAPMincho");
+  for (const Label* target : game->state().form.FontTargets()) EXPECT_EQ(target->LabelFont.Name, u"IPAPMincho");
 }
 
 }  // namespace

@@ -29,20 +29,18 @@ class JudgeTest : public GameTest {
   // hint of idiom index `hint` (-1 none) on show or not.
   void Answer(const std::u16string& answer, int hint, bool hintShown) {
     FixSlots(g(), answer.substr(0, 3));
-    g().Map[g().CurRow][g().CurCol].Moji = answer.substr(3, 1);
-    g().Kaitoran[3] = answer.substr(3, 1);
-    g().KaitoFixed[3] = false;
-    g().CurJukugo = hint;
-    g().ImiShown = hintShown;
+    PutMoji(g(), g().state().CurRow, g().state().CurCol, answer.substr(3, 1));
+    PutAnswer(g(), 3, answer.substr(3, 1), false);
+    Arrange(g(), {.CurJukugo = hint, .ImiShown = hintShown});
     g().FormKeyDown(kVkSpace);
   }
-  void AnswerRight(int slot = 4) { Answer(g().Mondai[slot], g().MondaiIndex[slot], true); }
+  void AnswerRight(int slot = 4) { Answer(g().state().Mondai[slot], g().state().MondaiIndex[slot], true); }
   void AnswerWrong() { Answer(u"天下千秋", -1, false); }
   int Count(const std::string& sound) const {
     return static_cast<int>(std::count(platform.sounds.begin(), platform.sounds.end(), sound));
   }
   bool BannerIs(const std::string& picture) const {
-    const Image& banner = game->form.ImgBanner;
+    const Image& banner = game->state().form.ImgBanner;
     return banner.Visible && banner.Picture.ends_with(picture);
   }
   std::string RecordFile() const { return dir.Read("data/record2.dat"); }
@@ -69,36 +67,35 @@ TEST_F(JudgeTest, AnAnswerIsMarkedAndShowsTheReadingOrTheRightIdiom) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::array<int, 6> idx = g().MondaiIndex;
+    const std::array<int, 6> idx = g().state().MondaiIndex;
     DealByHand(g(), idx);
     platform.sounds.clear();
-    g().Score = 200;
-    g().YomiShown = g().SeikaiShown = false;
-    const int hint = c.hintSlot < 0 ? -1 : g().MondaiIndex[c.hintSlot];
+    Arrange(g(), {.Score = 200, .YomiShown = false, .SeikaiShown = false});
+    const int hint = c.hintSlot < 0 ? -1 : g().state().MondaiIndex[c.hintSlot];
 
-    Answer(c.correct ? g().Mondai[4] : u"天下千秋", hint, c.hintShown);
+    Answer(c.correct ? g().state().Mondai[4] : u"天下千秋", hint, c.hintShown);
 
     EXPECT_EQ(platform.sounds, std::vector<std::string>{c.correct ? "seikai.wav" : "buzz02.wav"});
-    EXPECT_EQ(g().form.LblSeikaiHantei.Caption, c.correct ? u"○" : u"×");
-    EXPECT_TRUE(g().form.LblSeikaiHantei.Visible);
-    EXPECT_EQ(g().SeikaiCount, c.correct ? 1 : 0);
+    EXPECT_EQ(g().state().form.LblSeikaiHantei.Caption, c.correct ? u"○" : u"×");
+    EXPECT_TRUE(g().state().form.LblSeikaiHantei.Visible);
+    EXPECT_EQ(g().state().SeikaiCount, c.correct ? 1 : 0);
     if (c.correct) {
-      EXPECT_EQ(g().form.LblSeikaiCount.Caption, u"正解:1");
+      EXPECT_EQ(g().state().form.LblSeikaiCount.Caption, u"正解:1");
     }
-    EXPECT_EQ(g().KaitoCount, 1);
-    EXPECT_EQ(g().KaitoPos, 0);
-    EXPECT_EQ(g().Score, c.correct ? 300 : 200);
-    EXPECT_EQ(g().form.LblScore.Caption, c.correct ? u"300 " : u"200 ");
-    EXPECT_EQ(g().form.LblYomi.Visible, !c.yomi.empty());
+    EXPECT_EQ(g().state().KaitoCount, 1);
+    EXPECT_EQ(g().state().KaitoPos, 0);
+    EXPECT_EQ(g().state().Score, c.correct ? 300 : 200);
+    EXPECT_EQ(g().state().form.LblScore.Caption, c.correct ? u"300 " : u"200 ");
+    EXPECT_EQ(g().state().form.LblYomi.Visible, !c.yomi.empty());
     if (!c.yomi.empty()) {
-      EXPECT_EQ(g().form.LblYomi.Caption, c.yomi);
+      EXPECT_EQ(g().state().form.LblYomi.Caption, c.yomi);
     }
-    EXPECT_EQ(g().form.LblSeikai.Visible, !c.seikai.empty());
+    EXPECT_EQ(g().state().form.LblSeikai.Visible, !c.seikai.empty());
     if (c.seikai == u"*") {
-      const int i = g().MondaiIndex[1];
-      EXPECT_EQ(g().form.LblSeikai.Caption, g().Jukugo[i] + u"(" + g().Yomi[i] + u")");
+      const int i = g().state().MondaiIndex[1];
+      EXPECT_EQ(g().state().form.LblSeikai.Caption, g().state().Jukugo[i] + u"(" + g().state().Yomi[i] + u")");
     } else if (!c.seikai.empty()) {
-      EXPECT_EQ(g().form.LblSeikai.Caption, c.seikai);
+      EXPECT_EQ(g().state().form.LblSeikai.Caption, c.seikai);
     }
     EXPECT_TRUE(g().Playing());
   }
@@ -107,8 +104,8 @@ TEST_F(JudgeTest, AnAnswerIsMarkedAndShowsTheReadingOrTheRightIdiom) {
 TEST_F(JudgeTest, TheSameIdiomSpelledTwiceCountsTwice) {
   AnswerRight(4);
   AnswerRight(4);
-  EXPECT_EQ(g().SeikaiCount, 2);
-  EXPECT_EQ(g().Score, 200);
+  EXPECT_EQ(g().state().SeikaiCount, 2);
+  EXPECT_EQ(g().state().Score, 200);
 }
 
 TEST_F(JudgeTest, TheThirdWrongAnswerFailsAtOnceUnlessItIsTheSixth) {
@@ -129,15 +126,15 @@ TEST_F(JudgeTest, TheThirdWrongAnswerFailsAtOnceUnlessItIsTheSixth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::array<int, 6> idx = g().MondaiIndex;
+    const std::array<int, 6> idx = g().state().MondaiIndex;
     DealByHand(g(), idx, 2, 2, 2);
-    g().RetryCount = 0;
+    Arrange(g(), {.RetryCount = 0});
     platform.sounds.clear();
     for (bool right : c.answers) right ? AnswerRight() : AnswerWrong();
     EXPECT_EQ(Count("ending1.wav"), c.failures);
-    EXPECT_EQ(g().RetryCount, c.failures);
+    EXPECT_EQ(g().state().RetryCount, c.failures);
     EXPECT_EQ(g().StageFailed(), c.failures > 0);
-    EXPECT_EQ(g().KaitoCount, c.kaitoCount);
+    EXPECT_EQ(g().state().KaitoCount, c.kaitoCount);
     EXPECT_EQ(g().Playing(), c.playing);
     EXPECT_FALSE(g().StageClear());
     if (c.failures) {
@@ -168,13 +165,12 @@ TEST_F(JudgeTest, TheSixthAnswerEndsTheRound) {
   };
   for (const RoundEndCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::array<int, 6> idx = g().MondaiIndex;
+    const std::array<int, 6> idx = g().state().MondaiIndex;
     DealByHand(g(), idx, 2, 2, c.stage);
-    if (c.lifeLost) --g().Life;
-    g().TimeLimitOn = c.timeLeft >= 0;
-    g().TimeLeft = std::max(c.timeLeft, 0);
-    g().Score = g().StageStartScore = 1000;  // the score this stage started with
-    g().RetryCount = 0;
+    if (c.lifeLost) Arrange(g(), {.Life = g().state().Life - 1});
+    // 1000: the score this stage started with.
+    Arrange(g(), {.Score = 1000, .StageStartScore = 1000, .RetryCount = 0,
+                  .TimeLeft = std::max(c.timeLeft, 0), .TimeLimitOn = c.timeLeft >= 0});
     platform.sounds.clear();
     for (int i = 0; i < 6; ++i) i < c.correct ? AnswerRight() : AnswerWrong();
 
@@ -182,46 +178,45 @@ TEST_F(JudgeTest, TheSixthAnswerEndsTheRound) {
     EXPECT_FALSE(g().Playing());
     EXPECT_EQ(g().StageClear(), cleared);
     EXPECT_EQ(g().StageFailed(), !cleared);
-    EXPECT_FALSE(g().form.BtnCancel.Enabled);
-    EXPECT_EQ(g().KaitoPos, 0);
+    EXPECT_FALSE(g().state().form.BtnCancel.Enabled);
+    EXPECT_EQ(g().state().KaitoPos, 0);
     const int expectScore = 1000 + 100 * c.correct + c.bonus;
     if (cleared) {
-      EXPECT_EQ(g().Score, expectScore);
-      EXPECT_EQ(g().form.LblScore.Caption, ToU16(expectScore) + u" ");
-      EXPECT_EQ(g().form.LblMsg.Caption, u"Shiftキーを押してください。");
-      EXPECT_TRUE(g().form.LblMsg.Visible);
+      EXPECT_EQ(g().state().Score, expectScore);
+      EXPECT_EQ(g().state().form.LblScore.Caption, ToU16(expectScore) + u" ");
+      EXPECT_EQ(g().state().form.LblMsg.Caption, u"Shiftキーを押してください。");
+      EXPECT_TRUE(g().state().form.LblMsg.Visible);
     }
     ASSERT_FALSE(platform.sounds.empty());
     EXPECT_EQ(platform.sounds.back(), c.sound);
     EXPECT_TRUE(BannerIs(c.banner));
     EXPECT_EQ(Count("fanfare5.wav"), 0);
-    EXPECT_FALSE(g().Blinking);
+    EXPECT_FALSE(g().state().Blinking);
     EXPECT_EQ(RecordFile(), "");  // only a game clear writes the record
   }
 }
 
 TEST_F(JudgeTest, StageFiveClearedPerfectlyIsAGameClearWithANewRecord) {
-  DealByHand(g(), g().MondaiIndex, 2, 2, 5);
-  g().HighScore = 5000;
-  g().Score = 4500;
+  DealByHand(g(), g().state().MondaiIndex, 2, 2, 5);
+  Arrange(g(), {.Score = 4500, .HighScore = 5000});
   for (int i = 0; i < 6; ++i) AnswerRight(i % 2 ? 4 : 3);
 
-  EXPECT_EQ(g().Score, 4500 + 600 + 1000);
-  EXPECT_EQ(g().HighScore, 6100);
+  EXPECT_EQ(g().state().Score, 4500 + 600 + 1000);
+  EXPECT_EQ(g().state().HighScore, 6100);
   EXPECT_EQ(Count("fanfare5.wav"), 1);
   EXPECT_EQ(platform.sounds.back(), "fanfare5.wav");
   EXPECT_EQ(Count("fanfare2.wav"), 0);
   EXPECT_TRUE(BannerIs("GameClear.bmp"));
-  EXPECT_EQ(g().form.LblMsg.Caption, u"Shiftキーを押すと最初からゲームが始まります。");
-  EXPECT_TRUE(g().form.LblMsg.Visible);
-  EXPECT_EQ(g().form.LblSeikai.Caption, u"記録更新！！");
-  EXPECT_TRUE(g().form.LblSeikai.Visible);
-  EXPECT_FALSE(g().form.LblYomi.Visible);  // the reading of the last answer gives way
-  EXPECT_TRUE(g().Blinking);
+  EXPECT_EQ(g().state().form.LblMsg.Caption, u"Shiftキーを押すと最初からゲームが始まります。");
+  EXPECT_TRUE(g().state().form.LblMsg.Visible);
+  EXPECT_EQ(g().state().form.LblSeikai.Caption, u"記録更新！！");
+  EXPECT_TRUE(g().state().form.LblSeikai.Visible);
+  EXPECT_FALSE(g().state().form.LblYomi.Visible);  // the reading of the last answer gives way
+  EXPECT_TRUE(g().state().Blinking);
   EXPECT_TRUE(g().StageClear());
-  EXPECT_EQ(g().Stage, 5);
+  EXPECT_EQ(g().state().Stage, 5);
   // The high-score display waits for the next round.
-  EXPECT_NE(g().form.LblHighScore.Caption, u"6100 ");
+  EXPECT_NE(g().state().form.LblHighScore.Caption, u"6100 ");
 
   const std::string record = RecordFile();
   ASSERT_EQ(record.size(), static_cast<std::size_t>(kRecordSize));
@@ -231,22 +226,21 @@ TEST_F(JudgeTest, StageFiveClearedPerfectlyIsAGameClearWithANewRecord) {
 }
 
 TEST_F(JudgeTest, AGameClearThatOnlyEqualsTheHighScoreSetsNoRecordButWritesTheFile) {
-  DealByHand(g(), g().MondaiIndex, 2, 2, 5);
-  g().Life = 0;  // a life was lost: no perfect bonus
-  g().HighScore = 3000;
-  g().Score = 2400;
+  DealByHand(g(), g().state().MondaiIndex, 2, 2, 5);
+  Arrange(g(), {.Life = 0});  // a life was lost: no perfect bonus
+  Arrange(g(), {.Score = 2400, .HighScore = 3000});
   // A saved game in the record: the clear marks it as finished.
-  g().SaveRecord[472] = 3;
-  g().SaveRecord[0] = 0x5A;
-  g().SaveRecord[687] = 0xA5;
+  PutSaveRecord(g(), 472, 3);
+  PutSaveRecord(g(), 0, 0x5A);
+  PutSaveRecord(g(), 687, 0xA5);
   for (int i = 0; i < 6; ++i) AnswerRight();
 
-  EXPECT_EQ(g().Score, 3000);
-  EXPECT_EQ(g().HighScore, 3000);
-  EXPECT_FALSE(g().form.LblSeikai.Visible);
-  EXPECT_NE(g().form.LblSeikai.Caption, u"記録更新！！");
-  EXPECT_TRUE(g().form.LblYomi.Visible);
-  EXPECT_FALSE(g().Blinking);
+  EXPECT_EQ(g().state().Score, 3000);
+  EXPECT_EQ(g().state().HighScore, 3000);
+  EXPECT_FALSE(g().state().form.LblSeikai.Visible);
+  EXPECT_NE(g().state().form.LblSeikai.Caption, u"記録更新！！");
+  EXPECT_TRUE(g().state().form.LblYomi.Visible);
+  EXPECT_FALSE(g().state().Blinking);
   EXPECT_TRUE(BannerIs("GameClear.bmp"));
   EXPECT_EQ(Count("fanfare5.wav"), 1);
 
@@ -260,7 +254,7 @@ TEST_F(JudgeTest, AGameClearThatOnlyEqualsTheHighScoreSetsNoRecordButWritesTheFi
 }
 
 TEST_F(JudgeTest, RecordFieldsAreLittleEndian) {
-  g().HighScore = 0x01020304;
+  Arrange(g(), {.HighScore = 0x01020304});
   ASSERT_TRUE(g().WriteRecordFile());
   const std::string record = RecordFile();
   ASSERT_EQ(record.size(), static_cast<std::size_t>(kRecordSize));
@@ -270,7 +264,7 @@ TEST_F(JudgeTest, RecordFieldsAreLittleEndian) {
 
 TEST_F(JudgeTest, AMissingDataFolderIsCreatedForTheRecord) {
   std::filesystem::remove_all(dir.path() / "data");
-  g().HighScore = 9100;
+  Arrange(g(), {.HighScore = 9100});
   EXPECT_TRUE(g().WriteRecordFile());
   EXPECT_EQ(GetInt32(RecordFile(), 480), 9100);
   EXPECT_TRUE(platform.messages.empty());
@@ -280,9 +274,8 @@ TEST_F(JudgeTest, AMissingDataFolderIsCreatedForTheRecord) {
 class RecordWriteFailureTest : public JudgeTest {
  protected:
   void ClearTheGame() {
-    DealByHand(g(), g().MondaiIndex, 2, 2, 5);
-    g().Score = 0;
-    g().HighScore = 100;
+    DealByHand(g(), g().state().MondaiIndex, 2, 2, 5);
+    Arrange(g(), {.Score = 0, .HighScore = 100});
     for (int i = 0; i < 6; ++i) AnswerRight();
   }
   void ExpectToldAndUntouched(const std::string& before) {
@@ -296,10 +289,10 @@ class RecordWriteFailureTest : public JudgeTest {
     }
     EXPECT_EQ(files, 1);
     // The game goes on: the clear is shown and the new record holds in memory.
-    EXPECT_EQ(g().HighScore, 1600);
-    EXPECT_TRUE(g().Blinking);
+    EXPECT_EQ(g().state().HighScore, 1600);
+    EXPECT_TRUE(g().state().Blinking);
     EXPECT_TRUE(BannerIs("GameClear.bmp"));
-    EXPECT_EQ(g().form.LblMsg.Caption, u"Shiftキーを押すと最初からゲームが始まります。");
+    EXPECT_EQ(g().state().form.LblMsg.Caption, u"Shiftキーを押すと最初からゲームが始まります。");
     EXPECT_TRUE(g().StageClear());
   }
 };

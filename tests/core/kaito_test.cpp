@@ -38,27 +38,25 @@ TEST_F(KaitoTest, HintFollowsTheRowAndTheLastMatchWins) {
   };
   for (const HintCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::array<int, 6> idx = g().MondaiIndex;
+    const std::array<int, 6> idx = g().state().MondaiIndex;
     DealByHand(g(), idx);
     FixSlots(g(), c.fixed);
-    g().CurJukugo = g().MondaiIndex[c.priorSlot];
-    g().ImiText = g().IdiomMeaning(g().MondaiIndex[c.priorSlot]);
-    g().ImiShown = true;
-    g().Map[g().CurRow][g().CurCol].Moji = c.under;
+    ShowHintOf(g(), g().state().MondaiIndex[c.priorSlot]);
+    PutMoji(g(), g().state().CurRow, g().state().CurCol, c.under);
 
     g().UpdateKaito();
 
     const int pos = static_cast<int>(c.fixed.size());
-    EXPECT_EQ(g().CurJukugo, g().MondaiIndex[c.expectSlot]);
-    EXPECT_EQ(g().form.LblImi.Visible, c.expectShown);
+    EXPECT_EQ(g().state().CurJukugo, g().state().MondaiIndex[c.expectSlot]);
+    EXPECT_EQ(g().state().form.LblImi.Visible, c.expectShown);
     if (c.expectShown) {
-      EXPECT_EQ(g().form.LblImi.Caption, g().TuikaImi[c.expectSlot]);
+      EXPECT_EQ(g().state().form.LblImi.Caption, g().state().TuikaImi[c.expectSlot]);
     } else {
-      EXPECT_EQ(g().form.LblImi.Caption, u"");
+      EXPECT_EQ(g().state().form.LblImi.Caption, u"");
     }
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
-      const Label& slot = g().form.LblKaito[i];
+      const Label& slot = g().state().form.LblKaito[i];
       if (i < pos) {
         EXPECT_EQ(slot.Caption, c.fixed.substr(i, 1));
         EXPECT_EQ(slot.BackColor, clFuchsia);
@@ -79,7 +77,7 @@ TEST_F(KaitoTest, BuiltInIdiomsShowTheirOwnMeaningAndTheLaterOfTwoWins) {
   int first = -1, second = -1;
   for (int i = 0; i < 170 && second < 0; ++i)
     for (int j = i + 1; j < 170; ++j)
-      if (g().Jukugo[i][0] == g().Jukugo[j][0] && g().Jukugo[i][1] != g().Jukugo[j][1]) {
+      if (g().state().Jukugo[i][0] == g().state().Jukugo[j][0] && g().state().Jukugo[i][1] != g().state().Jukugo[j][1]) {
         first = i;
         second = j;
         break;
@@ -91,54 +89,49 @@ TEST_F(KaitoTest, BuiltInIdiomsShowTheirOwnMeaningAndTheLaterOfTwoWins) {
       idx[k] = k == 1 ? first : second;
       continue;
     }
-    while (g().Jukugo[next][0] == g().Jukugo[first][0]) ++next;
+    while (g().state().Jukugo[next][0] == g().state().Jukugo[first][0]) ++next;
     idx[k] = next++;
   }
   DealByHand(g(), idx);
-  g().Map[2][2].Moji = g().Jukugo[first].substr(0, 1);
+  PutMoji(g(), 2, 2, g().state().Jukugo[first].substr(0, 1));
   g().UpdateKaito();
-  EXPECT_EQ(g().CurJukugo, second);
-  EXPECT_EQ(g().form.LblImi.Caption, g().Imi[second]);
-  EXPECT_TRUE(g().form.LblImi.Visible);
+  EXPECT_EQ(g().state().CurJukugo, second);
+  EXPECT_EQ(g().state().form.LblImi.Caption, g().state().Imi[second]);
+  EXPECT_TRUE(g().state().form.LblImi.Visible);
 
   // The row then follows the earlier one once it parts from the later.
-  FixSlots(g(), g().Jukugo[first].substr(0, 1));
-  g().Map[2][2].Moji = g().Jukugo[first].substr(1, 1);
+  FixSlots(g(), g().state().Jukugo[first].substr(0, 1));
+  PutMoji(g(), 2, 2, g().state().Jukugo[first].substr(1, 1));
   g().UpdateKaito();
-  EXPECT_EQ(g().CurJukugo, first);
-  EXPECT_EQ(g().form.LblImi.Caption, g().Imi[first]);
+  EXPECT_EQ(g().state().CurJukugo, first);
+  EXPECT_EQ(g().state().form.LblImi.Caption, g().state().Imi[first]);
 }
 
 TEST_F(KaitoTest, FirstMoveAfterAJudgedAnswerClearsTheRowAndTheVerdict) {
   // The answer judged last is still on show: four fixed characters and the verdict.
   FixSlots(g(), u"一日千秋");
-  g().KaitoPos = 0;
-  g().KaitoCount = 1;
-  g().form.LblSeikaiHantei.Caption = u"○";
-  g().form.LblSeikaiHantei.Visible = true;
-  g().YomiText = u"いちじつせんしゅう";
-  g().YomiShown = true;
-  g().SeikaiText = u"一日千秋(いちじつせんしゅう)";
-  g().SeikaiShown = true;
-  g().ImiText = u"意味C";
-  g().ImiShown = true;
+  Arrange(g(), {.KaitoPos = 0, .KaitoCount = 1});
+  ControlsOf(g()).LblSeikaiHantei.Caption = u"○";
+  ControlsOf(g()).LblSeikaiHantei.Visible = true;
+  Arrange(g(), {.ImiText = u"意味C", .ImiShown = true, .YomiText = u"いちじつせんしゅう", .YomiShown = true,
+                .SeikaiText = u"一日千秋(いちじつせんしゅう)", .SeikaiShown = true});
   PutChar(g(), 2, 3, 3, 1);  // 品: opens slot 3 only
 
   g().FormKeyDown(kVkRight);
 
-  EXPECT_EQ(g().form.LblKaito[0].Caption, u"品");
-  EXPECT_EQ(g().form.LblKaito[0].BackColor, clMedGray);
+  EXPECT_EQ(g().state().form.LblKaito[0].Caption, u"品");
+  EXPECT_EQ(g().state().form.LblKaito[0].BackColor, clMedGray);
   for (int i = 1; i < 4; ++i) {
-    EXPECT_EQ(g().form.LblKaito[i].Caption, u"") << i;
-    EXPECT_EQ(g().form.LblKaito[i].BackColor, clFuchsia) << i;
+    EXPECT_EQ(g().state().form.LblKaito[i].Caption, u"") << i;
+    EXPECT_EQ(g().state().form.LblKaito[i].BackColor, clFuchsia) << i;
   }
-  EXPECT_FALSE(g().form.LblSeikaiHantei.Visible);
-  EXPECT_FALSE(g().form.LblYomi.Visible);
-  EXPECT_FALSE(g().form.LblSeikai.Visible);
-  EXPECT_EQ(g().form.LblImi.Caption, u"意味D");
-  EXPECT_TRUE(g().form.LblImi.Visible);
-  EXPECT_EQ(g().CurJukugo, g().MondaiIndex[3]);
-  EXPECT_EQ(g().form.LblKaitoJukugoNo.Caption, u"2");
+  EXPECT_FALSE(g().state().form.LblSeikaiHantei.Visible);
+  EXPECT_FALSE(g().state().form.LblYomi.Visible);
+  EXPECT_FALSE(g().state().form.LblSeikai.Visible);
+  EXPECT_EQ(g().state().form.LblImi.Caption, u"意味D");
+  EXPECT_TRUE(g().state().form.LblImi.Visible);
+  EXPECT_EQ(g().state().CurJukugo, g().state().MondaiIndex[3]);
+  EXPECT_EQ(g().state().form.LblKaitoJukugoNo.Caption, u"2");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kToday = "2026-12-16";
 
-std::vector<std::u16string> Dealt(const Game& g) { return {g.Mondai.begin(), g.Mondai.end()}; }
+std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
 // A run of the program in one folder, set up as main() sets it up.
 struct LearningRun {
@@ -33,8 +33,8 @@ struct LearningRun {
     game.FormCreate();
     game.Seed(seed);
     notebook.Load();
-    autoReview.Restore(game.form.AutoReview1);
-    practice.Restore(game.form.Practice1);
+    game.ShowSwitch(Game::SideSwitch::AutoReview, autoReview.Restore());
+    game.ShowSwitch(Game::SideSwitch::Practice, practice.Restore());
     ConnectNotebook(game, notebook, practice);
   }
   Game game;
@@ -70,13 +70,14 @@ TEST_F(LearningTest, EachSwitchIsOffUntilChosenAndKeptInItsOwnSection) {
     const char* name;
     SettingSwitch LearningRun::*member;
     MenuItem MainForm::*item;
+    Game::SideSwitch which;
     const char* section;
     const char* key;
     const char16_t* failure;
   };
   const Case cases[] = {
-      {"review", &LearningRun::autoReview, &MainForm::AutoReview1, "Review", "ShowAtEnd", u"振り返り"},
-      {"practice", &LearningRun::practice, &MainForm::Practice1, "Practice", "WeakFirst", u"苦手を練習"},
+      {"review", &LearningRun::autoReview, &MainForm::AutoReview1, Game::SideSwitch::AutoReview, "Review", "ShowAtEnd", u"振り返り"},
+      {"practice", &LearningRun::practice, &MainForm::Practice1, Game::SideSwitch::Practice, "Practice", "WeakFirst", u"苦手を練習"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,12 +87,12 @@ TEST_F(LearningTest, EachSwitchIsOffUntilChosenAndKeptInItsOwnSection) {
     {
       LearningRun& r = Run();
       EXPECT_FALSE((r.*c.member).On());
-      EXPECT_FALSE((r.game.form.*c.item).Checked);
-      EXPECT_TRUE((r.game.form.*c.item).CheckItem);
+      EXPECT_FALSE((r.game.state().form.*c.item).Checked);
+      EXPECT_TRUE((r.game.state().form.*c.item).CheckItem);
       EXPECT_EQ(Settings(), before);  // reading it writes nothing
-      (r.*c.member).Toggle(r.game.form.*c.item);
+      r.game.ShowSwitch(c.which, (r.*c.member).Toggle());
       EXPECT_TRUE((r.*c.member).On());
-      EXPECT_TRUE((r.game.form.*c.item).Checked);
+      EXPECT_TRUE((r.game.state().form.*c.item).Checked);
     }
     const IniFile ini(dir.path() / "data" / "Settei2.ini");
     EXPECT_EQ(ini.ReadString(c.section, c.key, u"?"), u"1");
@@ -100,10 +101,10 @@ TEST_F(LearningTest, EachSwitchIsOffUntilChosenAndKeptInItsOwnSection) {
     {
       LearningRun& r = Run();  // the next run keeps it
       EXPECT_TRUE((r.*c.member).On());
-      EXPECT_TRUE((r.game.form.*c.item).Checked);
+      EXPECT_TRUE((r.game.state().form.*c.item).Checked);
       // A choice that cannot be kept is told, and holds for this run.
       SetFileFaultHook([](FileStep step, const std::filesystem::path&) { return step != FileStep::Rename; });
-      (r.*c.member).Toggle(r.game.form.*c.item);
+      r.game.ShowSwitch(c.which, (r.*c.member).Toggle());
       SetFileFaultHook(nullptr);
       EXPECT_FALSE((r.*c.member).On());
       ASSERT_EQ(platform.messages.size(), 1u);
@@ -119,16 +120,16 @@ TEST_F(LearningTest, TheReviewItemAndTheReviewShownByItselfFollowTheEndedAttempt
   LearningRun& r = Run();
   Game& g = r.game;
   ReviewWatch watch(r.notebook);
-  EXPECT_FALSE(g.form.Review1.Enabled);
-  EXPECT_EQ(g.form.Review1.Shortcut, "Ctrl+R");
+  EXPECT_FALSE(g.state().form.Review1.Enabled);
+  EXPECT_EQ(g.state().form.Review1.Shortcut, "Ctrl+R");
   g.FormKeyDown(kVkShift);
   EXPECT_FALSE(watch.Due(r.notebook, r.autoReview));
   AnswerSlot(g, 5);
   g.BtnCancelClick();
-  EXPECT_TRUE(g.form.Review1.Enabled);
+  EXPECT_TRUE(g.state().form.Review1.Enabled);
   EXPECT_FALSE(watch.Due(r.notebook, r.autoReview)) << "the switch is off";
 
-  r.autoReview.Toggle(g.form.AutoReview1);
+  g.ShowSwitch(Game::SideSwitch::AutoReview, r.autoReview.Toggle());
   AnswerSlot(g, 5);
   g.BtnCancelClick();
   EXPECT_TRUE(watch.Due(r.notebook, r.autoReview));
@@ -140,7 +141,7 @@ TEST_F(LearningTest, TheReviewItemAndTheReviewShownByItselfFollowTheEndedAttempt
   g.T1Click();
   g.FormKeyDown(kVkShift);
   EXPECT_FALSE(watch.Due(r.notebook, r.autoReview));
-  EXPECT_TRUE(g.form.Review1.Enabled);
+  EXPECT_TRUE(g.state().form.Review1.Enabled);
 }
 
 TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
@@ -165,7 +166,7 @@ TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
     for (int attempt = 0; attempt < 4; ++attempt) {
       p.rounds.push_back(Dealt(g));
       std::vector<std::u16string> board;
-      for (const auto& line : g.Map)
+      for (const auto& line : g.state().Map)
         for (const TMap& m : line)
           board.push_back(m.Moji + u"/" + ToU16(m.OrgJukugoNo) + u"/" + ToU16(m.OrgMojiNo));
       p.boards.push_back(board);
@@ -194,13 +195,13 @@ TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
   const std::vector<std::u16string> weak = MissFive(g);
   const std::vector<std::u16string> usual = Dealt(g);  // dealt at once, with practice off
 
-  r.practice.Toggle(g.form.Practice1);
+  g.ShowSwitch(Game::SideSwitch::Practice, r.practice.Toggle());
   g.BtnCancelClick();  // given up before any answer: no idiom more is weak
   const std::vector<std::u16string> practised = Dealt(g);
   // All were met on the same day: in table order.
   std::vector<std::u16string> expected = weak;
   const auto index = [&g](const std::u16string& t) {
-    return std::find(g.Jukugo.begin(), g.Jukugo.end(), t) - g.Jukugo.begin();
+    return std::find(g.state().Jukugo.begin(), g.state().Jukugo.end(), t) - g.state().Jukugo.begin();
   };
   std::sort(expected.begin(), expected.end(),
             [&index](const auto& a, const auto& b) { return index(a) < index(b); });
@@ -212,14 +213,14 @@ TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
   EXPECT_EQ(distinct.size(), 6u);
   // Every slot's index names its idiom, and the pool counts it dealt.
   for (int s = 0; s < 6; ++s) {
-    EXPECT_EQ(g.IdiomText(g.MondaiIndex[s]), practised[s]);
-    EXPECT_TRUE(g.JukugoUsed[g.MondaiIndex[s]]);
+    EXPECT_EQ(g.IdiomText(g.state().MondaiIndex[s]), practised[s]);
+    EXPECT_TRUE(g.state().JukugoUsed[g.state().MondaiIndex[s]]);
   }
-  EXPECT_EQ(g.JukugoUsedCount, static_cast<int>(std::count(g.JukugoUsed.begin(), g.JukugoUsed.end(), true)));
+  EXPECT_EQ(g.state().JukugoUsedCount, static_cast<int>(std::count(g.state().JukugoUsed.begin(), g.state().JukugoUsed.end(), true)));
   // The board follows the usual rules: answered from slot 5 down it is cleared.
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
   EXPECT_TRUE(g.StageClear());
-  EXPECT_EQ(g.SeikaiCount, 6);
+  EXPECT_EQ(g.state().SeikaiCount, 6);
 }
 
 TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
@@ -238,19 +239,19 @@ TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
   const std::vector<std::pair<int, const char*>> built = {
       {10, "2026-12-08"}, {20, "2026-12-01"}, {30, "2026-12-05"}, {40, "2026-12-02"},
       {50, "2026-12-07"}, {60, "2026-12-03"}};
-  for (const auto& [index, date] : built) miss(g.Jukugo[index], date);
+  for (const auto& [index, date] : built) miss(g.state().Jukugo[index], date);
   miss(u"自作熟語", "2026-12-04");
   miss(u"一石二鳥", "2026-12-06");
   miss(u"消えた熟語", "2026-11-01");
-  miss(g.Jukugo[70], "2026-11-02");
+  miss(g.state().Jukugo[70], "2026-11-02");
   for (const char* day : {"2026-12-09", "2026-12-10"}) {
     today = day;
-    nb.Take({PlayEventKind::Dealt, {g.Jukugo[70]}});
-    nb.Take({PlayEventKind::Answered, {g.Jukugo[70]}});
+    nb.Take({PlayEventKind::Dealt, {g.state().Jukugo[70]}});
+    nb.Take({PlayEventKind::Answered, {g.state().Jukugo[70]}});
   }
-  ASSERT_FALSE(nb.Find(g.Jukugo[70])->Weak);
-  const int ichiseki = static_cast<int>(std::find(g.Jukugo.begin(), g.Jukugo.end(), u"一石二鳥") -
-                                        g.Jukugo.begin());
+  ASSERT_FALSE(nb.Find(g.state().Jukugo[70])->Weak);
+  const int ichiseki = static_cast<int>(std::find(g.state().Jukugo.begin(), g.state().Jukugo.end(), u"一石二鳥") -
+                                        g.state().Jukugo.begin());
   ASSERT_LT(ichiseki, 170);
   EXPECT_EQ(WeakIdiomsToDeal(nb, g), (std::vector<int>{20, 40, 60, 170, 30, ichiseki}));
 
@@ -259,9 +260,9 @@ TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
   SetTuika(g, {u"自作熟語", u"三文字"});
   g.DealFirst = [] { return std::vector<int>{-1, 170, 170, 171, 999, 5}; };
   g.FormKeyDown(kVkShift);
-  EXPECT_EQ(g.MondaiIndex[0], 170);
-  EXPECT_EQ(g.MondaiIndex[1], 5);
-  std::set<std::u16string> distinct(g.Mondai.begin(), g.Mondai.end());
+  EXPECT_EQ(g.state().MondaiIndex[0], 170);
+  EXPECT_EQ(g.state().MondaiIndex[1], 5);
+  std::set<std::u16string> distinct(g.state().Mondai.begin(), g.state().Mondai.end());
   EXPECT_EQ(distinct.size(), 6u);
   for (int slot = 5; slot >= 0; --slot) AnswerSlot(g, slot);
   EXPECT_TRUE(g.StageClear());
@@ -273,7 +274,7 @@ TEST_F(LearningTest, AGameSavedInPracticeResumesExactly) {
     Game& g = r.game;
     g.FormKeyDown(kVkShift);
     MissFive(g);
-    r.practice.Toggle(g.form.Practice1);
+    g.ShowSwitch(Game::SideSwitch::Practice, r.practice.Toggle());
     g.BtnCancelClick();  // a practice round
     AnswerSlot(g, 5);
     EatDealt(g, 4, 1);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
-#include "PhaseAccess.h"
+#include "GameAccess.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -36,7 +36,7 @@ std::string Ini(const std::u16string& text) {
 
 std::vector<Font> TargetFonts(Game& g) {
   std::vector<Font> fonts;
-  for (Label* l : g.form.FontTargets()) fonts.push_back(l->LabelFont);
+  for (const Label* l : g.state().form.FontTargets()) fonts.push_back(l->LabelFont);
   return fonts;
 }
 
@@ -51,31 +51,25 @@ class MenuTest : public GameTest {
  protected:
   Game& StartTimeLimitPlay() {
     Game& g = Start();
-    g.TimeLimitMode = true;
-    g.TimeLimitOn = true;
-    g.Stage = 3;
-    g.Score = 1700;
-    g.Life = 2;
-    g.TimeLeft = 1234;
-    g.form.LblTimeLimit.Visible = true;
+    Arrange(g, {.Stage = 3, .Score = 1700, .Life = 2, .TimeLeft = 1234, .TimeLimitMode = true, .TimeLimitOn = true});
+    ControlsOf(g).LblTimeLimit.Visible = true;
     EnterPhase(g, Phase::Playing);
-    g.ImiText = u"意味のヒント";
-    g.ImiShown = true;
-    g.Map[1][2].Moji = u"温";  // drawn on LblMoji[7]
+    Arrange(g, {.ImiText = u"意味のヒント", .ImiShown = true});
+    PutMoji(g, 1, 2, u"温");  // drawn on LblMoji[7]
     g.DrawFacts();
     return g;
   }
 
   static bool BoardShown(const Game& g) {
-    return std::all_of(g.form.LblMoji.begin(), g.form.LblMoji.end(),
+    return std::all_of(g.state().form.LblMoji.begin(), g.state().form.LblMoji.end(),
                        [](const Label& l) { return l.Visible; }) &&
-           std::all_of(g.form.LblKaito.begin(), g.form.LblKaito.end(),
+           std::all_of(g.state().form.LblKaito.begin(), g.state().form.LblKaito.end(),
                        [](const Label& l) { return l.Visible; });
   }
   static bool BoardHidden(const Game& g) {
-    return std::none_of(g.form.LblMoji.begin(), g.form.LblMoji.end(),
+    return std::none_of(g.state().form.LblMoji.begin(), g.state().form.LblMoji.end(),
                         [](const Label& l) { return l.Visible; }) &&
-           std::none_of(g.form.LblKaito.begin(), g.form.LblKaito.end(),
+           std::none_of(g.state().form.LblKaito.begin(), g.state().form.LblKaito.end(),
                         [](const Label& l) { return l.Visible; });
   }
 };
@@ -90,18 +84,18 @@ TEST_F(MenuPauseTest, OpeningAMenuInTimeLimitPlayPausesAndHidesTheBoard) {
   g.G1Click();
   EXPECT_FALSE(g.Playing());
   EXPECT_TRUE(g.Paused());
-  EXPECT_EQ(g.form.LblMsg.Caption, kPauseMessage);
-  EXPECT_TRUE(g.form.LblMsg.Visible);
-  EXPECT_TRUE(g.form.ImgFukidashi.Visible);
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kPauseMessage);
+  EXPECT_TRUE(g.state().form.LblMsg.Visible);
+  EXPECT_TRUE(g.state().form.ImgFukidashi.Visible);
   EXPECT_TRUE(BoardHidden(g));
-  EXPECT_FALSE(g.form.LblImi.Visible);
-  EXPECT_FALSE(g.form.BtnCancel.Enabled);
-  EXPECT_FALSE(g.form.BtnDemo.Enabled);
+  EXPECT_FALSE(g.state().form.LblImi.Visible);
+  EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+  EXPECT_FALSE(g.state().form.BtnDemo.Enabled);
   // The clock keeps its value and the round is untouched.
-  EXPECT_EQ(g.TimeLeft, 1234);
-  EXPECT_EQ(g.Stage, 3);
-  EXPECT_EQ(g.Score, 1700);
-  EXPECT_EQ(g.form.LblMoji[7].Caption, u"温");
+  EXPECT_EQ(g.state().TimeLeft, 1234);
+  EXPECT_EQ(g.state().Stage, 3);
+  EXPECT_EQ(g.state().Score, 1700);
+  EXPECT_EQ(g.state().form.LblMoji[7].Caption, u"温");
   EXPECT_TRUE(platform.questions.empty());
 }
 
@@ -117,17 +111,17 @@ TEST_F(MenuPauseTest, NoPauseUnlessPlayingWithTheTimeLimit) {
     SCOPED_TRACE(c.name);
     Game& g = StartTimeLimitPlay();
     if (c.phase != Phase::Playing) EnterPhase(g, c.phase, {.quiet = true});
-    g.TimeLimitOn = c.timeLimit;
-    const std::u16string bubble = g.form.LblMsg.Caption;
-    const bool cancel = g.form.BtnCancel.Enabled, demo = g.form.BtnDemo.Enabled;
+    Arrange(g, {.TimeLimitOn = c.timeLimit});
+    const std::u16string bubble = g.state().form.LblMsg.Caption;
+    const bool cancel = g.state().form.BtnCancel.Enabled, demo = g.state().form.BtnDemo.Enabled;
     g.G1Click();
     EXPECT_EQ(g.phase(), c.phase);
-    EXPECT_EQ(g.form.LblMsg.Caption, bubble);
+    EXPECT_EQ(g.state().form.LblMsg.Caption, bubble);
     EXPECT_TRUE(BoardShown(g));
-    EXPECT_TRUE(g.form.LblImi.Visible);
-    EXPECT_EQ(g.form.BtnCancel.Enabled, cancel);
-    EXPECT_EQ(g.form.BtnDemo.Enabled, demo);
-    EXPECT_TRUE(g.form.Timer1.Enabled);
+    EXPECT_TRUE(g.state().form.LblImi.Visible);
+    EXPECT_EQ(g.state().form.BtnCancel.Enabled, cancel);
+    EXPECT_EQ(g.state().form.BtnDemo.Enabled, demo);
+    EXPECT_TRUE(g.state().form.Timer1.Enabled);
   }
 }
 
@@ -137,14 +131,14 @@ TEST_F(MenuPauseTest, OpeningAMenuPausesARunningDemonstration) {
   g.BtnDemoClick();
   ASSERT_TRUE(g.DemoRunning());
   g.G1Click();
-  EXPECT_FALSE(g.form.Timer1.Enabled);
-  EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
+  EXPECT_FALSE(g.state().form.Timer1.Enabled);
+  EXPECT_EQ(g.state().form.BtnDemo.Caption, u"正解例");
   EXPECT_TRUE(g.DemoOn());  // paused, not ended: the button resumes it
-  EXPECT_TRUE(g.form.BtnDemo.Enabled);
+  EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
   EXPECT_FALSE(g.Paused());
   g.BtnDemoClick();
   EXPECT_TRUE(g.DemoRunning());
-  EXPECT_TRUE(g.form.Timer1.Enabled);
+  EXPECT_TRUE(g.state().form.Timer1.Enabled);
 }
 
 // ---- switching the time limit ----
@@ -155,15 +149,15 @@ TEST_F(MenuTimeLimitTest, ChoosingTheCheckedItemAsksNothing) {
   {
     Game& g = Start();  // the time limit starts off
     g.T2Click();
-    EXPECT_TRUE(g.form.T2.Checked);
+    EXPECT_TRUE(g.state().form.T2.Checked);
     EXPECT_TRUE(g.NewGame());
   }
   Game& g = StartTimeLimitPlay();
   g.T1Click();
   EXPECT_TRUE(platform.questions.empty());
   EXPECT_TRUE(g.Playing());
-  EXPECT_EQ(g.Stage, 3);
-  EXPECT_EQ(g.Score, 1700);
+  EXPECT_EQ(g.state().Stage, 3);
+  EXPECT_EQ(g.state().Score, 1700);
   EXPECT_FALSE(g.NewGame());
 }
 
@@ -175,25 +169,23 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOnChangesNothing) {
     Game& g = Start();
     if (c.playing) {
       EnterPhase(g, Phase::Playing);
-      g.Stage = 2;
-      g.Score = 900;
-      g.Life = 3;
+      Arrange(g, {.Stage = 2, .Score = 900, .Life = 3});
     }
-    const std::u16string bubble = g.form.LblMsg.Caption;
+    const std::u16string bubble = g.state().form.LblMsg.Caption;
     g.T1Click();  // no answer scripted: No
     ASSERT_EQ(platform.questions, std::vector<std::u16string>{kAskOn});
     EXPECT_EQ(g.Playing(), c.playing);
-    EXPECT_FALSE(g.form.T1.Checked);
-    EXPECT_TRUE(g.form.T2.Checked);
-    EXPECT_FALSE(g.TimeLimitOn);
-    EXPECT_FALSE(g.form.LblTimeLimit.Visible);
+    EXPECT_FALSE(g.state().form.T1.Checked);
+    EXPECT_TRUE(g.state().form.T2.Checked);
+    EXPECT_FALSE(g.state().TimeLimitOn);
+    EXPECT_FALSE(g.state().form.LblTimeLimit.Visible);
     EXPECT_EQ(g.NewGame(), !c.playing);
-    EXPECT_EQ(g.Stage, c.playing ? 2 : 0);
-    EXPECT_EQ(g.Score, c.playing ? 900 : 0);
-    EXPECT_EQ(g.Life, c.playing ? 3 : 5);
-    EXPECT_EQ(g.form.LblMsg.Caption, bubble);
+    EXPECT_EQ(g.state().Stage, c.playing ? 2 : 0);
+    EXPECT_EQ(g.state().Score, c.playing ? 900 : 0);
+    EXPECT_EQ(g.state().Life, c.playing ? 3 : 5);
+    EXPECT_EQ(g.state().form.LblMsg.Caption, bubble);
     if (!c.playing) {
-      EXPECT_TRUE(g.form.ImgBanner.Visible);  // the title stays
+      EXPECT_TRUE(g.state().form.ImgBanner.Visible);  // the title stays
     }
   }
 }
@@ -201,23 +193,21 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOnChangesNothing) {
 TEST_F(MenuTimeLimitTest, TimeLimitOnResetsTheGameAndAsksForShift) {
   Game& g = Start();
   EnterPhase(g, Phase::Playing);
-  g.Stage = 4;
-  g.Score = 3100;
-  g.Life = 1;
+  Arrange(g, {.Stage = 4, .Score = 3100, .Life = 1});
   platform.answers = {true};
   g.T1Click();
   EXPECT_EQ(platform.questions, std::vector<std::u16string>{kAskOn});
-  EXPECT_TRUE(g.form.T1.Checked);
-  EXPECT_FALSE(g.form.T2.Checked);
-  EXPECT_TRUE(g.TimeLimitOn);
-  EXPECT_TRUE(g.form.LblTimeLimit.Visible);
-  EXPECT_EQ(g.Stage, 0);
-  EXPECT_EQ(g.Life, 5);
-  EXPECT_EQ(g.Score, 0);
+  EXPECT_TRUE(g.state().form.T1.Checked);
+  EXPECT_FALSE(g.state().form.T2.Checked);
+  EXPECT_TRUE(g.state().TimeLimitOn);
+  EXPECT_TRUE(g.state().form.LblTimeLimit.Visible);
+  EXPECT_EQ(g.state().Stage, 0);
+  EXPECT_EQ(g.state().Life, 5);
+  EXPECT_EQ(g.state().Score, 0);
   EXPECT_TRUE(g.NewGame());
   EXPECT_FALSE(g.Playing());
-  EXPECT_EQ(g.form.LblMsg.Caption, kShiftMessage);
-  EXPECT_TRUE(g.form.LblMsg.Visible);
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kShiftMessage);
+  EXPECT_TRUE(g.state().form.LblMsg.Visible);
 }
 
 TEST_F(MenuTimeLimitTest, TimeLimitOffDuringAPauseBringsTheBoardBack) {
@@ -227,30 +217,30 @@ TEST_F(MenuTimeLimitTest, TimeLimitOffDuringAPauseBringsTheBoardBack) {
   platform.answers = {true};
   g.T2Click();
   EXPECT_EQ(platform.questions, std::vector<std::u16string>{kAskOff});
-  EXPECT_FALSE(g.form.T1.Checked);
-  EXPECT_TRUE(g.form.T2.Checked);
-  EXPECT_FALSE(g.TimeLimitOn);
-  EXPECT_FALSE(g.form.LblTimeLimit.Visible);
+  EXPECT_FALSE(g.state().form.T1.Checked);
+  EXPECT_TRUE(g.state().form.T2.Checked);
+  EXPECT_FALSE(g.state().TimeLimitOn);
+  EXPECT_FALSE(g.state().form.LblTimeLimit.Visible);
   EXPECT_FALSE(g.Paused());
   EXPECT_FALSE(g.Playing());
   EXPECT_TRUE(g.NewGame());
-  EXPECT_EQ(g.Stage, 0);
-  EXPECT_EQ(g.Life, 5);
-  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.state().Stage, 0);
+  EXPECT_EQ(g.state().Life, 5);
+  EXPECT_EQ(g.state().Score, 0);
   EXPECT_TRUE(BoardShown(g));
-  EXPECT_TRUE(g.form.LblImi.Visible);
-  EXPECT_EQ(g.form.LblMoji[7].Caption, u"温");
-  EXPECT_EQ(g.form.LblMsg.Caption, kShiftMessage);
+  EXPECT_TRUE(g.state().form.LblImi.Visible);
+  EXPECT_EQ(g.state().form.LblMoji[7].Caption, u"温");
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kShiftMessage);
 }
 
 TEST_F(MenuTimeLimitTest, TimeLimitOffLeavesAnEmptyMeaningHidden) {
   Game& g = StartTimeLimitPlay();
-  g.ImiText.clear();
+  Arrange(g, {.ImiText = u""});
   g.G1Click();
   platform.answers = {true};
   g.T2Click();
   EXPECT_TRUE(BoardShown(g));
-  EXPECT_FALSE(g.form.LblImi.Visible);
+  EXPECT_FALSE(g.state().form.LblImi.Visible);
 }
 
 // The question about switching the time limit off can come during live timed play (a front
@@ -263,10 +253,10 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOffDuringPlayGoesOnPlaying) {
   };
   g.T2Click();  // No
   platform.whileAsking = nullptr;
-  EXPECT_EQ(g.TimeLeft, 1234) << "the clock must stand still during the question";
+  EXPECT_EQ(g.state().TimeLeft, 1234) << "the clock must stand still during the question";
   EXPECT_EQ(g.phase(), Phase::Playing);
   g.Timer1Timer();
-  EXPECT_EQ(g.TimeLeft, 1233);
+  EXPECT_EQ(g.state().TimeLeft, 1233);
 }
 
 TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOffKeepsThePause) {
@@ -276,12 +266,12 @@ TEST_F(MenuTimeLimitTest, AnsweringNoToTimeLimitOffKeepsThePause) {
   EXPECT_EQ(platform.questions, std::vector<std::u16string>{kAskOff});
   EXPECT_TRUE(g.Paused());
   EXPECT_FALSE(g.Playing());
-  EXPECT_TRUE(g.TimeLimitOn);
-  EXPECT_TRUE(g.form.T1.Checked);
+  EXPECT_TRUE(g.state().TimeLimitOn);
+  EXPECT_TRUE(g.state().form.T1.Checked);
   EXPECT_TRUE(BoardHidden(g));
-  EXPECT_EQ(g.Stage, 3);
-  EXPECT_EQ(g.Score, 1700);
-  EXPECT_EQ(g.form.LblMsg.Caption, kPauseMessage);
+  EXPECT_EQ(g.state().Stage, 3);
+  EXPECT_EQ(g.state().Score, 1700);
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kPauseMessage);
 }
 
 // ---- with the play and demonstration areas: what the next Shift makes of a menu choice ----
@@ -290,10 +280,10 @@ using MenuPlayTest = MenuTest;
 
 // A real round of stage 2 in time-limit mode, some seconds into its clock.
 Game& PlayIntoStageTwo(Game& g) {
-  g.TimeLimitMode = true;
+  Arrange(g, {.TimeLimitMode = true});
   g.FormKeyDown(kVkShift);  // stage 1
   EnterPhase(g, Phase::Cleared, {.quiet = true});
-  g.Score = 600;
+  Arrange(g, {.Score = 600});
   g.FormKeyDown(kVkShift);  // stage 2
   for (int i = 0; i < 35; ++i) g.Timer1Timer();
   return g;
@@ -301,44 +291,44 @@ Game& PlayIntoStageTwo(Game& g) {
 
 TEST_F(MenuPlayTest, ShiftResumesAPauseWithTheSameBoardAndClock) {
   Game& g = PlayIntoStageTwo(Start());
-  ASSERT_EQ(g.Stage, 2);
+  ASSERT_EQ(g.state().Stage, 2);
   ASSERT_TRUE(g.Playing());
-  ASSERT_TRUE(g.TimeLimitOn);
-  const int timeLeft = g.TimeLeft;
+  ASSERT_TRUE(g.state().TimeLimitOn);
+  const int timeLeft = g.state().TimeLeft;
   ASSERT_LT(timeLeft, 2100);
-  const auto board = g.Map;
+  const auto board = g.state().Map;
   g.G1Click();
   for (int i = 0; i < 20; ++i) g.Timer1Timer();
-  EXPECT_EQ(g.TimeLeft, timeLeft) << "the clock must stand still during a pause";
+  EXPECT_EQ(g.state().TimeLeft, timeLeft) << "the clock must stand still during a pause";
   g.FormKeyDown(kVkShift);
   EXPECT_TRUE(g.Playing());
   EXPECT_FALSE(g.Paused());
   EXPECT_TRUE(BoardShown(g));
-  EXPECT_TRUE(g.form.BtnCancel.Enabled);
-  EXPECT_TRUE(g.form.BtnDemo.Enabled);
-  EXPECT_EQ(g.Stage, 2);
+  EXPECT_TRUE(g.state().form.BtnCancel.Enabled);
+  EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
+  EXPECT_EQ(g.state().Stage, 2);
   for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.Map[r][c].Moji, board[r][c].Moji);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(g.state().Map[r][c].Moji, board[r][c].Moji);
   g.Timer1Timer();
-  EXPECT_LT(g.TimeLeft, timeLeft) << "the clock runs on from where it stopped";
+  EXPECT_LT(g.state().TimeLeft, timeLeft) << "the clock runs on from where it stopped";
 }
 
 TEST_F(MenuPlayTest, TimeLimitOnStartsStageOneWithAFullClockAtTheNextShift) {
   Game& g = Start();
   g.FormKeyDown(kVkShift);  // a game without a clock
-  g.Score = 400;
+  Arrange(g, {.Score = 400});
   g.G1Click();              // no pause: no time limit
   ASSERT_TRUE(g.Playing());
   platform.answers = {true};
   g.T1Click();
   ASSERT_FALSE(g.Playing());
   g.FormKeyDown(kVkShift);
-  EXPECT_EQ(g.Stage, 1);
-  EXPECT_EQ(g.Score, 0);
-  EXPECT_TRUE(g.TimeLimitOn);
-  EXPECT_EQ(g.TimeLeft, 2400);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"4\"00 ");
-  EXPECT_TRUE(g.form.LblTimeLimit.Visible);
+  EXPECT_EQ(g.state().Stage, 1);
+  EXPECT_EQ(g.state().Score, 0);
+  EXPECT_TRUE(g.state().TimeLimitOn);
+  EXPECT_EQ(g.state().TimeLeft, 2400);
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"4\"00 ");
+  EXPECT_TRUE(g.state().form.LblTimeLimit.Visible);
   EXPECT_TRUE(g.Playing());
 }
 
@@ -348,12 +338,12 @@ TEST_F(MenuPlayTest, TimeLimitOffDuringAPauseStartsStageOneWithoutAClock) {
   platform.answers = {true};
   g.T2Click();
   g.FormKeyDown(kVkShift);
-  EXPECT_EQ(g.Stage, 1);
-  EXPECT_EQ(g.Score, 0);
-  EXPECT_FALSE(g.TimeLimitOn);
-  const int timeLeft = g.TimeLeft;
+  EXPECT_EQ(g.state().Stage, 1);
+  EXPECT_EQ(g.state().Score, 0);
+  EXPECT_FALSE(g.state().TimeLimitOn);
+  const int timeLeft = g.state().TimeLeft;
   for (int i = 0; i < 20; ++i) g.Timer1Timer();
-  EXPECT_EQ(g.TimeLeft, timeLeft);
+  EXPECT_EQ(g.state().TimeLeft, timeLeft);
   EXPECT_TRUE(g.Playing());
 }
 
@@ -363,7 +353,7 @@ TEST_F(MenuPlayTest, ConfirmingATimeLimitChangeEndsADemonstration) {
     SCOPED_TRACE(::testing::Message() << c.item << (c.paused ? " paused" : " running"));
     Game& g = Start();
     if (std::string(c.item) == "T2") {
-      g.TimeLimitMode = true;
+      Arrange(g, {.TimeLimitMode = true});
     }
     g.FormKeyDown(kVkShift);
     g.BtnDemoClick();
@@ -371,23 +361,23 @@ TEST_F(MenuPlayTest, ConfirmingATimeLimitChangeEndsADemonstration) {
     ASSERT_TRUE(g.DemoOn());
     if (c.paused) {
       g.G1Click();
-      ASSERT_FALSE(g.form.Timer1.Enabled);
+      ASSERT_FALSE(g.state().form.Timer1.Enabled);
     }
     platform.answers = {true};
     if (std::string(c.item) == "T1") g.T1Click(); else g.T2Click();
     EXPECT_FALSE(g.DemoOn());
-    EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
-    EXPECT_TRUE(g.form.Timer1.Enabled);
+    EXPECT_EQ(g.state().form.BtnDemo.Caption, u"正解例");
+    EXPECT_TRUE(g.state().form.Timer1.Enabled);
     EXPECT_TRUE(g.NewGame());
-    EXPECT_EQ(g.Stage, 0);
+    EXPECT_EQ(g.state().Stage, 0);
     // Further ticks leave the pending new game alone.
-    const auto board = g.Map;
+    const auto board = g.state().Map;
     for (int i = 0; i < 60; ++i) g.Timer1Timer();
     for (int r = 0; r < 5; ++r)
-      for (int col = 0; col < 5; ++col) EXPECT_EQ(g.Map[r][col].Moji, board[r][col].Moji);
+      for (int col = 0; col < 5; ++col) EXPECT_EQ(g.state().Map[r][col].Moji, board[r][col].Moji);
     g.FormKeyDown(kVkShift);
-    EXPECT_EQ(g.Stage, 1);
-    EXPECT_EQ(g.TimeLimitOn, std::string(c.item) == "T1");
+    EXPECT_EQ(g.state().Stage, 1);
+    EXPECT_EQ(g.state().TimeLimitOn, std::string(c.item) == "T1");
   }
 }
 
@@ -402,7 +392,7 @@ TEST_F(MenuFontTest, CancellingTheDialogChangesAndWritesNothing) {
   g.F1Click();
   // The dialog opens on the board's font: the designed Mincho, bold, at the characters' size.
   ASSERT_EQ(platform.fontDialogsShown.size(), 1u);
-  EXPECT_EQ(platform.fontDialogsShown[0], g.form.LblMoji[0].LabelFont);
+  EXPECT_EQ(platform.fontDialogsShown[0], g.state().form.LblMoji[0].LabelFont);
   EXPECT_EQ(platform.fontDialogsShown[0].Name, kMincho);
   EXPECT_EQ(platform.fontDialogsShown[0].Style, fsBold);
   EXPECT_EQ(TargetFonts(g), before);
@@ -425,7 +415,7 @@ TEST_F(MenuFontTest, BoldItalicIsAppliedAndStoredBesideTheSavedGame) {
   platform.fontChoice = chosen;
   g.F1Click();
 
-  const std::vector<Label*> targets = g.form.FontTargets();
+  const std::vector<const Label*> targets = g.state().form.FontTargets();
   ASSERT_EQ(targets.size(), 32u);
   for (std::size_t i = 0; i < targets.size(); ++i) {
     SCOPED_TRACE(targets[i]->Name);
@@ -435,7 +425,7 @@ TEST_F(MenuFontTest, BoldItalicIsAppliedAndStoredBesideTheSavedGame) {
     EXPECT_EQ(targets[i]->LabelFont.Height, designed[i].Height);
     EXPECT_EQ(targets[i]->LabelFont.FontColor, designed[i].FontColor);
   }
-  EXPECT_EQ(g.form.LblScore.LabelFont.Name, kGothic);  // not a target
+  EXPECT_EQ(g.state().form.LblScore.LabelFont.Name, kGothic);  // not a target
 
   EXPECT_EQ(dir.Read("data/Font2.dat"), std::string("\x03", 1));
   const IniFile ini(dir.path() / "data" / "Settei2.ini");
@@ -467,14 +457,14 @@ TEST_F(MenuFontTest, StyleByteCarriesEachStyleBit) {
     platform.fontChoice = chosen;
     g.F1Click();
     EXPECT_EQ(dir.Read("data/Font2.dat"), std::string(1, c.byte));
-    EXPECT_EQ(g.form.LblSeikai.LabelFont.Style, c.style);
+    EXPECT_EQ(g.state().form.LblSeikai.LabelFont.Style, c.style);
   }
 }
 
 TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
   Game& first = Start();
   const std::vector<Font> designed = TargetFonts(first);
-  const Font scoreFont = first.form.LblScore.LabelFont;
+  const Font scoreFont = first.state().form.LblScore.LabelFont;
   Font chosen;
   chosen.Name = u"IPAPGothic";
   chosen.Style = fsBold | fsItalic;
@@ -482,7 +472,7 @@ TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
   first.F1Click();
 
   Game& g = Restart();
-  const std::vector<Label*> targets = g.form.FontTargets();
+  const std::vector<const Label*> targets = g.state().form.FontTargets();
   for (std::size_t i = 0; i < targets.size(); ++i) {
     SCOPED_TRACE(targets[i]->Name);
     EXPECT_EQ(targets[i]->LabelFont.Name, u"IPAPGothic");
@@ -490,7 +480,7 @@ TEST_F(MenuFontTest, TheChosenFontIsRestoredAtTheNextStart) {
     EXPECT_EQ(targets[i]->LabelFont.Height, designed[i].Height);
     EXPECT_EQ(targets[i]->LabelFont.FontColor, designed[i].FontColor);
   }
-  EXPECT_EQ(g.form.LblScore.LabelFont, scoreFont);
+  EXPECT_EQ(g.state().form.LblScore.LabelFont, scoreFont);
   ASSERT_TRUE(g.ChosenFont());
   EXPECT_EQ(g.ChosenFont()->Name, u"IPAPGothic");
   EXPECT_EQ(g.ChosenFont()->Style, fsBold | fsItalic);
@@ -519,19 +509,19 @@ TEST_F(MenuFontTest, RestoreNeedsTheExactInstalledName) {
     game = std::make_unique<Game>(platform, AppPaths::Beside(folder.path()));
     Game reference(platform, AppPaths::Beside(folder.path()));
     game->FormCreate();
-    const std::vector<Label*> targets = game->form.FontTargets();
+    const std::vector<const Label*> targets = game->state().form.FontTargets();
     if (c.restored) {
-      for (Label* l : targets) {
+      for (const Label* l : targets) {
         EXPECT_EQ(l->LabelFont.Name, u"IPAPMincho");
         EXPECT_EQ(l->LabelFont.Style, fsBold | fsItalic);
       }
     } else {
       // Not even the style file is applied.
-      EXPECT_EQ(game->form.LblMoji[0].LabelFont, game->form.Label1.LabelFont);
-      EXPECT_EQ(game->form.LblKaito[0].LabelFont, game->form.LblKaito0.LabelFont);
-      EXPECT_EQ(game->form.LblImi.LabelFont, reference.form.LblImi.LabelFont);
-      EXPECT_EQ(game->form.LblYomi.LabelFont, reference.form.LblYomi.LabelFont);
-      EXPECT_EQ(game->form.LblSeikai.LabelFont, reference.form.LblSeikai.LabelFont);
+      EXPECT_EQ(game->state().form.LblMoji[0].LabelFont, game->state().form.Label1.LabelFont);
+      EXPECT_EQ(game->state().form.LblKaito[0].LabelFont, game->state().form.LblKaito0.LabelFont);
+      EXPECT_EQ(game->state().form.LblImi.LabelFont, reference.state().form.LblImi.LabelFont);
+      EXPECT_EQ(game->state().form.LblYomi.LabelFont, reference.state().form.LblYomi.LabelFont);
+      EXPECT_EQ(game->state().form.LblSeikai.LabelFont, reference.state().form.LblSeikai.LabelFont);
     }
     game.reset();
   }
@@ -552,11 +542,11 @@ TEST_F(MenuFontTest, RestoredStyleComesFromTheStyleFileAlone) {
     if (c.file) folder.Write("data/Font2.dat", *c.file);
     game = std::make_unique<Game>(platform, AppPaths::Beside(folder.path()));
     game->FormCreate();
-    EXPECT_EQ(game->form.LblMoji[12].LabelFont.Name, u"Noto Sans CJK JP");
-    EXPECT_EQ(game->form.LblMoji[12].LabelFont.Style,
-              c.style.value_or(game->form.Label1.LabelFont.Style));
-    EXPECT_EQ(game->form.LblKaito[2].LabelFont.Style,
-              c.style.value_or(game->form.LblKaito0.LabelFont.Style));
+    EXPECT_EQ(game->state().form.LblMoji[12].LabelFont.Name, u"Noto Sans CJK JP");
+    EXPECT_EQ(game->state().form.LblMoji[12].LabelFont.Style,
+              c.style.value_or(game->state().form.Label1.LabelFont.Style));
+    EXPECT_EQ(game->state().form.LblKaito[2].LabelFont.Style,
+              c.style.value_or(game->state().form.LblKaito0.LabelFont.Style));
     game.reset();
   }
 }
@@ -579,7 +569,7 @@ TEST_F(MenuFontTest, AFailedWriteIsToldAndNeverClaimedAsSaved) {
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_NE(platform.messages[0].find(u"保存できな"), std::u16string::npos);
     // The choice still shows in this run.
-    EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"IPAPGothic");
+    EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Name, u"IPAPGothic");
     // Neither failure leaves a style file: without its name it would restore a font nobody
     // chose, and a failed replace keeps no half-written file.
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / "Font2.dat"));
@@ -610,7 +600,7 @@ class FontStoreTest : public MenuTest {
     platform.fontChoice = chosen;
     game->F1Click();
     // The choice shows in this run whatever became of the files.
-    EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"IPAPGothic");
+    EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Name, u"IPAPGothic");
     return folder;
   }
   static int Entries(const TempDir& folder) {
@@ -666,7 +656,7 @@ TEST_F(FontStoreTest, AFolderWhereTheStyleFileBelongsLeavesTheNameAsItWas) {
   platform.messages.clear();
   Game next(platform, AppPaths::Beside(folder->path()));
   next.FormCreate();
-  EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+  EXPECT_EQ(next.state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
 }
 
 // Should even putting the name back fail, the next start does it: the choice is never half
@@ -681,7 +671,7 @@ TEST_F(FontStoreTest, AFileThatCannotBePutBackComesBackAtTheNextStart) {
   SetFileFaultHook(nullptr);
   Game next(platform, AppPaths::Beside(folder->path()));
   next.FormCreate();
-  EXPECT_EQ(next.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+  EXPECT_EQ(next.state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
   EXPECT_EQ(folder->Read("data/Settei2.ini"), oldIni);
   EXPECT_EQ(folder->Read("data/Font2.dat"), oldStyle);
   EXPECT_EQ(Entries(*folder), 2);
@@ -712,11 +702,11 @@ TEST_F(MenuFilesTest, AMissingAddedIdiomFileIsCreatedWithTheShippedHeader) {
 
   // The header holds no entry, and one entry written under it is the first added idiom.
   Game& again = Restart();
-  EXPECT_EQ(again.TuikaCount, 0);
+  EXPECT_EQ(again.state().TuikaCount, 0);
   dir.Write(u8"追加問題.txt", *made + "温故知新\n昔のことを学ぶ\nおんこちしん\n");
   Game& third = Restart();
-  ASSERT_EQ(third.TuikaCount, 1);
-  EXPECT_EQ(third.TuikaJukugo[0], u"温故知新");
+  ASSERT_EQ(third.state().TuikaCount, 1);
+  EXPECT_EQ(third.state().TuikaJukugo[0], u"温故知新");
 }
 
 TEST_F(MenuFilesTest, AnExistingAddedIdiomFileIsOpenedUntouched) {
@@ -832,14 +822,14 @@ TEST_F(MenuAboutTest, TheAboutBoxShowsTheBuiltInAddressAndItsPictures) {
   Game& g = Start();
   g.About1Click();
   EXPECT_EQ(platform.aboutBoxes, 1);
-  EXPECT_EQ(g.about.Label2.Caption, u"https://mojimori.example.jp/");
-  EXPECT_EQ(g.about.ImgHaikei.Picture, (dir.path() / "data" / "AboutHaikei.jpg").string());
-  EXPECT_EQ(g.about.Image1.Picture, (dir.path() / "data" / "AboutTitle.bmp").string());
-  EXPECT_EQ(g.about.ImgRogo.Picture, (dir.path() / "data" / "AboutRogo.jpg").string());
+  EXPECT_EQ(g.state().about.Label2.Caption, u"https://mojimori.example.jp/");
+  EXPECT_EQ(g.state().about.ImgHaikei.Picture, (dir.path() / "data" / "AboutHaikei.jpg").string());
+  EXPECT_EQ(g.state().about.Image1.Picture, (dir.path() / "data" / "AboutTitle.bmp").string());
+  EXPECT_EQ(g.state().about.ImgRogo.Picture, (dir.path() / "data" / "AboutRogo.jpg").string());
   g.Label2Click();
   EXPECT_EQ(platform.urlsOpened, std::vector<std::string>{"https://mojimori.example.jp/"});
   // The address is the game's, not read back from the label it is drawn on.
-  g.about.Label2.Caption = u"javascript:alert(1)";
+  AboutControlsOf(g).Label2.Caption = u"javascript:alert(1)";
   g.Label2Click();
   EXPECT_EQ(platform.urlsOpened, (std::vector<std::string>{"https://mojimori.example.jp/",
                                                            "https://mojimori.example.jp/"}));
@@ -869,7 +859,7 @@ TEST_F(MenuAboutTest, OnlyWebAddressesAreOpened) {
     game->FormCreate();
     EXPECT_EQ(game->AboutUrl(), c.url);
     game->About1Click();
-    EXPECT_EQ(game->about.Label2.Caption, FromUtf8(c.url));
+    EXPECT_EQ(game->state().about.Label2.Caption, FromUtf8(c.url));
     game->Label2Click();
     if (c.opened) {
       EXPECT_EQ(platform.urlsOpened, std::vector<std::string>{c.url});

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kToday = "2026-12-16";
 
-std::vector<std::u16string> Dealt(const Game& g) { return {g.Mondai.begin(), g.Mondai.end()}; }
+std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
 class NotebookTest : public GameTest {
  protected:
@@ -69,9 +69,9 @@ TEST_F(NotebookTest, AScriptedGameGivesTheReviewAndCountsOfEveryOutcome) {
   AnswerSlot(g, 5);
   std::u16string wrong;
   ASSERT_NO_FATAL_FAILURE(SpellWrongly(g, 4, wrong));
-  ASSERT_EQ(g.KaitoCount, 2);
-  ASSERT_EQ(g.SeikaiCount, 1);
-  ASSERT_EQ(g.form.LblSeikaiHantei.Caption, u"×");
+  ASSERT_EQ(g.state().KaitoCount, 2);
+  ASSERT_EQ(g.state().SeikaiCount, 1);
+  ASSERT_EQ(g.state().form.LblSeikaiHantei.Caption, u"×");
   g.BtnCancelClick();  // the next attempt is dealt at once
   ASSERT_TRUE(g.Playing());
   ASSERT_TRUE(nb.LastReview());
@@ -162,8 +162,8 @@ TEST_F(NotebookTest, EveryWayAnAttemptFailsCountsItsUnansweredIdiomsNotReached) 
            const std::pair<int, int> steps[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
            const int keys[] = {kVkRight, kVkLeft, kVkDown, kVkUp};
            for (int i = 0; i < 4 && !there; ++i) {
-             const int r = g.CurRow + steps[i].first, c = g.CurCol + steps[i].second;
-             if (r >= 0 && r < 5 && c >= 0 && c < 5 && !g.Map[r][c].Moji.empty()) {
+             const int r = g.state().CurRow + steps[i].first, c = g.state().CurCol + steps[i].second;
+             if (r >= 0 && r < 5 && c >= 0 && c < 5 && !g.state().Map[r][c].Moji.empty()) {
                there = keys[i];
                back = keys[i ^ 1];
              }
@@ -189,9 +189,9 @@ TEST_F(NotebookTest, EveryWayAnAttemptFailsCountsItsUnansweredIdiomsNotReached) 
     g.FormKeyDown(kVkShift);
     const std::vector<std::u16string> dealt = Dealt(g);
     AnswerSlot(g, 5);
-    const int before = g.RetryCount;
+    const int before = g.state().RetryCount;
     c.end(g);
-    ASSERT_EQ(g.RetryCount, before + 1) << "the attempt did not fail";
+    ASSERT_EQ(g.state().RetryCount, before + 1) << "the attempt did not fail";
     EXPECT_TRUE(notebook->OpenAttempt().empty());
     ASSERT_TRUE(notebook->LastReview());
     EXPECT_EQ(notebook->LastReview()->Ending, c.ending);
@@ -649,18 +649,18 @@ TEST_F(NotebookViewTest, TheReviewRowsCarryReadingMeaningAndWhatBecameOfEach) {
 
 TEST_F(NotebookTest, TheListHoldsEveryIdiomOfTheGameOnce) {
   Game& g = Start();
-  SetTuika(g, {u"温故知新", u"一石二鳥", u"自作熟語", u"自作熟語"});
-  g.TuikaYomi[2] = u"じさくじゅくご";
+  SetTuika(g, {u"温故知新", u"一石二鳥", u"自作熟語", u"自作熟語"},
+           {u"よみ", u"よみ", u"じさくじゅくご", u"よみ"});
   const std::vector<IdiomEntry> list = GameIdioms(g);
   std::set<std::u16string> texts;
   for (const IdiomEntry& e : list) texts.insert(e.Jukugo);
   EXPECT_EQ(texts.size(), list.size());
-  EXPECT_EQ(list.front().Jukugo, g.Jukugo[0]);
-  EXPECT_EQ(list.front().Imi, g.Imi[0]);
+  EXPECT_EQ(list.front().Jukugo, g.state().Jukugo[0]);
+  EXPECT_EQ(list.front().Imi, g.state().Imi[0]);
   EXPECT_EQ(list.back().Jukugo, u"自作熟語");
   EXPECT_EQ(list.back().Yomi, u"じさくじゅくご");
   // Built-in texts that an added idiom repeats are not listed twice.
-  const std::set<std::u16string> builtIn(g.Jukugo.begin(), g.Jukugo.end());
+  const std::set<std::u16string> builtIn(g.state().Jukugo.begin(), g.state().Jukugo.end());
   EXPECT_EQ(list.size(), builtIn.size() + 1);
 }
 

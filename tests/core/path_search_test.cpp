@@ -7,11 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "GameAccess.h"
 #include "GameFixture.h"
 
 namespace mojimori {
 namespace {
 
+using testing::Arrange;
+using testing::MarkAll;
+using testing::MarkLeaf;
+using testing::PutCrawler;
+using testing::PutLeaf;
 using Leaf = std::pair<int, int>;
 using Picture = std::array<const char*, 5>;
 
@@ -31,15 +37,14 @@ class PathSearchTest : public testing::GameTest {
     for (int r = 0; r < 5; ++r) {
       for (int c = 0; c < 5; ++c) {
         const char ch = board[r][c];
-        game->Map[r][c].Moji = ch == 'X' ? u"字" : ch == 'T' ? u"的" : u"";
-        game->Map[r][c].JukugoNo = ch == '.' ? -1 : 0;
+        PutLeaf(*game, r, c, ch == 'X' ? u"字" : ch == 'T' ? u"的" : u"", ch == '.' ? -1 : 0);
       }
     }
   }
   std::vector<Leaf> Walk() const {
     std::vector<Leaf> walk;
-    for (int i = 0; i < game->PathLength; ++i)
-      walk.emplace_back(game->PathRows[i], game->PathCols[i]);
+    for (int i = 0; i < game->state().PathLength; ++i)
+      walk.emplace_back(game->state().PathRows[i], game->state().PathCols[i]);
     return walk;
   }
   std::vector<std::string> Marks() const {
@@ -47,7 +52,7 @@ class PathSearchTest : public testing::GameTest {
     for (int r = 0; r < 5; ++r) {
       std::string row;
       for (int c = 0; c < 5; ++c) {
-        const int m = game->Map[r][c].Mark;
+        const int m = game->state().Map[r][c].Mark;
         row += m == -1 ? '-' : m == 0 ? '0' : m == 1 ? '1' : '?';
       }
       rows.push_back(row);
@@ -110,17 +115,15 @@ TEST_F(PathSearchTest, WalksOnHandMadeBoards) {
     SCOPED_TRACE(tc.name);
     Start();
     Lay(tc.board);
-    game->CurRow = tc.start.first;
-    game->CurCol = tc.start.second;
-    game->TargetRow = tc.target.first;
-    game->TargetCol = tc.target.second;
-    game->PathFound = !tc.found;  // the preparation must clear it
+    PutCrawler(*game, tc.start.first, tc.start.second);
+    // The preparation must clear PathFound.
+    Arrange(*game, {.TargetRow = tc.target.first, .TargetCol = tc.target.second, .PathFound = !tc.found});
     game->StartSearch();
 
-    EXPECT_EQ(game->PathFound, tc.found);
-    ASSERT_EQ(static_cast<int>(game->PathRows.size()), game->PathLength);
-    ASSERT_EQ(static_cast<int>(game->PathCols.size()), game->PathLength);
-    ASSERT_GE(game->PathLength, 1);
+    EXPECT_EQ(game->state().PathFound, tc.found);
+    ASSERT_EQ(static_cast<int>(game->state().PathRows.size()), game->state().PathLength);
+    ASSERT_EQ(static_cast<int>(game->state().PathCols.size()), game->state().PathLength);
+    ASSERT_GE(game->state().PathLength, 1);
     EXPECT_EQ(Walk().front(), tc.start);
     if (tc.found) {
       EXPECT_EQ(Walk(), tc.walk);
@@ -131,7 +134,7 @@ TEST_F(PathSearchTest, WalksOnHandMadeBoards) {
     // The board itself is only read.
     for (int r = 0; r < 5; ++r)
       for (int c = 0; c < 5; ++c)
-        EXPECT_EQ(game->Map[r][c].Moji.empty(), tc.board[r][c] == '.') << r << "," << c;
+        EXPECT_EQ(game->state().Map[r][c].Moji.empty(), tc.board[r][c] == '.') << r << "," << c;
   }
 }
 
@@ -143,10 +146,8 @@ TEST_F(PathSearchTest, FoundWalksAreNeighbourStepsOverEmptyLeaves) {
     SCOPED_TRACE(tc.name);
     Start();
     Lay(tc.board);
-    game->CurRow = tc.start.first;
-    game->CurCol = tc.start.second;
-    game->TargetRow = tc.target.first;
-    game->TargetCol = tc.target.second;
+    PutCrawler(*game, tc.start.first, tc.start.second);
+    Arrange(*game, {.TargetRow = tc.target.first, .TargetCol = tc.target.second});
     game->StartSearch();
     const std::vector<Leaf> walk = Walk();
     EXPECT_EQ(walk.back(), tc.target);
@@ -155,7 +156,7 @@ TEST_F(PathSearchTest, FoundWalksAreNeighbourStepsOverEmptyLeaves) {
       const int dc = walk[i].second - walk[i - 1].second;
       EXPECT_EQ(dr * dr + dc * dc, 1) << "step " << i;
       if (i + 1 < walk.size()) {
-        EXPECT_TRUE(game->Map[walk[i].first][walk[i].second].Moji.empty()) << "step " << i;
+        EXPECT_TRUE(game->state().Map[walk[i].first][walk[i].second].Moji.empty()) << "step " << i;
       }
     }
   }
@@ -166,17 +167,12 @@ TEST_F(PathSearchTest, FoundWalksAreNeighbourStepsOverEmptyLeaves) {
 TEST_F(PathSearchTest, StraightLineIgnoresMarks) {
   Start();
   Lay({".....", ".....", "T....", ".....", "....."});
-  game->TargetRow = 2;
-  game->TargetCol = 0;
-  game->PathLength = 1;
-  game->PathRows = {2};
-  game->PathCols = {4};
-  for (auto& line : game->Map)
-    for (auto& leaf : line) leaf.Mark = 1;
-  game->Map[2][2].Mark = 0;
-  game->PathFound = false;
+  Arrange(*game, {.TargetRow = 2, .TargetCol = 0, .PathFound = false,
+                  .PathRows = std::vector<int>{2}, .PathCols = std::vector<int>{4}});
+  MarkAll(*game, 1);
+  MarkLeaf(*game, 2, 2, 0);
   game->SearchPath(2, 4);
-  EXPECT_TRUE(game->PathFound);
+  EXPECT_TRUE(game->state().PathFound);
   EXPECT_EQ(Walk(), (std::vector<Leaf>{{2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}}));
 }
 
@@ -184,20 +180,15 @@ TEST_F(PathSearchTest, StraightLineIgnoresMarks) {
 TEST_F(PathSearchTest, NothingRunsOnceFound) {
   Start();
   Lay({".....", ".....", ".....", ".....", "....T"});
-  game->TargetRow = 4;
-  game->TargetCol = 4;
-  game->PathLength = 1;
-  game->PathRows = {0};
-  game->PathCols = {0};
-  for (auto& line : game->Map)
-    for (auto& leaf : line) leaf.Mark = -1;
-  game->PathFound = true;
+  Arrange(*game, {.TargetRow = 4, .TargetCol = 4, .PathFound = true,
+                  .PathRows = std::vector<int>{0}, .PathCols = std::vector<int>{0}});
+  MarkAll(*game, -1);
   game->SearchPath(0, 0);
   game->TryDown(0, 0);
   game->TryRight(0, 0);
-  EXPECT_EQ(game->PathLength, 1);
-  EXPECT_EQ(game->Map[1][0].Mark, -1);
-  EXPECT_EQ(game->Map[0][1].Mark, -1);
+  EXPECT_EQ(game->state().PathLength, 1);
+  EXPECT_EQ(game->state().Map[1][0].Mark, -1);
+  EXPECT_EQ(game->state().Map[0][1].Mark, -1);
 }
 
 // ExtendPath off the board or onto an examined leaf changes nothing; TruncatePath cuts back
@@ -205,30 +196,25 @@ TEST_F(PathSearchTest, NothingRunsOnceFound) {
 TEST_F(PathSearchTest, ExtendAndTruncateEdges) {
   Start();
   Lay({"XX...", ".....", ".....", ".....", "....."});
-  game->TargetRow = 4;
-  game->TargetCol = 4;
-  game->PathLength = 3;
-  game->PathRows = {0, 1, 1};
-  game->PathCols = {2, 2, 3};
-  for (auto& line : game->Map)
-    for (auto& leaf : line) leaf.Mark = -1;
-  game->PathFound = false;
+  Arrange(*game, {.TargetRow = 4, .TargetCol = 4, .PathFound = false,
+                  .PathRows = std::vector<int>{0, 1, 1}, .PathCols = std::vector<int>{2, 2, 3}});
+  MarkAll(*game, -1);
 
   for (const Leaf& off : {Leaf{-1, 0}, Leaf{5, 0}, Leaf{0, -1}, Leaf{0, 5}})
     game->ExtendPath(off.first, off.second);
-  EXPECT_EQ(game->PathLength, 3);
+  EXPECT_EQ(game->state().PathLength, 3);
 
   game->ExtendPath(0, 0);  // a wall that is not the target
-  EXPECT_EQ(game->Map[0][0].Mark, 0);
-  EXPECT_EQ(game->PathLength, 3);
-  EXPECT_FALSE(game->PathFound);
+  EXPECT_EQ(game->state().Map[0][0].Mark, 0);
+  EXPECT_EQ(game->state().PathLength, 3);
+  EXPECT_FALSE(game->state().PathFound);
 
   game->TruncatePath(1, 3);
-  EXPECT_EQ(game->PathLength, 3);
+  EXPECT_EQ(game->state().PathLength, 3);
   game->TruncatePath(1, 2);
-  EXPECT_EQ(game->PathLength, 2);
-  EXPECT_EQ(game->PathRows.size(), 2u);
-  EXPECT_EQ(game->PathCols.size(), 2u);
+  EXPECT_EQ(game->state().PathLength, 2);
+  EXPECT_EQ(game->state().PathRows.size(), 2u);
+  EXPECT_EQ(game->state().PathCols.size(), 2u);
   EXPECT_EQ(Walk(), (std::vector<Leaf>{{0, 2}, {1, 2}}));
 }
 

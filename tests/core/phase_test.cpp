@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PersistHelpers.h"
-#include "PhaseAccess.h"
+#include "GameAccess.h"
 #include "PlayHelpers.h"
 #include "RoundHelpers.h"
 #include "model/Messages.h"
@@ -27,16 +27,11 @@ class PhaseTest : public PersistTest {
   Game& SixthAnswerPending(int correct) {
     Game& g = Start();
     DealSampleRound(g);
-    g.TimeLimitOn = true;
-    g.TimeLeft = 1;
-    g.KaitoCount = 5;
-    g.SeikaiCount = correct;
-    g.StageStartScore = 100;
-    g.Score = 100 + correct * 100;
+    Arrange(g, {.Score = 100 + correct * 100, .StageStartScore = 100, .TimeLeft = 1, .KaitoCount = 5, .SeikaiCount = correct, .TimeLimitOn = true});
     FixSlots(g, u"一日千");
     PutChar(g, 2, 2, 2, 4);
     g.UpdateKaito();
-    EXPECT_EQ(g.form.LblKaito[3].BackColor, clMedGray);
+    EXPECT_EQ(g.state().form.LblKaito[3].BackColor, clMedGray);
     platform.sounds.clear();
     return g;
   }
@@ -48,13 +43,13 @@ TEST_F(PhaseTest, ATimeOutThenSpaceFailsTheAttemptOnce) {
   Game& g = SixthAnswerPending(2);
   g.Timer1Timer();  // the clock runs out
   ASSERT_EQ(g.phase(), Phase::Failed);
-  ASSERT_EQ(g.RetryCount, 1);
+  ASSERT_EQ(g.state().RetryCount, 1);
   g.FormKeyDown(kVkSpace);
   EXPECT_EQ(g.phase(), Phase::Failed);
-  EXPECT_EQ(g.RetryCount, 1);
-  EXPECT_EQ(g.KaitoCount, 5);
+  EXPECT_EQ(g.state().RetryCount, 1);
+  EXPECT_EQ(g.state().KaitoCount, 5);
   EXPECT_EQ(Count("ending1.wav"), 1);
-  EXPECT_EQ(g.form.LblMissCount.Caption, std::u16string(u"やり直し") + kCR + u"　0回目");
+  EXPECT_EQ(g.state().form.LblMissCount.Caption, std::u16string(u"やり直し") + kCR + u"　0回目");
 }
 
 TEST_F(PhaseTest, AFailedAttemptIsNeverAlsoCleared) {
@@ -67,26 +62,26 @@ TEST_F(PhaseTest, AFailedAttemptIsNeverAlsoCleared) {
   EXPECT_EQ(Count("fanfare4.wav"), 0);
   // Shift plays the failed stage again, with the score it was entered with.
   g.FormKeyDown(kVkShift);
-  EXPECT_EQ(g.Stage, 1);
-  EXPECT_EQ(g.Score, 100);
-  EXPECT_EQ(g.RetryCount, 1);
+  EXPECT_EQ(g.state().Stage, 1);
+  EXPECT_EQ(g.state().Score, 100);
+  EXPECT_EQ(g.state().RetryCount, 1);
 }
 
 TEST_F(PhaseTest, APauseNeverResumesIntoAFinishedRound) {
   Game& g = SixthAnswerPending(3);
-  g.TimeLeft = 500;
+  Arrange(g, {.TimeLeft = 500});
   g.G1Click();
   ASSERT_EQ(g.phase(), Phase::Paused);
   g.FormKeyDown(kVkSpace);  // the fourth character would finish the round
   EXPECT_EQ(g.phase(), Phase::Paused);
-  EXPECT_EQ(g.KaitoCount, 5);
+  EXPECT_EQ(g.state().KaitoCount, 5);
   g.FormKeyDown(kVkShift);
   ASSERT_EQ(g.phase(), Phase::Playing);
-  EXPECT_EQ(g.TimeLeft, 500);
+  EXPECT_EQ(g.state().TimeLeft, 500);
   // Back in live play the same Space judges it, and the round ends as a clear.
   g.FormKeyDown(kVkSpace);
   EXPECT_EQ(g.phase(), Phase::Cleared);
-  EXPECT_EQ(g.SeikaiCount, 4);
+  EXPECT_EQ(g.state().SeikaiCount, 4);
   EXPECT_EQ(Count("fanfare4.wav"), 1);
 }
 
@@ -101,7 +96,7 @@ struct Event {
 const Event kEvents[] = {
     {"Shift", [](Game& g, FakePlatform&) { g.FormKeyDown(kVkShift); }},
     {"Space", [](Game& g, FakePlatform&) { g.FormKeyDown(kVkSpace); }},
-    {"arrow", [](Game& g, FakePlatform&) { g.FormKeyDown(g.CurCol < 4 ? kVkRight : kVkLeft); }},
+    {"arrow", [](Game& g, FakePlatform&) { g.FormKeyDown(g.state().CurCol < 4 ? kVkRight : kVkLeft); }},
     {"tick", [](Game& g, FakePlatform&) { g.Timer1Timer(); }},
     {"reset", [](Game& g, FakePlatform&) { g.BtnCancelClick(); }},
     {"demo button", [](Game& g, FakePlatform&) { g.BtnDemoClick(); }},
@@ -143,16 +138,15 @@ void Reach(Game& g, Phase p, bool retriesLeft) {
   g.FormKeyDown(kVkShift);  // stage 1
   EnterPhase(g, Phase::Cleared, {.quiet = true});
   g.FormKeyDown(kVkShift);  // stage 2: four retries
-  g.RetryCount = retriesLeft ? 0 : 4;
+  Arrange(g, {.RetryCount = retriesLeft ? 0 : 4});
   const auto timeOut = [&] {
-    g.TimeLeft = 1;
+    Arrange(g, {.TimeLeft = 1});
     g.Timer1Timer();
   };
   const auto clear = [&](bool lastStage) {
     // Five answers given, four right: a correct sixth answer clears the stage.
-    if (lastStage) g.Stage = 5;
-    g.KaitoCount = 5;
-    g.SeikaiCount = 4;
+    if (lastStage) Arrange(g, {.Stage = 5});
+    Arrange(g, {.KaitoCount = 5, .SeikaiCount = 4});
     EnterPhase(g, lastStage ? Phase::GameCleared : Phase::Cleared);
   };
   const Phase outcome = AttemptOutcome(p);
@@ -177,7 +171,7 @@ TEST_F(PhaseTest, EveryPhaseAndEventDoesWhatTheGameSaysOrNothing) {
         SCOPED_TRACE(::testing::Message() << PhaseName(p) << (retriesLeft ? "" : " (no retry left)")
                                           << " + " << e.name);
         Game& g = Start(7);
-        g.TimeLimitMode = true;
+        Arrange(g, {.TimeLimitMode = true});
         platform.answers = {true};
         Reach(g, p, retriesLeft);
         ASSERT_EQ(g.phase(), p);
@@ -187,13 +181,13 @@ TEST_F(PhaseTest, EveryPhaseAndEventDoesWhatTheGameSaysOrNothing) {
         // The buttons say what the phase takes.
         if (g.phase() == Phase::Title || g.phase() == Phase::Paused ||
             (IsDecided(g.phase()) && !IsDemo(g.phase()))) {
-          EXPECT_FALSE(g.form.BtnCancel.Enabled);
+          EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
         }
         if (g.phase() == Phase::Playing || IsDemo(g.phase())) {
-          EXPECT_TRUE(g.form.BtnCancel.Enabled);
+          EXPECT_TRUE(g.state().form.BtnCancel.Enabled);
         }
-        EXPECT_EQ(g.form.BtnDemo.Caption, IsDemoRunning(g.phase()) ? kStopCaption : kDemoCaption);
-        EXPECT_EQ(g.form.Timer1.Enabled, !IsDemo(g.phase()) || IsDemoRunning(g.phase()));
+        EXPECT_EQ(g.state().form.BtnDemo.Caption, IsDemoRunning(g.phase()) ? kStopCaption : kDemoCaption);
+        EXPECT_EQ(g.state().form.Timer1.Enabled, !IsDemo(g.phase()) || IsDemoRunning(g.phase()));
       }
     }
   }
@@ -261,7 +255,7 @@ TEST_F(PhaseTest, ARecordWithImpossibleFlagsResumesInTheNearestSoundPhase) {
     EXPECT_EQ(bytes[rec::kStageFailed], f.StageFailed ? 1 : 0);
     if (c.phase != Phase::Playing) {
       game->FormKeyDown(kVkShift);
-      EXPECT_EQ(game->Stage, c.stageAfterShift);
+      EXPECT_EQ(game->state().Stage, c.stageAfterShift);
     }
   }
 }
@@ -282,22 +276,21 @@ TEST_F(PhaseTest, ASaveIsOfferedAfterThePlayerRewroteAMeaning) {
   Start(3);
   LeaveUndealt(*game, {});  // only the six added idioms are left to deal
   game->FormKeyDown(kVkShift);
-  ASSERT_GE(game->MondaiIndex[0], 170);
+  ASSERT_GE(game->state().MondaiIndex[0], 170);
   // The crawler on the first character of an idiom: its meaning shows.
   const auto leaf = FindDealt(*game, 0, 1);
   ASSERT_TRUE(leaf);
-  game->CurRow = leaf->first;
-  game->CurCol = leaf->second;
+  PutCrawler(*game, leaf->first, leaf->second);
   game->PlaceNyoro();
   game->UpdateKaito();
-  ASSERT_TRUE(game->form.LblImi.Visible);
-  ASSERT_EQ(game->form.LblImi.Caption, u"古い意味");
+  ASSERT_TRUE(game->state().form.LblImi.Visible);
+  ASSERT_EQ(game->state().form.LblImi.Caption, u"古い意味");
   platform.answers = {true};
   game->FormCloseQuery();
 
   dir.Write(u8"追加問題.txt", file(u"新しい意味"));
   ASSERT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->form.LblImi.Caption, u"古い意味");
+  EXPECT_EQ(game->state().form.LblImi.Caption, u"古い意味");
   platform.answers = {true};
   game->FormCloseQuery();
 
@@ -310,7 +303,7 @@ TEST_F(PhaseTest, ASaveIsOfferedAfterThePlayerRewroteAMeaning) {
 // must be offered the game that run saved.
 TEST_F(PhaseTest, ATimeLeftFromAnotherStageIsResumed) {
   Start(5);
-  game->TimeLimitMode = true;
+  Arrange(*game, {.TimeLimitMode = true});
   game->FormKeyDown(kVkShift);
   for (int i = 0; i < 30; ++i) game->Timer1Timer();
   platform.answers = {true};
@@ -318,8 +311,8 @@ TEST_F(PhaseTest, ATimeLeftFromAnotherStageIsResumed) {
   game->FormKeyDown(kVkShift);  // stage 1 untimed: TimeLeft keeps 2370
   EnterPhase(*game, Phase::Cleared, {.quiet = true});
   game->FormKeyDown(kVkShift);  // stage 2, whose limit is 2100
-  ASSERT_EQ(game->Stage, 2);
-  ASSERT_GT(game->TimeLeft, 2100);
+  ASSERT_EQ(game->state().Stage, 2);
+  ASSERT_GT(game->state().TimeLeft, 2100);
   platform.answers = {true};
   game->FormCloseQuery();
 
@@ -328,12 +321,12 @@ TEST_F(PhaseTest, ATimeLeftFromAnotherStageIsResumed) {
   Restart(6);
   game->T1Click();
   Tick(10);
-  ASSERT_EQ(game->Stage, 2);
+  ASSERT_EQ(game->state().Stage, 2);
   platform.answers = {true};
   game->FormCloseQuery();
 
   EXPECT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->Stage, 2);
+  EXPECT_EQ(game->state().Stage, 2);
 }
 
 // A perfect stage saved while a demonstration of it runs (the demonstration recounts the
@@ -343,11 +336,10 @@ TEST_F(PhaseTest, APerfectClearSavedDuringADemonstrationResumesAsPerfect) {
     SCOPED_TRACE(perfect ? "perfect" : "a plain clear");
     Start(11);
     game->FormKeyDown(kVkShift);
-    game->KaitoCount = 5;
-    game->SeikaiCount = perfect ? 6 : 4;
-    if (perfect) game->Score = game->StageStartScore + 600 + kPerfectBonus;
+    Arrange(*game, {.KaitoCount = 5, .SeikaiCount = perfect ? 6 : 4});
+    if (perfect) Arrange(*game, {.Score = game->state().StageStartScore + 600 + kPerfectBonus});
     EnterPhase(*game, Phase::Cleared);
-    ASSERT_EQ(FileName(game->form.ImgBanner.Picture), perfect ? "Perfect.bmp" : "StageClear.bmp");
+    ASSERT_EQ(FileName(game->state().form.ImgBanner.Picture), perfect ? "Perfect.bmp" : "StageClear.bmp");
     game->BtnDemoClick();
     for (int i = 0; i < 40; ++i) game->Timer1Timer();
     ASSERT_TRUE(game->DemoOn());
@@ -355,7 +347,7 @@ TEST_F(PhaseTest, APerfectClearSavedDuringADemonstrationResumesAsPerfect) {
     game->FormCloseQuery();
     ASSERT_TRUE(RunTitle(true));
     EXPECT_EQ(game->phase(), Phase::Cleared);
-    EXPECT_EQ(FileName(game->form.ImgBanner.Picture), perfect ? "Perfect.bmp" : "StageClear.bmp");
+    EXPECT_EQ(FileName(game->state().form.ImgBanner.Picture), perfect ? "Perfect.bmp" : "StageClear.bmp");
   }
 }
 

@@ -210,13 +210,13 @@ class RandomPlayer {
     if (!game_) return "(no game)";
     const Game& g = G();
     std::ostringstream out;
-    out << "Stage " << g.Stage << " Score " << g.Score << " Life " << g.Life << " Retry "
-        << g.RetryCount << " Cur (" << g.CurRow << "," << g.CurCol << ") KaitoPos " << g.KaitoPos
-        << " KaitoCount " << g.KaitoCount << " Seikai " << g.SeikaiCount << " Playing " << g.Playing()
+    out << "Stage " << g.state().Stage << " Score " << g.state().Score << " Life " << g.state().Life << " Retry "
+        << g.state().RetryCount << " Cur (" << g.state().CurRow << "," << g.state().CurCol << ") KaitoPos " << g.state().KaitoPos
+        << " KaitoCount " << g.state().KaitoCount << " Seikai " << g.state().SeikaiCount << " Playing " << g.Playing()
         << " Paused " << g.Paused() << " DemoOn " << g.DemoOn() << " NewGame " << g.NewGame() << " Clear "
-        << g.StageClear() << " Failed " << g.StageFailed() << " TimeLimitOn " << g.TimeLimitOn
-        << " TimeLeft " << g.TimeLeft << " T1 " << g.form.T1.Checked << " Timer "
-        << g.form.Timer1.Enabled << " residue " << model_.demoResidue;
+        << g.StageClear() << " Failed " << g.StageFailed() << " TimeLimitOn " << g.state().TimeLimitOn
+        << " TimeLeft " << g.state().TimeLeft << " T1 " << g.state().form.T1.Checked << " Timer "
+        << g.state().form.Timer1.Enabled << " residue " << model_.demoResidue;
     return out.str();
   }
   void Fail(const std::string& what, const std::vector<std::string>& details) {
@@ -252,7 +252,7 @@ class RandomPlayer {
 
   // `afterRun`: a program ran before in this folder, so its high score must come back.
   void NewProgram(bool afterRun) {
-    const int highScore = afterRun ? G().HighScore : (config_.lowHighScore ? 300 : 8100);
+    const int highScore = afterRun ? G().state().HighScore : (config_.lowHighScore ? 300 : 8100);
     if (config_.addedIdioms && afterRun && Chance(0.15)) {
       // The player edits the added-idiom file between two runs.
       tuikaVersion_ = 1 - tuikaVersion_;
@@ -263,9 +263,9 @@ class RandomPlayer {
     game_.reset();
     StartGame();
     Record("program start");
-    if (G().HighScore != highScore)
+    if (G().state().HighScore != highScore)
       Fail("the high score did not survive the restart",
-           {"expected " + std::to_string(highScore) + ", got " + std::to_string(G().HighScore)});
+           {"expected " + std::to_string(highScore) + ", got " + std::to_string(G().state().HighScore)});
     CheckState("start-up");
     if (!ok_) return;
 
@@ -278,7 +278,7 @@ class RandomPlayer {
       for (int i = 0; i < ticks && ok_; ++i) Tick("title tick");
       const std::size_t questions = platform_.questions.size();
       Key(kVkShift);
-      for (int i = 0; i < 12 && ok_ && G().form.Timer1.Enabled; ++i) Tick("tick after early Shift");
+      for (int i = 0; i < 12 && ok_ && G().state().form.Timer1.Enabled; ++i) Tick("tick after early Shift");
       if (ok_ && platform_.questions.size() != questions)
         Fail("the offer to resume came after a Shift before the tenth tick", {});
       return;
@@ -316,7 +316,7 @@ class RandomPlayer {
   }
 
   void ExpectTitleWaits() {
-    if (!G().NewGame() || G().form.LblYomi.Caption != kShiftPrompt || !G().form.LblYomi.Visible)
+    if (!G().NewGame() || G().state().form.LblYomi.Caption != kShiftPrompt || !G().state().form.LblYomi.Visible)
       Fail("after the tenth tick without resuming, the title does not wait for Shift", {});
   }
 
@@ -361,7 +361,7 @@ class RandomPlayer {
   void ResumeModel(const Snapshot& saved) {
     // Resuming marks every entry with the text of an added idiom of the round and counts each
     // one per slot; an idiom the file lacks is appended and counted once.
-    std::vector<std::u16string> tuika = G().TuikaJukugo;
+    std::vector<std::u16string> tuika = G().state().TuikaJukugo;
     std::vector<bool> marked(tuika.size(), false);
     int counted = 0;
     for (int k = 0; k < 6; ++k) {
@@ -401,14 +401,14 @@ class RandomPlayer {
 
   // ---- the events ----
 
-  bool Saveable() { return !G().NewGame() && !(G().Stage == 5 && G().StageClear()); }
+  bool Saveable() { return !G().NewGame() && !(G().state().Stage == 5 && G().StageClear()); }
 
   Ev Choose() {
     Game& g = G();
-    const bool timer = g.form.Timer1.Enabled;
-    const bool demoRunning = g.DemoOn() && g.form.BtnDemo.Caption == u"停止";
-    const bool cancel = g.form.BtnCancel.Enabled;
-    const bool demo = g.form.BtnDemo.Enabled;
+    const bool timer = g.state().form.Timer1.Enabled;
+    const bool demoRunning = g.DemoOn() && g.state().form.BtnDemo.Caption == u"停止";
+    const bool cancel = g.state().form.BtnCancel.Enabled;
+    const bool demo = g.state().form.BtnDemo.Enabled;
     std::vector<std::pair<Ev, double>> w;
     auto add = [&](Ev e, double weight, bool allowed = true) {
       if (allowed && weight > 0) w.emplace_back(e, weight);
@@ -452,7 +452,7 @@ class RandomPlayer {
       add(Ev::CloseNo, 0.04);
       add(Ev::Crash, 0.03);
       add(Ev::SaveNow, 0.2);
-      add(Ev::Idle, 0.4, g.TimeLimitOn && timer);
+      add(Ev::Idle, 0.4, g.state().TimeLimitOn && timer);
     } else {
       add(Ev::Shift, 40);
       add(Ev::Tick, 40, timer);
@@ -484,30 +484,30 @@ class RandomPlayer {
     const Game& g = G();
     int best = -1;
     for (int i = 0; i < 25; ++i) {
-      const TMap& leaf = g.Map[i / 5][i % 5];
+      const TMap& leaf = g.state().Map[i / 5][i % 5];
       if (leaf.Moji.empty() || leaf.JukugoNo < 0) continue;
       const auto rank = [&](int j) {
-        return g.Map[j / 5][j % 5].JukugoNo * 10 - g.Map[j / 5][j % 5].MojiNo;
+        return g.state().Map[j / 5][j % 5].JukugoNo * 10 - g.state().Map[j / 5][j % 5].MojiNo;
       };
       if (best < 0 || rank(i) > rank(best)) best = i;
     }
     if (best < 0) return RandomKey();
-    const TMap& cur = g.Map[g.CurRow][g.CurCol];
+    const TMap& cur = g.state().Map[g.state().CurRow][g.state().CurCol];
     if (!cur.Moji.empty()) {
-      if (g.CurRow * 5 + g.CurCol == best || Chance(0.5)) return kVkSpace;
+      if (g.state().CurRow * 5 + g.state().CurCol == best || Chance(0.5)) return kVkSpace;
       // Leaves the wrong character for an empty leaf: a life.
       static constexpr int dr[4] = {0, 0, 1, -1}, dc[4] = {1, -1, 0, 0};
       static constexpr int key[4] = {kVkRight, kVkLeft, kVkDown, kVkUp};
       for (int d = 0; d < 4; ++d) {
-        const int r = g.CurRow + dr[d], c = g.CurCol + dc[d];
-        if (r >= 0 && r < 5 && c >= 0 && c < 5 && g.Map[r][c].Moji.empty()) return key[d];
+        const int r = g.state().CurRow + dr[d], c = g.state().CurCol + dc[d];
+        if (r >= 0 && r < 5 && c >= 0 && c < 5 && g.state().Map[r][c].Moji.empty()) return key[d];
       }
       return kVkSpace;
     }
     if (const auto k = StepToward(g, best / 5, best % 5)) return *k;
     // Earlier mistakes walled the target in: any character that can be reached.
     for (int i = 0; i < 25; ++i)
-      if (!g.Map[i / 5][i % 5].Moji.empty())
+      if (!g.state().Map[i / 5][i % 5].Moji.empty())
         if (const auto k = StepToward(g, i / 5, i % 5)) return *k;
     return RandomKey();
   }
@@ -542,7 +542,7 @@ class RandomPlayer {
       case Ev::Idle: {
         // The player walks away from a timed round: ticks until something ends it.
         const int limit = 2500;
-        for (int i = 0; i < limit && ok_ && G().Playing() && G().form.Timer1.Enabled; ++i)
+        for (int i = 0; i < limit && ok_ && G().Playing() && G().state().form.Timer1.Enabled; ++i)
           Tick("Idle tick");
         break;
       }
@@ -589,8 +589,8 @@ class RandomPlayer {
             g.Playing(),
             g.Paused(),
             g.DemoOn(),
-            g.Blinking,
-            g.JukugoUsedCount + g.TuikaUsedCount};
+            g.state().Blinking,
+            g.state().JukugoUsedCount + g.state().TuikaUsedCount};
   }
   void After(const Before& b, const char* event, bool dealt) {
     Game& g = G();
@@ -608,17 +608,17 @@ class RandomPlayer {
       if (s == "ending1.wav") {
         ++tally_["failures"];
         const std::string e = event;
-        if (!g.form.ImgNyoro.Visible)
+        if (!g.state().form.ImgNyoro.Visible)
           ++tally_["failures by lost lives"];
         else if (e == "Space")
           ++tally_["failures by wrong answers"];
         else if (IsTick(event))
           ++tally_["failures by time-out"];
-        if (g.form.LblMsg.Caption.find(u"最初から") != std::u16string::npos)
+        if (g.state().form.LblMsg.Caption.find(u"最初から") != std::u16string::npos)
           ++tally_["games lost after the last retry"];
       }
     }
-    if (!b.blinking && g.Blinking) ++tally_["new high scores"];
+    if (!b.blinking && g.state().Blinking) ++tally_["new high scores"];
     if (!b.demoOn && g.DemoOn()) {
       ++tally_["demonstrations"];
       model_.demoResidue = true;
@@ -628,16 +628,16 @@ class RandomPlayer {
       // and eaten the whole board, leaving the slot-0 idiom in the answer row.
       ++tally_["completed demonstrations"];
       std::u16string row;
-      for (const Label& slot : g.form.LblKaito) row += slot.Caption;
+      for (const Label& slot : g.state().form.LblKaito) row += slot.Caption;
       std::vector<std::string> bad;
-      if (g.SeikaiCount != 6) bad.push_back("SeikaiCount " + std::to_string(g.SeikaiCount));
+      if (g.state().SeikaiCount != 6) bad.push_back("SeikaiCount " + std::to_string(g.state().SeikaiCount));
       if (CharactersOnBoard(g) != 0)
         bad.push_back(std::to_string(CharactersOnBoard(g)) + " characters left");
-      if (row != g.Mondai[0])
-        bad.push_back("answer row '" + U8(row) + "', slot 0 is '" + U8(g.Mondai[0]) + "'");
-      if (g.form.LblMsg.Caption != u"Shiftキーを押すと再開します。")
-        bad.push_back("bubble '" + U8(g.form.LblMsg.Caption) + "'");
-      if (g.form.BtnDemo.Enabled || g.form.BtnCancel.Enabled)
+      if (row != g.state().Mondai[0])
+        bad.push_back("answer row '" + U8(row) + "', slot 0 is '" + U8(g.state().Mondai[0]) + "'");
+      if (g.state().form.LblMsg.Caption != u"Shiftキーを押すと再開します。")
+        bad.push_back("bubble '" + U8(g.state().form.LblMsg.Caption) + "'");
+      if (g.state().form.BtnDemo.Enabled || g.state().form.BtnCancel.Enabled)
         bad.push_back("a button is still enabled");
       if (!bad.empty()) Fail("a demonstration ended without completing the board", bad);
     }
@@ -648,10 +648,10 @@ class RandomPlayer {
       model_.kaitoClamped = false;
       const double skills[] = {1.0, 1.0, 1.0, 0.97, 0.97, 0.9, 0.75, 0.5};
       skill_ = skills[Pick(8)];
-      const int now = g.JukugoUsedCount + g.TuikaUsedCount;
+      const int now = g.state().JukugoUsedCount + g.state().TuikaUsedCount;
       if (now == 6 && b.dealtCount + 6 != 6) ++tally_["pool refreshes"];
       if (now == 6) model_.tuikaCountAhead = 0;  // the counters started again from nothing
-      if (std::any_of(g.MondaiIndex.begin(), g.MondaiIndex.end(), [](int i) { return i >= 170; }))
+      if (std::any_of(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end(), [](int i) { return i >= 170; }))
         ++tally_["rounds with added idioms"];
       const std::vector<std::string> bad = CheckFreshDeal(g);
       if (!bad.empty())
@@ -669,7 +669,7 @@ class RandomPlayer {
       return static_cast<int>(v);
     };
     if (bytes.size() != static_cast<std::size_t>(kRecordSize) || field(472) != 0 ||
-        field(480) != G().HighScore)
+        field(480) != G().state().HighScore)
       Fail("the record written at the game clear does not hold stage 0 and the high score", {});
   }
 
@@ -692,7 +692,7 @@ class RandomPlayer {
 
   void Button(bool cancel) {
     const Before b = Mark();
-    const bool wasRunning = G().form.BtnDemo.Caption == u"停止";
+    const bool wasRunning = G().state().form.BtnDemo.Caption == u"停止";
     Record(cancel ? "BtnCancelClick" : "BtnDemoClick");
     if (cancel) {
       ++tally_["resets"];
@@ -711,7 +711,7 @@ class RandomPlayer {
     Record("G1Click");
     G().G1Click();
     if (!b.paused && G().Paused()) ++tally_["time-limit pauses"];
-    if (b.demoOn && G().form.BtnDemo.Caption == u"正解例" && !G().form.Timer1.Enabled)
+    if (b.demoOn && G().state().form.BtnDemo.Caption == u"正解例" && !G().state().form.Timer1.Enabled)
       ++tally_["paused demonstrations"];
     After(b, "G1Click", false);
   }
@@ -723,7 +723,7 @@ class RandomPlayer {
     platform_.answers.push_back(yes);
     ArmNestedTicks();
     const Before b = Mark();
-    const bool checked = G().form.T1.Checked;
+    const bool checked = G().state().form.T1.Checked;
     Record(std::string(on ? "T1Click" : "T2Click") + (yes ? " answered Yes" : " answered No"));
     if (on)
       G().T1Click();
@@ -731,7 +731,7 @@ class RandomPlayer {
       G().T2Click();
     platform_.whileAsking = nullptr;
     platform_.answers.clear();
-    if (checked != G().form.T1.Checked) ++tally_["time-limit switches"];
+    if (checked != G().state().form.T1.Checked) ++tally_["time-limit switches"];
     After(b, on ? "T1Click" : "T2Click", false);
   }
 
@@ -779,7 +779,7 @@ class RandomPlayer {
     for (int k = 0; k < 6; ++k) {
       if (s.mondaiIndex[k] < 170) continue;
       outside = outside || lost(s.mondai[k]) || lost(s.meaning[k]) || lost(s.reading[k]);
-      repeated = repeated || std::count(G().TuikaJukugo.begin(), G().TuikaJukugo.end(),
+      repeated = repeated || std::count(G().state().TuikaJukugo.begin(), G().state().TuikaJukugo.end(),
                                         s.mondai[k]) > 1;
     }
     for (const std::u16string& caption : s.kaitoCaption) outside = outside || lost(caption);

@@ -20,77 +20,77 @@ TEST_F(PersistTest, RecordFromLayoutTableRestoresEveryField) {
 
   EXPECT_FALSE(g.NewGame());
   for (int n = 0; n < 6; ++n) {
-    EXPECT_EQ(g.MondaiIndex[n], s.mondai[n]);
-    EXPECT_EQ(g.Mondai[n], g.Jukugo[s.mondai[n]]);
+    EXPECT_EQ(g.state().MondaiIndex[n], s.mondai[n]);
+    EXPECT_EQ(g.state().Mondai[n], g.state().Jukugo[s.mondai[n]]);
   }
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE("leaf " + std::to_string(i));
-    const TMap& m = g.Map[i / 5][i % 5];
+    const TMap& m = g.state().Map[i / 5][i % 5];
     EXPECT_EQ(m.JukugoNo, s.Slot(i));
     EXPECT_EQ(m.MojiNo, s.Pos(i));
     EXPECT_EQ(m.OrgJukugoNo, s.OrgSlot(i));
     EXPECT_EQ(m.OrgMojiNo, s.OrgPos(i));
     const std::u16string want =
-        s.Slot(i) < 0 ? u"" : g.Jukugo[s.mondai[s.Slot(i)]].substr(s.Pos(i) - 1, 1);
+        s.Slot(i) < 0 ? u"" : g.state().Jukugo[s.mondai[s.Slot(i)]].substr(s.Pos(i) - 1, 1);
     EXPECT_EQ(m.Moji, want);
-    EXPECT_EQ(g.form.LblMoji[i].Caption, want);
+    EXPECT_EQ(g.state().form.LblMoji[i].Caption, want);
   }
   const auto used = s.Used();
-  for (int i = 0; i < 170; ++i) EXPECT_EQ(g.JukugoUsed[i], used[i] != 0) << i;
-  EXPECT_EQ(g.JukugoUsedCount, 10);
-  EXPECT_EQ(g.Stage, 3);
-  EXPECT_EQ(g.form.LblStage.Caption, u"3回目");
-  EXPECT_EQ(g.CurRow, 1);
-  EXPECT_EQ(g.CurCol, 2);
-  EXPECT_EQ(g.form.ImgNyoro.Left, g.Map[1][2].Left - 10);
-  EXPECT_EQ(g.form.ImgNyoro.Top, g.Map[1][2].Top + 5);
-  EXPECT_EQ(g.Life, 2);
-  EXPECT_EQ(g.form.ProgressBar1.Max, 3);
-  EXPECT_EQ(g.form.ProgressBar1.Position, 2);
-  EXPECT_EQ(g.form.LblLife.Caption, u"2");
-  EXPECT_EQ(g.form.LblLifeMax.Caption, u"3");
-  EXPECT_EQ(g.Facing, 1);
-  EXPECT_EQ(g.StartRow, 2);
-  EXPECT_EQ(g.StartCol, 3);
-  EXPECT_EQ(g.KaitoPos, 2);
-  EXPECT_EQ(g.form.LblKaito[0].BackColor, clFuchsia);
-  EXPECT_EQ(g.form.LblKaito[1].BackColor, clFuchsia);
-  EXPECT_EQ(g.form.LblKaito[2].BackColor, clMedGray);
-  EXPECT_EQ(g.form.LblKaito[3].BackColor, clFuchsia);
-  EXPECT_EQ(g.KaitoCount, 3);
-  EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"4");
-  EXPECT_EQ(g.CurJukugo, s.curJukugo);
-  EXPECT_EQ(g.Score, 1230);
-  EXPECT_EQ(g.form.LblScore.Caption, u"1230 ");
-  EXPECT_EQ(g.StageStartScore, 900);
+  for (int i = 0; i < 170; ++i) EXPECT_EQ(g.state().JukugoUsed[i], used[i] != 0) << i;
+  EXPECT_EQ(g.state().JukugoUsedCount, 10);
+  EXPECT_EQ(g.state().Stage, 3);
+  EXPECT_EQ(g.state().form.LblStage.Caption, u"3回目");
+  EXPECT_EQ(g.state().CurRow, 1);
+  EXPECT_EQ(g.state().CurCol, 2);
+  EXPECT_EQ(g.state().form.ImgNyoro.Left, g.state().Map[1][2].Left - 10);
+  EXPECT_EQ(g.state().form.ImgNyoro.Top, g.state().Map[1][2].Top + 5);
+  EXPECT_EQ(g.state().Life, 2);
+  EXPECT_EQ(g.state().form.ProgressBar1.Max, 3);
+  EXPECT_EQ(g.state().form.ProgressBar1.Position, 2);
+  EXPECT_EQ(g.state().form.LblLife.Caption, u"2");
+  EXPECT_EQ(g.state().form.LblLifeMax.Caption, u"3");
+  EXPECT_EQ(g.state().Facing, 1);
+  EXPECT_EQ(g.state().StartRow, 2);
+  EXPECT_EQ(g.state().StartCol, 3);
+  EXPECT_EQ(g.state().KaitoPos, 2);
+  EXPECT_EQ(g.state().form.LblKaito[0].BackColor, clFuchsia);
+  EXPECT_EQ(g.state().form.LblKaito[1].BackColor, clFuchsia);
+  EXPECT_EQ(g.state().form.LblKaito[2].BackColor, clMedGray);
+  EXPECT_EQ(g.state().form.LblKaito[3].BackColor, clFuchsia);
+  EXPECT_EQ(g.state().KaitoCount, 3);
+  EXPECT_EQ(g.state().form.LblKaitoJukugoNo.Caption, u"4");
+  EXPECT_EQ(g.state().CurJukugo, s.curJukugo);
+  EXPECT_EQ(g.state().Score, 1230);
+  EXPECT_EQ(g.state().form.LblScore.Caption, u"1230 ");
+  EXPECT_EQ(g.state().StageStartScore, 900);
   EXPECT_TRUE(g.Playing());
-  EXPECT_EQ(g.TimeLeft, 1500);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"2\"30 ");
-  EXPECT_EQ(g.SeikaiCount, 2);
-  EXPECT_EQ(g.form.LblSeikaiCount.Caption, u"正解:2");
+  EXPECT_EQ(g.state().TimeLeft, 1500);
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"2\"30 ");
+  EXPECT_EQ(g.state().SeikaiCount, 2);
+  EXPECT_EQ(g.state().form.LblSeikaiCount.Caption, u"正解:2");
   EXPECT_FALSE(g.StageClear());
   EXPECT_FALSE(g.StageFailed());
-  EXPECT_FALSE(g.TimeLimitOn);
-  EXPECT_EQ(g.RetryCount, 1);
-  EXPECT_EQ(g.form.LblMissCount.Caption, u"やり直し\r　1回目");
-  EXPECT_EQ(g.HighScore, 8100);
+  EXPECT_FALSE(g.state().TimeLimitOn);
+  EXPECT_EQ(g.state().RetryCount, 1);
+  EXPECT_EQ(g.state().form.LblMissCount.Caption, u"やり直し\r　1回目");
+  EXPECT_EQ(g.state().HighScore, 8100);
   // The texts come from the INI file.
-  const SavedTexts texts = TextsOf(s, g.Mondai);
+  const SavedTexts texts = TextsOf(s, g.state().Mondai);
   ASSERT_FALSE(texts.kaitoran[1].empty());
   ASSERT_FALSE(texts.imi.empty());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.form.LblKaito[i].Caption, texts.kaitoran[i]) << i;
-  EXPECT_EQ(g.form.LblImi.Caption, texts.imi);
-  EXPECT_TRUE(g.form.LblImi.Visible);
-  EXPECT_EQ(g.form.LblSeikai.Caption, texts.seikai);
-  EXPECT_EQ(g.form.LblYomi.Caption, texts.yomi);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.state().form.LblKaito[i].Caption, texts.kaitoran[i]) << i;
+  EXPECT_EQ(g.state().form.LblImi.Caption, texts.imi);
+  EXPECT_TRUE(g.state().form.LblImi.Visible);
+  EXPECT_EQ(g.state().form.LblSeikai.Caption, texts.seikai);
+  EXPECT_EQ(g.state().form.LblYomi.Caption, texts.yomi);
   // The title gives way to the game, with both buttons usable.
-  EXPECT_FALSE(g.form.ImgBanner.Visible);
-  EXPECT_FALSE(g.form.ImgRogo.Visible);
-  EXPECT_FALSE(g.form.ImgFukidashi.Visible);
-  EXPECT_FALSE(g.form.LblMsg.Visible);
-  EXPECT_TRUE(g.form.LblSetumei.Visible);
-  EXPECT_TRUE(g.form.BtnCancel.Enabled);
-  EXPECT_TRUE(g.form.BtnDemo.Enabled);
+  EXPECT_FALSE(g.state().form.ImgBanner.Visible);
+  EXPECT_FALSE(g.state().form.ImgRogo.Visible);
+  EXPECT_FALSE(g.state().form.ImgFukidashi.Visible);
+  EXPECT_FALSE(g.state().form.LblMsg.Visible);
+  EXPECT_TRUE(g.state().form.LblSetumei.Visible);
+  EXPECT_TRUE(g.state().form.BtnCancel.Enabled);
+  EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
   EXPECT_TRUE(platform.sounds.empty());
 }
 
@@ -140,8 +140,7 @@ TEST_F(PersistTest, TimeLimitFlagIsTheMenuCheckNotTheRunningFlag) {
   Start();
   SavedGame s;
   PutIntoGame(*game, s);
-  game->TimeLimitOn = false;
-  game->TimeLimitMode = true;
+  Arrange(*game, {.TimeLimitMode = true, .TimeLimitOn = false});
   platform.answers = {true};
   game->FormCloseQuery();
   EXPECT_EQ(dir.Read("data/record2.dat").at(478), '\x01');
@@ -200,9 +199,9 @@ TEST_F(PersistTest, StartUpReadsTheHighScoreFromWhateverFileThereIs) {
     expected.resize(688, '\0');
     // A file cut inside the high score leaves zeros for the missing bytes.
     const int want = c.highScore;
-    EXPECT_EQ(game->HighScore, want);
-    EXPECT_EQ(game->form.LblHighScore.Caption, ToU16(want) + u" ");
-    EXPECT_EQ(std::string(game->SaveRecord.begin(), game->SaveRecord.end()), expected);
+    EXPECT_EQ(game->state().HighScore, want);
+    EXPECT_EQ(game->state().form.LblHighScore.Caption, ToU16(want) + u" ");
+    EXPECT_EQ(std::string(game->state().SaveRecord.begin(), game->state().SaveRecord.end()), expected);
   }
 }
 

@@ -30,10 +30,10 @@ TEST_F(PersistTest, AGameSavedWithAnEarlierWordingOfAMeaningResumesAsSaved) {
     dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection(texts)));
     ASSERT_TRUE(RunTitle(true));
     ExpectConsistentGame(*game);
-    EXPECT_EQ(game->Stage, s.stage);
-    EXPECT_EQ(game->form.LblImi.Caption, c.before);
-    EXPECT_EQ(game->form.LblYomi.Caption, texts.yomi);
-    EXPECT_EQ(game->form.LblSeikai.Caption, texts.seikai);
+    EXPECT_EQ(game->state().Stage, s.stage);
+    EXPECT_EQ(game->state().form.LblImi.Caption, c.before);
+    EXPECT_EQ(game->state().form.LblYomi.Caption, texts.yomi);
+    EXPECT_EQ(game->state().form.LblSeikai.Caption, texts.seikai);
   }
 }
 

@@ -21,12 +21,12 @@ class RoundTest : public GameTest {
  protected:
   // The life label's left edge for a number of lives on a bar of `max`.
   int LifeLabelLeft(int life, int max) const {
-    const ProgressBar& bar = game->form.ProgressBar1;
+    const ProgressBar& bar = game->state().form.ProgressBar1;
     return bar.Left + bar.Width * life / max;
   }
   void ExpectLives(int life, int max) {
-    const MainForm& f = game->form;
-    EXPECT_EQ(game->Life, life);
+    const MainForm& f = game->state().form;
+    EXPECT_EQ(game->state().Life, life);
     EXPECT_EQ(f.ProgressBar1.Max, max);
     EXPECT_EQ(f.ProgressBar1.Position, life);
     EXPECT_EQ(f.LblLife.Caption, ToU16(life));
@@ -38,54 +38,49 @@ class RoundTest : public GameTest {
 TEST_F(RoundTest, FirstRoundOfANewGame) {
   Game& g = Start();
   // Left-overs of an earlier round that StartRound must clear.
-  g.KaitoCount = 3;
-  g.KaitoPos = 2;
-  g.SeikaiCount = 2;
-  g.CurJukugo = 17;
-  g.form.ImgNyoro.Visible = false;
-  g.Kaitoran[1] = u"字";
-  g.KaitoFixed[1] = false;
-  g.ImiText = g.YomiText = g.SeikaiText = u"何か";
-  g.ImiShown = g.YomiShown = g.SeikaiShown = true;
-  g.form.LblSeikaiHantei.Caption = u"何か";
-  g.form.LblSeikaiHantei.Visible = true;
+  Arrange(g, {.KaitoPos = 2, .KaitoCount = 3, .SeikaiCount = 2, .CurJukugo = 17});
+  ControlsOf(g).ImgNyoro.Visible = false;
+  PutAnswer(g, 1, u"字", false);
+  Arrange(g, {.ImiText = u"何か", .ImiShown = true, .YomiText = u"何か", .YomiShown = true,
+              .SeikaiText = u"何か", .SeikaiShown = true});
+  ControlsOf(g).LblSeikaiHantei.Caption = u"何か";
+  ControlsOf(g).LblSeikaiHantei.Visible = true;
   g.DrawFacts();
-  g.Map[1][1].Moji = u"字";
-  g.Map[1][1].JukugoNo = 4;
-  g.form.LblMoji[6].Caption = u"字";
-  g.TimerOn = false;
+  PutLeaf(g, 1, 1, u"字", 4, g.state().Map[1][1].MojiNo);
+  ControlsOf(g).LblMoji[6].Caption = u"字";
+  Arrange(g, {.TimerOn = false});
 
   g.StartRound();
 
-  EXPECT_EQ(g.Stage, 1);
+  EXPECT_EQ(g.state().Stage, 1);
   EXPECT_EQ(g.phase(), Phase::Title);  // the phase that follows is the caller's to enter
-  EXPECT_EQ(g.RetryCount, 0);
-  EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
-  EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
+  EXPECT_EQ(g.state().RetryCount, 0);
+  EXPECT_EQ(g.state().form.LblStage.Caption, u"1回目");
+  EXPECT_EQ(g.state().form.LblMissCount.Caption, MissText(0));
   ExpectLives(5, 5);
-  EXPECT_EQ(g.form.LblLife.Left, g.form.ProgressBar1.Left + g.form.ProgressBar1.Width);
-  EXPECT_EQ(g.form.LblScore.Caption, u"0 ");
+  EXPECT_EQ(g.state().form.LblLife.Left, g.state().form.ProgressBar1.Left + g.state().form.ProgressBar1.Width);
+  EXPECT_EQ(g.state().form.LblScore.Caption, u"0 ");
   EXPECT_EQ(CountMoji(g), 0);
-  EXPECT_EQ(g.Map[1][1].JukugoNo, -1);
-  EXPECT_TRUE(g.form.LblMoji[6].Caption.empty());
-  EXPECT_TRUE(g.form.ImgNyoro.Visible);
-  EXPECT_EQ(g.KaitoCount, 0);
-  EXPECT_EQ(g.KaitoPos, 0);
-  EXPECT_EQ(g.SeikaiCount, 0);
-  EXPECT_EQ(g.CurJukugo, -1);
-  EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"1");
-  EXPECT_EQ(g.form.LblSeikaiCount.Caption, u"正解:0");
-  for (const Label& slot : g.form.LblKaito) {
+  EXPECT_EQ(g.state().Map[1][1].JukugoNo, -1);
+  EXPECT_TRUE(g.state().form.LblMoji[6].Caption.empty());
+  EXPECT_TRUE(g.state().form.ImgNyoro.Visible);
+  EXPECT_EQ(g.state().KaitoCount, 0);
+  EXPECT_EQ(g.state().KaitoPos, 0);
+  EXPECT_EQ(g.state().SeikaiCount, 0);
+  EXPECT_EQ(g.state().CurJukugo, -1);
+  EXPECT_EQ(g.state().form.LblKaitoJukugoNo.Caption, u"1");
+  EXPECT_EQ(g.state().form.LblSeikaiCount.Caption, u"正解:0");
+  for (const Label& slot : g.state().form.LblKaito) {
     EXPECT_TRUE(slot.Caption.empty());
     EXPECT_EQ(slot.BackColor, clFuchsia);
   }
-  EXPECT_FALSE(g.form.LblSeikaiHantei.Visible);
-  for (const Label* l : {&g.form.LblImi, &g.form.LblYomi, &g.form.LblSeikai}) {
+  EXPECT_FALSE(g.state().form.LblSeikaiHantei.Visible);
+  for (const Label* l : {&g.state().form.LblImi, &g.state().form.LblYomi, &g.state().form.LblSeikai}) {
     EXPECT_TRUE(l->Caption.empty());
     EXPECT_FALSE(l->Visible);
   }
-  EXPECT_TRUE(g.form.Timer1.Enabled);
-  EXPECT_FALSE(g.TimeLimitOn);
+  EXPECT_TRUE(g.state().form.Timer1.Enabled);
+  EXPECT_FALSE(g.state().TimeLimitOn);
 }
 
 TEST_F(RoundTest, StageAdvance) {
@@ -109,30 +104,27 @@ TEST_F(RoundTest, StageAdvance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game& g = Start();
-    g.Stage = c.stage;
+    Arrange(g, {.Stage = c.stage});
     if (c.phase != Phase::Title) EnterPhase(g, c.phase);
-    g.Score = c.score;
-    g.StageStartScore = 77;
-    g.RetryCount = c.retries;
-    g.HighScore = c.highScore;
-    g.form.LblHighScore.Caption.clear();
+    Arrange(g, {.Score = c.score, .StageStartScore = 77, .RetryCount = c.retries, .HighScore = c.highScore});
+    ControlsOf(g).LblHighScore.Caption.clear();
     g.FormKeyDown(kVkShift);
     EXPECT_EQ(g.phase(), Phase::Playing);
-    EXPECT_EQ(g.Stage, c.stageAfter);
-    EXPECT_EQ(g.Score, c.scoreAfter);
-    EXPECT_EQ(g.StageStartScore, c.stageStartAfter);
-    EXPECT_EQ(g.RetryCount, 0);
+    EXPECT_EQ(g.state().Stage, c.stageAfter);
+    EXPECT_EQ(g.state().Score, c.scoreAfter);
+    EXPECT_EQ(g.state().StageStartScore, c.stageStartAfter);
+    EXPECT_EQ(g.state().RetryCount, 0);
     EXPECT_FALSE(g.StageClear());
     EXPECT_FALSE(g.NewGame());
     EXPECT_FALSE(g.StageFailed());
-    EXPECT_EQ(g.form.LblStage.Caption, ToU16(c.stageAfter) + u"回目");
-    EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
-    EXPECT_EQ(g.form.LblMissCount.Caption, c.missText);
+    EXPECT_EQ(g.state().form.LblStage.Caption, ToU16(c.stageAfter) + u"回目");
+    EXPECT_EQ(g.state().form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
+    EXPECT_EQ(g.state().form.LblMissCount.Caption, c.missText);
     ExpectLives(c.lives, c.lives);
     if (c.stage == 5) {
-      EXPECT_EQ(g.form.LblHighScore.Caption, ToU16(c.highScore) + u" ");
+      EXPECT_EQ(g.state().form.LblHighScore.Caption, ToU16(c.highScore) + u" ");
     } else {
-      EXPECT_TRUE(g.form.LblHighScore.Caption.empty());
+      EXPECT_TRUE(g.state().form.LblHighScore.Caption.empty());
     }
   }
 }
@@ -142,32 +134,32 @@ TEST_F(RoundTest, EachStageAllowsAsManyRetriesAsLives) {
     SCOPED_TRACE(::testing::Message() << "stage " << stage);
     Game& g = Start(stage);
     EnterStage(g, stage, 300);
-    const int entered = g.StageStartScore;
+    const int entered = g.state().StageStartScore;
     ASSERT_EQ(entered, 300 * (stage - 1));
     const int retries = 6 - stage;
     for (int failure = 1; failure <= retries + 1; ++failure) {
       SCOPED_TRACE(::testing::Message() << "failure " << failure);
-      g.Score = entered + 150;  // won in the failed attempt, and lost again by the retry
+      Arrange(g, {.Score = entered + 150});  // won in the failed attempt, and lost again by the retry
       g.FailStage();
-      EXPECT_EQ(g.RetryCount, failure);
-      EXPECT_TRUE(g.form.LblMsg.Visible);
-      EXPECT_EQ(g.form.LblMsg.Caption, failure <= retries ? kResume : kRestart);
+      EXPECT_EQ(g.state().RetryCount, failure);
+      EXPECT_TRUE(g.state().form.LblMsg.Visible);
+      EXPECT_EQ(g.state().form.LblMsg.Caption, failure <= retries ? kResume : kRestart);
       BeginAttempt(g);
       if (failure <= retries) {
-        EXPECT_EQ(g.Stage, stage);
-        EXPECT_EQ(g.Score, entered);
-        EXPECT_EQ(g.StageStartScore, entered);
-        EXPECT_EQ(g.form.LblMissCount.Caption, MissText(failure));
+        EXPECT_EQ(g.state().Stage, stage);
+        EXPECT_EQ(g.state().Score, entered);
+        EXPECT_EQ(g.state().StageStartScore, entered);
+        EXPECT_EQ(g.state().form.LblMissCount.Caption, MissText(failure));
       } else {
-        EXPECT_EQ(g.Stage, 1);
-        EXPECT_EQ(g.Score, 0);
-        EXPECT_EQ(g.StageStartScore, 0);
-        EXPECT_EQ(g.RetryCount, 0);
-        EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
-        EXPECT_EQ(g.form.LblMissCount.Caption, MissText(0));
+        EXPECT_EQ(g.state().Stage, 1);
+        EXPECT_EQ(g.state().Score, 0);
+        EXPECT_EQ(g.state().StageStartScore, 0);
+        EXPECT_EQ(g.state().RetryCount, 0);
+        EXPECT_EQ(g.state().form.LblStage.Caption, u"1回目");
+        EXPECT_EQ(g.state().form.LblMissCount.Caption, MissText(0));
       }
       EXPECT_FALSE(g.StageFailed());
-      ExpectLives(g.LifeMax[g.Stage], g.LifeMax[g.Stage]);
+      ExpectLives(g.state().LifeMax[g.state().Stage], g.state().LifeMax[g.state().Stage]);
     }
   }
 }
@@ -192,25 +184,25 @@ TEST_F(RoundTest, FailStageAnnouncesTheFailure) {
     SCOPED_TRACE(c.name);
     Game& g = Start();
     EnterStage(g, 2);
-    g.RetryCount = c.retriesBefore;
+    Arrange(g, {.RetryCount = c.retriesBefore});
     platform.sounds.clear();
-    const int row = g.CurRow, col = g.CurCol;
+    const int row = g.state().CurRow, col = g.state().CurCol;
     const int characters = CountMoji(g);
     g.FailStage(c.lifeLoss);
     EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
     EXPECT_FALSE(g.Playing());
     EXPECT_TRUE(g.StageFailed());
-    EXPECT_EQ(g.form.ImgNyoro.Visible, c.crawlerVisible);
-    EXPECT_FALSE(g.form.BtnCancel.Enabled);
-    EXPECT_EQ(g.RetryCount, c.retriesBefore + 1);
-    EXPECT_TRUE(g.form.ImgFukidashi.Visible);
-    EXPECT_EQ(g.form.LblMsg.Caption, c.message);
-    EXPECT_TRUE(g.form.ImgBanner.Visible);
-    EXPECT_EQ(FileName(g.form.ImgBanner.Picture), "GameOver.bmp");
+    EXPECT_EQ(g.state().form.ImgNyoro.Visible, c.crawlerVisible);
+    EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+    EXPECT_EQ(g.state().RetryCount, c.retriesBefore + 1);
+    EXPECT_TRUE(g.state().form.ImgFukidashi.Visible);
+    EXPECT_EQ(g.state().form.LblMsg.Caption, c.message);
+    EXPECT_TRUE(g.state().form.ImgBanner.Visible);
+    EXPECT_EQ(FileName(g.state().form.ImgBanner.Picture), "GameOver.bmp");
     // The board and the crawler's place stay as they were.
     EXPECT_EQ(CountMoji(g), characters);
-    EXPECT_EQ(g.CurRow, row);
-    EXPECT_EQ(g.CurCol, col);
+    EXPECT_EQ(g.state().CurRow, row);
+    EXPECT_EQ(g.state().CurCol, col);
   }
 }
 
@@ -237,28 +229,28 @@ TEST_F(RoundTest, LosingLives) {
     Game& g = Start();
     EnterStage(g, c.stage);
     for (int i = 0; i < c.livesLost; ++i) g.LoseLife();
-    g.Score = c.score;
+    Arrange(g, {.Score = c.score});
     platform.sounds.clear();
-    const int max = g.LifeMax[c.stage];
+    const int max = g.state().LifeMax[c.stage];
     g.LoseLife();
-    EXPECT_EQ(g.Life, c.lifeAfter);
-    EXPECT_EQ(g.form.ProgressBar1.Position, c.lifeAfter);
-    EXPECT_EQ(g.Score, c.scoreAfter);
-    EXPECT_EQ(g.form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
+    EXPECT_EQ(g.state().Life, c.lifeAfter);
+    EXPECT_EQ(g.state().form.ProgressBar1.Position, c.lifeAfter);
+    EXPECT_EQ(g.state().Score, c.scoreAfter);
+    EXPECT_EQ(g.state().form.LblScore.Caption, ToU16(c.scoreAfter) + u" ");
     EXPECT_EQ(g.StageFailed(), c.failed);
     EXPECT_EQ(g.Playing(), !c.failed);
-    EXPECT_EQ(g.form.ImgNyoro.Visible, !c.failed);
+    EXPECT_EQ(g.state().form.ImgNyoro.Visible, !c.failed);
     if (c.failed) {
       // The label stays at the last life it showed.
-      EXPECT_EQ(g.form.LblLife.Caption, u"0");
-      EXPECT_EQ(g.form.LblLife.Left, LifeLabelLeft(0, max));
+      EXPECT_EQ(g.state().form.LblLife.Caption, u"0");
+      EXPECT_EQ(g.state().form.LblLife.Left, LifeLabelLeft(0, max));
       EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
-      EXPECT_EQ(g.RetryCount, 1);
-      EXPECT_EQ(g.form.LblMsg.Caption, kResume);
+      EXPECT_EQ(g.state().RetryCount, 1);
+      EXPECT_EQ(g.state().form.LblMsg.Caption, kResume);
     } else {
       ExpectLives(c.lifeAfter, max);
       EXPECT_TRUE(platform.sounds.empty());
-      EXPECT_FALSE(g.form.LblMsg.Visible);
+      EXPECT_FALSE(g.state().form.LblMsg.Visible);
     }
   }
 }
@@ -266,18 +258,18 @@ TEST_F(RoundTest, LosingLives) {
 TEST_F(RoundTest, LastLifeWithoutRetriesUsesTheLifeLossWording) {
   Game& g = Start();
   EnterStage(g, 5);
-  g.RetryCount = 1;  // the one retry of stage 5 is used
-  g.Score = 5;
+  Arrange(g, {.RetryCount = 1});  // the one retry of stage 5 is used
+  Arrange(g, {.Score = 5});
   g.LoseLife();
   g.LoseLife();
-  EXPECT_EQ(g.Life, -1);
-  EXPECT_EQ(g.form.LblLife.Caption, u"0");
-  EXPECT_FALSE(g.form.ImgNyoro.Visible);
-  EXPECT_EQ(g.form.LblMsg.Caption, kRestartAfterLife);
-  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.state().Life, -1);
+  EXPECT_EQ(g.state().form.LblLife.Caption, u"0");
+  EXPECT_FALSE(g.state().form.ImgNyoro.Visible);
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kRestartAfterLife);
+  EXPECT_EQ(g.state().Score, 0);
   BeginAttempt(g);
-  EXPECT_EQ(g.Stage, 1);
-  EXPECT_TRUE(g.form.ImgNyoro.Visible);
+  EXPECT_EQ(g.state().Stage, 1);
+  EXPECT_TRUE(g.state().form.ImgNyoro.Visible);
 }
 
 TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
@@ -285,16 +277,15 @@ TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
     SCOPED_TRACE(failed ? "after a failure" : "after a clear");
     Game& g = Start();
     EnterStage(g, 3, 200);
-    g.Score = 555;
-    g.RetryCount = 2;
+    Arrange(g, {.Score = 555, .RetryCount = 2});
     g.LoseLife();
     EnterPhase(g, failed ? Phase::DemoFailed : Phase::DemoCleared);
     g.StartRound();
     g.MakeBoard(6);
-    EXPECT_EQ(g.Stage, 3);
-    EXPECT_EQ(g.Score, 545);
-    EXPECT_EQ(g.StageStartScore, 400);
-    EXPECT_EQ(g.RetryCount, 2);
+    EXPECT_EQ(g.state().Stage, 3);
+    EXPECT_EQ(g.state().Score, 545);
+    EXPECT_EQ(g.state().StageStartScore, 400);
+    EXPECT_EQ(g.state().RetryCount, 2);
     EXPECT_EQ(g.StageClear(), !failed);
     EXPECT_EQ(g.StageFailed(), failed);
     EXPECT_FALSE(g.NewGame());
@@ -305,70 +296,67 @@ TEST_F(RoundTest, StartRoundDuringADemonstrationKeepsTheBookkeeping) {
 
 TEST_F(RoundTest, TimeLimitIsSetFromTheMenuAndNeverClearedByARound) {
   Game& g = Start();
-  g.TimeLimitMode = true;
+  Arrange(g, {.TimeLimitMode = true});
   EnterStage(g, 2);
-  EXPECT_TRUE(g.TimeLimitOn);
-  EXPECT_EQ(g.TimeLeft, 2100);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"3\"30 ");
-  g.TimeLimitMode = false;
-  g.TimeLeft = 5;
+  EXPECT_TRUE(g.state().TimeLimitOn);
+  EXPECT_EQ(g.state().TimeLeft, 2100);
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"3\"30 ");
+  Arrange(g, {.TimeLeft = 5, .TimeLimitMode = false});
   BeginAttempt(g);
-  EXPECT_TRUE(g.TimeLimitOn);
-  EXPECT_EQ(g.TimeLeft, 2100);
+  EXPECT_TRUE(g.state().TimeLimitOn);
+  EXPECT_EQ(g.state().TimeLeft, 2100);
   // Without the mode the clock is left alone.
   Game& h = Start();
-  h.TimeLeft = 33;
+  Arrange(h, {.TimeLeft = 33});
   BeginAttempt(h);
-  EXPECT_FALSE(h.TimeLimitOn);
-  EXPECT_EQ(h.TimeLeft, 33);
+  EXPECT_FALSE(h.state().TimeLimitOn);
+  EXPECT_EQ(h.state().TimeLeft, 33);
 }
 
 TEST_F(RoundTest, ResetButtonWithARetryLeftStartsTheNextAttemptAtOnce) {
   Game& g = Start();
   EnterStage(g, 2, 300);
-  g.RetryCount = 1;
-  g.Score = 450;
-  g.form.ImgFukidashi.Visible = g.form.LblMsg.Visible = true;
-  const auto board = g.MondaiIndex;
+  Arrange(g, {.Score = 450, .RetryCount = 1});
+  ControlsOf(g).ImgFukidashi.Visible = ControlsOf(g).LblMsg.Visible = true;
+  const auto board = g.state().MondaiIndex;
   platform.sounds.clear();
   g.BtnCancelClick();
-  EXPECT_EQ(g.RetryCount, 2);
+  EXPECT_EQ(g.state().RetryCount, 2);
   EXPECT_TRUE(g.Playing());
   EXPECT_FALSE(g.Paused());
   EXPECT_FALSE(g.StageFailed());
-  EXPECT_EQ(g.Stage, 2);
-  EXPECT_EQ(g.Score, 300);
-  EXPECT_EQ(g.form.LblMissCount.Caption, MissText(2));
+  EXPECT_EQ(g.state().Stage, 2);
+  EXPECT_EQ(g.state().Score, 300);
+  EXPECT_EQ(g.state().form.LblMissCount.Caption, MissText(2));
   EXPECT_EQ(CountMoji(g), 24);
-  EXPECT_NE(g.MondaiIndex, board);
-  EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
-  EXPECT_TRUE(g.form.BtnDemo.Enabled);
-  EXPECT_FALSE(g.form.ImgFukidashi.Visible);
-  EXPECT_FALSE(g.form.LblMsg.Visible);
+  EXPECT_NE(g.state().MondaiIndex, board);
+  EXPECT_EQ(g.state().form.BtnDemo.Caption, u"正解例");
+  EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
+  EXPECT_FALSE(g.state().form.ImgFukidashi.Visible);
+  EXPECT_FALSE(g.state().form.LblMsg.Visible);
   EXPECT_TRUE(platform.sounds.empty());
 }
 
 TEST_F(RoundTest, ResetButtonWithTheRetriesUsedUpWaitsForShift) {
   Game& g = Start();
   EnterStage(g, 2, 300);
-  g.RetryCount = 4;
-  g.Score = 450;
-  const auto board = g.MondaiIndex;
+  Arrange(g, {.Score = 450, .RetryCount = 4});
+  const auto board = g.state().MondaiIndex;
   platform.sounds.clear();
   g.BtnCancelClick();
-  EXPECT_EQ(g.RetryCount, 5);
+  EXPECT_EQ(g.state().RetryCount, 5);
   EXPECT_FALSE(g.Playing());
   EXPECT_TRUE(g.StageFailed());
-  EXPECT_FALSE(g.form.BtnCancel.Enabled);
-  EXPECT_TRUE(g.form.LblMsg.Visible);
-  EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+  EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+  EXPECT_TRUE(g.state().form.LblMsg.Visible);
+  EXPECT_EQ(g.state().form.LblMsg.Caption, kRestart);
   EXPECT_TRUE(platform.sounds.empty());
-  EXPECT_FALSE(g.form.ImgBanner.Visible);
-  EXPECT_EQ(g.MondaiIndex, board);
+  EXPECT_FALSE(g.state().form.ImgBanner.Visible);
+  EXPECT_EQ(g.state().MondaiIndex, board);
   EXPECT_EQ(CountMoji(g), 24);
   BeginAttempt(g);
-  EXPECT_EQ(g.Stage, 1);
-  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.state().Stage, 1);
+  EXPECT_EQ(g.state().Score, 0);
 }
 
 TEST_F(RoundTest, ResetButtonDuringADemonstration) {
@@ -381,20 +369,20 @@ TEST_F(RoundTest, ResetButtonDuringADemonstration) {
     SCOPED_TRACE(::testing::Message() << "retries " << c.retries);
     Game& g = Start();
     EnterStage(g, 2);
-    g.RetryCount = c.retries - 1;
+    Arrange(g, {.RetryCount = c.retries - 1});
     g.BtnDemoClick();  // counts the attempt it gives up
-    ASSERT_EQ(g.RetryCount, c.retries);
+    ASSERT_EQ(g.state().RetryCount, c.retries);
     g.BtnCancelClick();
     EXPECT_FALSE(g.DemoOn());
-    EXPECT_EQ(g.RetryCount, c.retries);
-    EXPECT_EQ(g.form.BtnDemo.Caption, u"正解例");
-    EXPECT_TRUE(g.form.BtnDemo.Enabled);
+    EXPECT_EQ(g.state().RetryCount, c.retries);
+    EXPECT_EQ(g.state().form.BtnDemo.Caption, u"正解例");
+    EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
     EXPECT_EQ(g.Playing(), c.newAttempt);
-    EXPECT_EQ(g.Stage, 2);
+    EXPECT_EQ(g.state().Stage, 2);
     if (c.newAttempt) {
-      EXPECT_EQ(g.form.LblMissCount.Caption, MissText(c.retries));
+      EXPECT_EQ(g.state().form.LblMissCount.Caption, MissText(c.retries));
     } else {
-      EXPECT_EQ(g.form.LblMsg.Caption, kRestart);
+      EXPECT_EQ(g.state().form.LblMsg.Caption, kRestart);
     }
   }
 }
@@ -407,24 +395,24 @@ TEST_F(RoundTest, WhileANewGameIsPendingTheButtonsTakeNoClick) {
     SCOPED_TRACE(::testing::Message() << "retries " << retries);
     Game& g = Start();
     EnterStage(g, 3);
-    g.RetryCount = retries;
+    Arrange(g, {.RetryCount = retries});
     platform.answers = {true};
     g.T1Click();
     ASSERT_EQ(g.phase(), Phase::Title);
-    ASSERT_EQ(g.Stage, 0);
-    EXPECT_FALSE(g.form.BtnCancel.Enabled);
-    EXPECT_FALSE(g.form.BtnDemo.Enabled);
-    const auto board = g.MondaiIndex;
+    ASSERT_EQ(g.state().Stage, 0);
+    EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+    EXPECT_FALSE(g.state().form.BtnDemo.Enabled);
+    const auto board = g.state().MondaiIndex;
     g.BtnCancelClick();
     g.BtnDemoClick();
     EXPECT_EQ(g.phase(), Phase::Title);
-    EXPECT_EQ(g.RetryCount, retries);
-    EXPECT_EQ(g.MondaiIndex, board);
+    EXPECT_EQ(g.state().RetryCount, retries);
+    EXPECT_EQ(g.state().MondaiIndex, board);
     g.FormKeyDown(kVkShift);
-    EXPECT_EQ(g.Stage, 1);
-    EXPECT_EQ(g.RetryCount, 0);
+    EXPECT_EQ(g.state().Stage, 1);
+    EXPECT_EQ(g.state().RetryCount, 0);
     ExpectLives(5, 5);
-    EXPECT_EQ(g.TimeLeft, 2400);
+    EXPECT_EQ(g.state().TimeLeft, 2400);
   }
 }
 

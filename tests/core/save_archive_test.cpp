@@ -129,8 +129,8 @@ TEST_F(SaveArchiveTest, AnExportedSaveImportsElsewhereAndResumes) {
                         std::filesystem::copy_options::overwrite_existing |
                             std::filesystem::copy_options::recursive);
   EXPECT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->HighScore, 9100);
-  EXPECT_EQ(game->Stage, 3);
+  EXPECT_EQ(game->state().HighScore, 9100);
+  EXPECT_EQ(game->state().Stage, 3);
   EXPECT_FALSE(game->NewGame());
 }
 
@@ -144,13 +144,13 @@ TEST_F(SaveArchiveTest, ExportDuringAGameAsksTheCloseQuestionFirst) {
     ASSERT_FALSE(game->NewGame());
     platform.answers = {yes};
     bool timerOnWhileAsked = true;
-    platform.whileAsking = [&] { timerOnWhileAsked = game->TimerOn; };
+    platform.whileAsking = [&] { timerOnWhileAsked = game->state().TimerOn; };
     const std::optional<std::string> zip = ExportSaveArchive(*game, {});
     platform.whileAsking = nullptr;
     ASSERT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(platform.questions[0], kCloseQuestion);
     EXPECT_FALSE(timerOnWhileAsked);
-    EXPECT_TRUE(game->TimerOn);  // the game goes on
+    EXPECT_TRUE(game->state().TimerOn);  // the game goes on
     if (yes) {
       ASSERT_TRUE(zip);
       std::map<std::string, std::string> inside;
@@ -310,8 +310,8 @@ TEST_F(SaveArchiveTest, WhatTheArchiveLacksStartsAfresh) {
   EXPECT_EQ(dir.Read("data/Settei2.ini"), "");
   EXPECT_EQ(dir.Read("data/Jukugocho.txt"), NotebookText());
   EXPECT_FALSE(RunTitle(true));
-  EXPECT_EQ(game->HighScore, 8100);
-  EXPECT_NE(game->form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
+  EXPECT_EQ(game->state().HighScore, 8100);
+  EXPECT_NE(game->state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");
   EXPECT_EQ(dir.Read("data/Font2.dat"), std::string(1, static_cast<char>(fsBold)));  // as designed
   Notebook empty(dir.path() / "data" / "Jukugocho.txt");
   std::filesystem::remove(dir.path() / "data" / "Jukugocho.txt");
@@ -358,10 +358,10 @@ TEST_F(SaveArchiveTest, AddedIdiomFilesAreCheckedAsTheLoaderReadsThem) {
     EXPECT_EQ(FileExists(reinterpret_cast<const char*>(u8"追加問題.txt")), c.kept);
     if (!c.kept) continue;
     EXPECT_EQ(dir.Read(u8"追加問題.txt"), c.bytes);
-    EXPECT_EQ(game->TuikaCount, 0);  // from the next start
+    EXPECT_EQ(game->state().TuikaCount, 0);  // from the next start
     Restart();
-    EXPECT_EQ(game->TuikaJukugo.size(), ParseTuikaFile(c.bytes).size());
-    EXPECT_EQ(game->TuikaJukugo.front(), ParseTuikaFile(c.bytes).front().Jukugo);
+    EXPECT_EQ(game->state().TuikaJukugo.size(), ParseTuikaFile(c.bytes).size());
+    EXPECT_EQ(game->state().TuikaJukugo.front(), ParseTuikaFile(c.bytes).front().Jukugo);
   }
 }
 

@@ -115,7 +115,7 @@ TEST_F(SaveBytes, SavedFilesOfScriptedGamesMatchTheGoldenBytes) {
                wrong = true;
              }
          ASSERT_TRUE(wrong);
-         ASSERT_EQ(g.form.LblSeikaiHantei.Caption, u"×");
+         ASSERT_EQ(g.state().form.LblSeikaiHantei.Caption, u"×");
        }},
       {"time_limit_pause", false,
        [](SaveBytes& t, Game& g) {
@@ -147,11 +147,11 @@ TEST_F(SaveBytes, SavedFilesOfScriptedGamesMatchTheGoldenBytes) {
        [](SaveBytes& t, Game& g) {
          t.StartPlaying();
          const auto dealtAdded = [&] {
-           return std::any_of(g.MondaiIndex.begin(), g.MondaiIndex.end(),
+           return std::any_of(g.state().MondaiIndex.begin(), g.state().MondaiIndex.end(),
                               [](int i) { return i >= 170; });
          };
          // Perfect stages until a round deals an added idiom.
-         while (!dealtAdded() && g.Stage < 5) {
+         while (!dealtAdded() && g.state().Stage < 5) {
            for (int slot = 5; slot >= 0; --slot) t.EatIdiom(slot);
            t.Press(kVkShift);
          }

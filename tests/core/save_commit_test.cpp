@@ -80,8 +80,8 @@ class SaveCommitTest : public GameTest {
     g.FormKeyDown(kVkShift);
     EXPECT_TRUE(g.SaveGame());
     old = OnDisk();
-    g.FormKeyDown(g.CurCol < 4 ? kVkRight : kVkLeft);
-    notebook->Take({PlayEventKind::Answered, {g.Mondai[0]}});
+    g.FormKeyDown(g.state().CurCol < 4 ? kVkRight : kVkLeft);
+    notebook->Take({PlayEventKind::Answered, {g.state().Mondai[0]}});
     // What the second save writes, found by making it once.
     EXPECT_TRUE(g.SaveGame());
     fresh = OnDisk();
@@ -108,7 +108,7 @@ class SaveCommitTest : public GameTest {
     EXPECT_EQ(loaded, Notebook::LoadResult::Loaded);
     EXPECT_EQ(desk.questions.size(), 1u) << "the saved game was not offered";
     EXPECT_FALSE(next.NewGame()) << "the saved game was not resumed";
-    EXPECT_EQ(next.Kaitoran[0].empty(), !isNew);
+    EXPECT_EQ(next.state().Kaitoran[0].empty(), !isNew);
     EXPECT_EQ(DataFiles(), (std::set<std::string>{"Jukugocho.txt", "Settei2.ini", "record2.dat"}))
         << "leftovers";
     return isNew ? "new" : "old";
@@ -125,7 +125,7 @@ TEST_F(SaveCommitTest, KilledOrFailingAtEveryStepTheNextStartFindsOneWholeSave) 
   for (int k = 1;; ++k) {
     SCOPED_TRACE("step " + std::to_string(k));
     PutOnDisk(old);
-    notebook->Take({PlayEventKind::Answered, {g.Mondai[0]}});  // unsaved again
+    notebook->Take({PlayEventKind::Answered, {g.state().Mondai[0]}});  // unsaved again
     ASSERT_TRUE(notebook->Changed());
     // The step's name, from the child that died at it.
     int pipeFds[2];
@@ -161,7 +161,7 @@ TEST_F(SaveCommitTest, KilledOrFailingAtEveryStepTheNextStartFindsOneWholeSave) 
 
     // The same step failing instead: the player is told the truth, and the next start agrees.
     PutOnDisk(old);
-    notebook->Take({PlayEventKind::Answered, {g.Mondai[0]}});
+    notebook->Take({PlayEventKind::Answered, {g.state().Mondai[0]}});
     platform.messages.clear();
     int count = 0;
     SetFileFaultHook([&](FileStep, const std::filesystem::path&) { return ++count != k; });

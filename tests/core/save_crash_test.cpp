@@ -8,6 +8,7 @@
 #include <iostream>
 #include <random>
 
+#include "GameAccess.h"
 #include "GameFixture.h"
 
 namespace mojimori::testing {
@@ -19,10 +20,10 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord) {
   Game& g = Start(2024);
   g.FormKeyDown(kVkShift);
   // The two states the child alternates between differ in the score alone.
-  g.Score = 100;
+  Arrange(g, {.Score = 100});
   ASSERT_TRUE(g.SaveGame());
   const std::string recordA = dir.Read("data/record2.dat");
-  g.Score = 200;
+  Arrange(g, {.Score = 200});
   ASSERT_TRUE(g.SaveGame());
   const std::string recordB = dir.Read("data/record2.dat");
   const std::string settings = dir.Read("data/Settei2.ini");
@@ -35,7 +36,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = 0;; ++i) {
-        g.Score = i % 2 ? 100 : 200;
+        Arrange(g, {.Score = i % 2 ? 100 : 200});
         g.SaveGame();
       }
     }

@@ -31,8 +31,8 @@ class SaveFaultsTest : public GameTest {
     EXPECT_TRUE(g.SaveGame());
     oldRecord = dir.Read("data/record2.dat");
     oldIni = dir.Read("data/Settei2.ini");
-    g.FormKeyDown(g.CurCol < 4 ? kVkRight : kVkLeft);
-    EXPECT_FALSE(g.Kaitoran[0].empty());
+    g.FormKeyDown(g.state().CurCol < 4 ? kVkRight : kVkLeft);
+    EXPECT_FALSE(g.state().Kaitoran[0].empty());
     return g;
   }
 
@@ -74,7 +74,7 @@ class SaveFaultsTest : public GameTest {
     EXPECT_EQ(ini, isNew ? newIni : oldIni) << "the INI file of one save beside the record of the other";
     EXPECT_EQ(platform.questions, std::vector<std::u16string>{u"前回の続きからゲームを始めますか？"});
     EXPECT_FALSE(next.NewGame()) << "the saved game was not resumed";
-    EXPECT_EQ(next.Kaitoran[0].empty(), !isNew);
+    EXPECT_EQ(next.state().Kaitoran[0].empty(), !isNew);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "PersistHelpers.h"
+#include "RoundHelpers.h"
 #include "model/JukugoTable.h"
 #include "model/Messages.h"
 #include "persist/RecordCodec.h"
@@ -41,94 +42,94 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
        [](const Game& g) {
          for (int i = 0; i < 25; ++i) {
            const bool empty = i == 0 || i == 6 || i == 24 || i == 13;
-           EXPECT_EQ(g.Map[i / 5][i % 5].Moji.empty(), empty) << i;
-           EXPECT_EQ(g.form.LblMoji[i].Caption.empty(), empty) << i;
+           EXPECT_EQ(g.state().Map[i / 5][i % 5].Moji.empty(), empty) << i;
+           EXPECT_EQ(g.state().form.LblMoji[i].Caption.empty(), empty) << i;
          }
        }},
       {"a tentative third character keeps its colours",
        [](SavedGame& s) { s.kaitoFixed = {1, 1, 0, 1}; s.kaitoPos = 2; },
        [](const Game& g) {
          const Color want[] = {clFuchsia, clFuchsia, clMedGray, clFuchsia};
-         for (int i = 0; i < 4; ++i) EXPECT_EQ(g.form.LblKaito[i].BackColor, want[i]) << i;
-         const std::u16string fixed = TextsOf(SavedGame{}, g.Mondai).kaitoran[1];
+         for (int i = 0; i < 4; ++i) EXPECT_EQ(g.state().form.LblKaito[i].BackColor, want[i]) << i;
+         const std::u16string fixed = TextsOf(SavedGame{}, g.state().Mondai).kaitoran[1];
          EXPECT_FALSE(fixed.empty());
-         EXPECT_EQ(g.form.LblKaito[1].Caption, fixed);
-         EXPECT_EQ(g.KaitoPos, 2);
+         EXPECT_EQ(g.state().form.LblKaito[1].Caption, fixed);
+         EXPECT_EQ(g.state().KaitoPos, 2);
        }},
       {"after the sixth answer the counter shows 6",
        [](SavedGame& s) { s.kaitoCount = 6; s.seikaiCount = 4; s.stageClear = 1; s.playing = 0; },
        [](const Game& g) {
-         EXPECT_EQ(g.KaitoCount, 5);
-         EXPECT_EQ(g.form.LblKaitoJukugoNo.Caption, u"6");
+         EXPECT_EQ(g.state().KaitoCount, 5);
+         EXPECT_EQ(g.state().form.LblKaitoJukugoNo.Caption, u"6");
        }},
       {"meaning of an added idiom is forgotten",
        [](SavedGame& s) { s.curJukugo = 171; },
-       [](const Game& g) { EXPECT_EQ(g.CurJukugo, -1); }},
+       [](const Game& g) { EXPECT_EQ(g.state().CurJukugo, -1); }},
       {"stage clear with six correct and full lives is perfect",
        [](SavedGame& s) {
          s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 6;
          s.score = s.stageStartScore + 600 + kPerfectBonus;
        },
        [](const Game& g) {
-         EXPECT_TRUE(g.form.ImgBanner.Visible);
-         EXPECT_EQ(PictureName(g.form.ImgBanner), "Perfect.bmp");
-         EXPECT_TRUE(g.form.LblMsg.Visible);
-         EXPECT_EQ(g.form.LblMsg.Caption, kShiftPrompt);
-         EXPECT_FALSE(g.form.BtnCancel.Enabled);
-         EXPECT_FALSE(g.form.BtnDemo.Enabled);
+         EXPECT_TRUE(g.state().form.ImgBanner.Visible);
+         EXPECT_EQ(PictureName(g.state().form.ImgBanner), "Perfect.bmp");
+         EXPECT_TRUE(g.state().form.LblMsg.Visible);
+         EXPECT_EQ(g.state().form.LblMsg.Caption, kShiftPrompt);
+         EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+         EXPECT_FALSE(g.state().form.BtnDemo.Enabled);
          EXPECT_FALSE(g.Playing());
        }},
       {"stage clear with six correct and a life lost",
        [](SavedGame& s) {
          s.stageClear = 1; s.playing = 0; s.life = 2; s.kaitoCount = 6; s.seikaiCount = 6;
        },
-       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+       [](const Game& g) { EXPECT_EQ(PictureName(g.state().form.ImgBanner), "StageClear.bmp"); }},
       // Live play shows the perfect banner only for six correct answers; so does resuming.
       {"stage clear with full lives but five correct",
        [](SavedGame& s) {
          s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 5;
        },
-       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+       [](const Game& g) { EXPECT_EQ(PictureName(g.state().form.ImgBanner), "StageClear.bmp"); }},
       {"stage clear with full lives but four correct",
        [](SavedGame& s) {
          s.stageClear = 1; s.playing = 0; s.life = 3; s.kaitoCount = 6; s.seikaiCount = 4;
        },
-       [](const Game& g) { EXPECT_EQ(PictureName(g.form.ImgBanner), "StageClear.bmp"); }},
+       [](const Game& g) { EXPECT_EQ(PictureName(g.state().form.ImgBanner), "StageClear.bmp"); }},
       {"failure with a retry left",
        [](SavedGame& s) { s.stageFailed = 1; s.playing = 0; s.retryCount = 3; },
        [](const Game& g) {
-         EXPECT_EQ(PictureName(g.form.ImgBanner), "GameOver.bmp");
-         EXPECT_TRUE(g.form.ImgBanner.Visible);
-         EXPECT_EQ(g.form.LblMsg.Caption, kRetry);
-         EXPECT_EQ(g.form.LblMissCount.Caption, u"やり直し\r　3回目");
-         EXPECT_FALSE(g.form.BtnCancel.Enabled);
-         EXPECT_FALSE(g.form.BtnDemo.Enabled);
+         EXPECT_EQ(PictureName(g.state().form.ImgBanner), "GameOver.bmp");
+         EXPECT_TRUE(g.state().form.ImgBanner.Visible);
+         EXPECT_EQ(g.state().form.LblMsg.Caption, kRetry);
+         EXPECT_EQ(g.state().form.LblMissCount.Caption, u"やり直し\r　3回目");
+         EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
+         EXPECT_FALSE(g.state().form.BtnDemo.Enabled);
        }},
       {"failure with the retries used up",
        [](SavedGame& s) { s.stageFailed = 1; s.playing = 0; s.retryCount = 4; },
-       [](const Game& g) { EXPECT_EQ(g.form.LblMsg.Caption, kRestart); }},
+       [](const Game& g) { EXPECT_EQ(g.state().form.LblMsg.Caption, kRestart); }},
       {"time-limit pause goes on at once",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.timeLeft = 1234; },
        [](const Game& g) {
          EXPECT_TRUE(g.Playing());
-         EXPECT_TRUE(g.TimeLimitOn);
-         EXPECT_TRUE(g.form.T1.Checked);
-         EXPECT_FALSE(g.form.T2.Checked);
-         EXPECT_TRUE(g.form.LblTimeLimit.Visible);
-         EXPECT_EQ(g.form.LblTimeLimit.Caption, u"2\"03 ");
-         for (int i = 0; i < 25; ++i) EXPECT_TRUE(g.form.ImgLeaf[i].Visible);
+         EXPECT_TRUE(g.state().TimeLimitOn);
+         EXPECT_TRUE(g.state().form.T1.Checked);
+         EXPECT_FALSE(g.state().form.T2.Checked);
+         EXPECT_TRUE(g.state().form.LblTimeLimit.Visible);
+         EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"2\"03 ");
+         for (int i = 0; i < 25; ++i) EXPECT_TRUE(g.state().form.ImgLeaf[i].Visible);
        }},
       {"time limit on after a failure does not play",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.stageFailed = 1; },
        [](const Game& g) { EXPECT_FALSE(g.Playing()); }},
       {"a demonstration counted more correct answers than answers",
        [](SavedGame& s) { s.kaitoCount = 0; s.seikaiCount = 3; s.playing = 0; },
-       [](const Game& g) { EXPECT_EQ(g.SeikaiCount, 3); }},
+       [](const Game& g) { EXPECT_EQ(g.state().SeikaiCount, 3); }},
       {"time left from an earlier timed stage with the limit off",
        [](SavedGame& s) { s.timeLeft = 2300; },
-       [](const Game& g) { EXPECT_EQ(g.TimeLeft, 2300); }},
+       [](const Game& g) { EXPECT_EQ(g.state().TimeLeft, 2300); }},
       {"last life lost", [](SavedGame& s) { s.life = -1; s.stageFailed = 1; s.playing = 0; },
-       [](const Game& g) { EXPECT_EQ(g.Life, -1); }},
+       [](const Game& g) { EXPECT_EQ(g.state().Life, -1); }},
   };
   for (const ResumeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,10 +150,10 @@ TEST_F(PersistTest, ResumedTimeLimitGameCountsDown) {
   s.timeLeft = 1234;
   WriteSaved(s);
   ASSERT_TRUE(RunTitle(true));
-  const int before = game->TimeLeft;  // the tick that resumed may have counted already
+  const int before = game->state().TimeLeft;  // the tick that resumed may have counted already
   EXPECT_GE(before, 1233);
   Tick(5);
-  EXPECT_EQ(game->TimeLeft, before - 5);
+  EXPECT_EQ(game->state().TimeLeft, before - 5);
 }
 
 // ---- closing the window ----
@@ -163,11 +164,11 @@ TEST_F(PersistTest, ClosingAtTheTitleOrAfterTheGameClearAsksNothing) {
   EXPECT_TRUE(platform.questions.empty());
 
   PutIntoGame(*game, SavedGame{});
-  game->Stage = 5;
+  Arrange(*game, {.Stage = 5});
   EnterPhase(*game, Phase::GameCleared, {.quiet = true});
   game->FormCloseQuery();
   EXPECT_TRUE(platform.questions.empty());
-  EXPECT_TRUE(game->form.Timer1.Enabled);
+  EXPECT_TRUE(game->state().form.Timer1.Enabled);
 
   // A change of the time-limit mode makes a new game pending.
   platform.answers = {true};
@@ -184,7 +185,7 @@ TEST_F(PersistTest, ClosingDuringAGameAsksWithTheTimerStopped) {
   Start();
   PutIntoGame(*game, SavedGame{});
   bool timerWhileAsking = true;
-  platform.whileAsking = [&] { timerWhileAsking = game->form.Timer1.Enabled; };
+  platform.whileAsking = [&] { timerWhileAsking = game->state().form.Timer1.Enabled; };
   platform.answers = {false};
   game->FormCloseQuery();
   EXPECT_EQ(platform.questions, std::vector<std::u16string>{kSaveQuestion});
@@ -207,7 +208,7 @@ TEST_F(PersistTest, NoKeepsTheEarlierSave) {
   const std::string record = dir.Read("data/record2.dat");
   const std::string ini = dir.Read("data/Settei2.ini");
   ASSERT_TRUE(RunTitle(true));
-  game->Score = 5000;
+  Arrange(*game, {.Score = 5000});
   platform.answers = {false};
   game->FormCloseQuery();
   EXPECT_EQ(dir.Read("data/record2.dat"), record);
@@ -227,21 +228,20 @@ class AddedIdiomTest : public PersistTest {
   void SaveWithAddedIdiom(int k) {
     dir.Write(u8"追加問題.txt", TuikaFile(entries));
     Start();
-    ASSERT_EQ(game->TuikaCount, 3);
+    ASSERT_EQ(game->state().TuikaCount, 3);
     SavedGame s;
     s.mondai[4] = 170 + k;
     PutIntoGame(*game, s);
-    game->TuikaUsed[k] = true;
-    game->TuikaUsedCount = 1;
+    MarkTuikaDealt(*game, k);
     platform.answers = {true};
     game->FormCloseQuery();
     ASSERT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
   }
   void ExpectSlot4(const std::u16string& text, int index) {
-    EXPECT_EQ(game->Mondai[4], text);
-    EXPECT_EQ(game->MondaiIndex[4], index);
+    EXPECT_EQ(game->state().Mondai[4], text);
+    EXPECT_EQ(game->state().MondaiIndex[4], index);
     for (int i = 0; i < 25; ++i) {
-      const TMap& m = game->Map[i / 5][i % 5];
+      const TMap& m = game->state().Map[i / 5][i % 5];
       if (m.JukugoNo == 4) {
         EXPECT_EQ(m.Moji, CharacterAt(text, m.MojiNo));
       }
@@ -262,10 +262,10 @@ TEST_F(AddedIdiomTest, IsFoundAgainByItsText) {
   SaveWithAddedIdiom(1);
   ASSERT_TRUE(RunTitle(true));
   ExpectSlot4(u"以心伝心", 171);
-  EXPECT_TRUE(game->TuikaUsed[1]);
-  EXPECT_FALSE(game->TuikaUsed[0]);
-  EXPECT_EQ(game->TuikaUsedCount, 1);
-  EXPECT_EQ(game->TuikaCount, 3);
+  EXPECT_TRUE(game->state().TuikaUsed[1]);
+  EXPECT_FALSE(game->state().TuikaUsed[0]);
+  EXPECT_EQ(game->state().TuikaUsedCount, 1);
+  EXPECT_EQ(game->state().TuikaCount, 3);
   ExpectConsistentGame(*game);
 }
 
@@ -274,19 +274,19 @@ TEST_F(AddedIdiomTest, FollowsItsEntryWhenTheFileWasReordered) {
   dir.Write(u8"追加問題.txt", TuikaFile({entries[2], entries[0], entries[1]}));
   ASSERT_TRUE(RunTitle(true));
   ExpectSlot4(u"以心伝心", 172);
-  EXPECT_TRUE(game->TuikaUsed[2]);
+  EXPECT_TRUE(game->state().TuikaUsed[2]);
 }
 
 TEST_F(AddedIdiomTest, IsAppendedWhenTheFileNoLongerHasIt) {
   SaveWithAddedIdiom(1);
   std::filesystem::remove(dir.path() / u8"追加問題.txt");
   ASSERT_TRUE(RunTitle(true));
-  ASSERT_EQ(game->TuikaCount, 1);
+  ASSERT_EQ(game->state().TuikaCount, 1);
   ExpectSlot4(u"以心伝心", 170);
-  EXPECT_EQ(game->TuikaImi[0], u"言葉なしに心が通じる");
-  EXPECT_EQ(game->TuikaYomi[0], u"いしんでんしん");
-  EXPECT_TRUE(game->TuikaUsed[0]);
-  EXPECT_EQ(game->TuikaUsedCount, 1);
+  EXPECT_EQ(game->state().TuikaImi[0], u"言葉なしに心が通じる");
+  EXPECT_EQ(game->state().TuikaYomi[0], u"いしんでんしん");
+  EXPECT_TRUE(game->state().TuikaUsed[0]);
+  EXPECT_EQ(game->state().TuikaUsedCount, 1);
   ExpectConsistentGame(*game);
 }
 
@@ -295,11 +295,11 @@ TEST_F(AddedIdiomTest, MissingSectionGivesTheDefaults) {
   s.mondai[2] = 200;
   WriteSaved(s);  // no TuikaMondai2 section
   ASSERT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->Mondai[2], u"モジモリ");
-  EXPECT_EQ(game->MondaiIndex[2], 170);
-  ASSERT_EQ(game->TuikaCount, 1);
-  EXPECT_EQ(game->TuikaImi[0], u"このゲーム");
-  EXPECT_EQ(game->TuikaYomi[0], u"もじもり");
+  EXPECT_EQ(game->state().Mondai[2], u"モジモリ");
+  EXPECT_EQ(game->state().MondaiIndex[2], 170);
+  ASSERT_EQ(game->state().TuikaCount, 1);
+  EXPECT_EQ(game->state().TuikaImi[0], u"このゲーム");
+  EXPECT_EQ(game->state().TuikaYomi[0], u"もじもり");
   ExpectConsistentGame(*game);
 }
 
@@ -311,10 +311,10 @@ TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexAndEachIsMarked) {
   dir.Write("data/Settei2.ini",
             Cp932Ini(RecordDataSection(s) + u"[TuikaMondai0]\nJukugo=一期一会\nImi=a\nYomi=b\n"));
   ASSERT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->MondaiIndex[0], 172);
-  EXPECT_TRUE(game->TuikaUsed[0]);
-  EXPECT_TRUE(game->TuikaUsed[2]);
-  EXPECT_EQ(game->TuikaUsedCount, 2);
+  EXPECT_EQ(game->state().MondaiIndex[0], 172);
+  EXPECT_TRUE(game->state().TuikaUsed[0]);
+  EXPECT_TRUE(game->state().TuikaUsed[2]);
+  EXPECT_EQ(game->state().TuikaUsedCount, 2);
 }
 
 // Also when the first of two equal entries was dealt and still carries the saved texts, and
@@ -329,8 +329,8 @@ TEST_F(AddedIdiomTest, DuplicateEntriesTheLastGivesTheIndexWhateverTheirTexts) {
   dir.Write("data/Settei2.ini",
             Cp932Ini(RecordDataSection(s) + u"[TuikaMondai0]\nJukugo=一期一会\nImi=一度きりの出会い\nYomi=いちごいちえ\n"));
   ASSERT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->MondaiIndex[0], 172);
-  EXPECT_EQ(game->IdiomMeaning(game->MondaiIndex[0]), u"別の意味");
+  EXPECT_EQ(game->state().MondaiIndex[0], 172);
+  EXPECT_EQ(game->IdiomMeaning(game->state().MondaiIndex[0]), u"別の意味");
 }
 
 TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
@@ -342,10 +342,10 @@ TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
               Cp932Ini(RecordDataSection(s) + u"[TuikaMondai3]\nJukugo=" + bad + u"\n"));
     EXPECT_FALSE(RunTitle(true));
     EXPECT_TRUE(game->NewGame());
-    EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
-    EXPECT_EQ(game->TuikaCount, 0);
+    EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
+    EXPECT_EQ(game->state().TuikaCount, 0);
     EXPECT_FALSE(game->LoadGame());
-    EXPECT_EQ(game->Stage, 0);
+    EXPECT_EQ(game->state().Stage, 0);
   }
 }
 
@@ -354,10 +354,10 @@ TEST_F(AddedIdiomTest, OneNotOfFourCharactersMakesTheSaveUnusable) {
 TEST_F(PersistTest, WithoutASavedGameTheTenthTickPromptsForShift) {
   Start();
   Tick(9);
-  EXPECT_NE(game->form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_NE(game->state().form.LblYomi.Caption, kShiftPrompt);
   Tick();
-  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
-  EXPECT_TRUE(game->form.LblYomi.Visible);
+  EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_TRUE(game->state().form.LblYomi.Visible);
   Tick(20);
   EXPECT_TRUE(platform.questions.empty());
   EXPECT_TRUE(game->NewGame());
@@ -369,8 +369,8 @@ TEST_F(PersistTest, AnEndedGameRecordOffersNothing) {
   s.highScore = 9900;
   WriteSaved(s);
   EXPECT_FALSE(RunTitle(true));
-  EXPECT_EQ(game->HighScore, 9900);
-  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_EQ(game->state().HighScore, 9900);
+  EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
 }
 
 TEST_F(PersistTest, TheOfferIsMadeOnceOnTheTenthTickWhileTicksGoOn) {
@@ -380,9 +380,9 @@ TEST_F(PersistTest, TheOfferIsMadeOnceOnTheTenthTickWhileTicksGoOn) {
   Restart();
   bool spriteMoved = false;
   platform.whileAsking = [&] {
-    const int frame = game->AnimFrame;
+    const int frame = game->state().AnimFrame;
     Tick(7);
-    spriteMoved = game->AnimFrame != frame;
+    spriteMoved = game->state().AnimFrame != frame;
   };
   Tick(9);
   EXPECT_TRUE(platform.questions.empty());
@@ -393,8 +393,8 @@ TEST_F(PersistTest, TheOfferIsMadeOnceOnTheTenthTickWhileTicksGoOn) {
   EXPECT_EQ(platform.questions.size(), 1u);
   // No: the title stays, waiting for Shift, and the record is kept.
   EXPECT_TRUE(game->NewGame());
-  EXPECT_EQ(game->Stage, 0);
-  EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+  EXPECT_EQ(game->state().Stage, 0);
+  EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
   EXPECT_EQ(dir.Read("data/record2.dat"), RecordOf(s));
 }
 
@@ -485,14 +485,14 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
       ExpectConsistentGame(*game);
     } else {
       EXPECT_TRUE(game->NewGame());
-      EXPECT_EQ(game->Stage, 0);
-      EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
-      EXPECT_EQ(game->HighScore, 7000);  // the high score is still taken from the record
+      EXPECT_EQ(game->state().Stage, 0);
+      EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
+      EXPECT_EQ(game->state().HighScore, 7000);  // the high score is still taken from the record
       EXPECT_FALSE(game->LoadGame());
       // Nothing of the record reached the game.
-      EXPECT_EQ(game->Stage, 0);
-      EXPECT_EQ(game->JukugoUsedCount, 0);
-      EXPECT_TRUE(game->Map[0][0].Moji.empty());
+      EXPECT_EQ(game->state().Stage, 0);
+      EXPECT_EQ(game->state().JukugoUsedCount, 0);
+      EXPECT_TRUE(game->state().Map[0][0].Moji.empty());
     }
   }
 }
@@ -578,17 +578,17 @@ TEST_F(PersistTest, SettingsTextsThatDoNotFitTheRecordAreRefused) {
     EXPECT_EQ(RunTitle(true), c.valid);
     if (c.valid) {
       ExpectConsistentGame(*game);
-      for (int i = 0; i < 4; ++i) EXPECT_EQ(game->form.LblKaito[i].Caption, texts.kaitoran[i]);
-      EXPECT_EQ(game->form.LblImi.Caption, texts.imi);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(game->state().form.LblKaito[i].Caption, texts.kaitoran[i]);
+      EXPECT_EQ(game->state().form.LblImi.Caption, texts.imi);
     } else {
       EXPECT_TRUE(game->NewGame());
-      EXPECT_EQ(game->Stage, 0);
-      EXPECT_EQ(game->HighScore, 7000);
-      EXPECT_EQ(game->form.LblYomi.Caption, kShiftPrompt);
+      EXPECT_EQ(game->state().Stage, 0);
+      EXPECT_EQ(game->state().HighScore, 7000);
+      EXPECT_EQ(game->state().form.LblYomi.Caption, kShiftPrompt);
       EXPECT_FALSE(game->LoadGame());
-      EXPECT_EQ(game->Stage, 0);
-      EXPECT_TRUE(game->Map[0][0].Moji.empty());
-      for (const Label& slot : game->form.LblKaito) EXPECT_TRUE(slot.Caption.empty());
+      EXPECT_EQ(game->state().Stage, 0);
+      EXPECT_TRUE(game->state().Map[0][0].Moji.empty());
+      for (const Label& slot : game->state().form.LblKaito) EXPECT_TRUE(slot.Caption.empty());
     }
   }
 }
@@ -607,7 +607,7 @@ TEST_F(PersistTest, AValidRecordWithoutItsSettingsIsNotOffered) {
     std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
     if (ini) dir.Write("data/Settei2.ini", *ini);
     EXPECT_FALSE(RunTitle(true));
-    EXPECT_EQ(game->HighScore, 9100);
+    EXPECT_EQ(game->state().HighScore, 9100);
     EXPECT_TRUE(game->NewGame());
   }
 }
@@ -634,8 +634,8 @@ void ExpectSafeStart(const Game& g, bool offered) {
     ExpectConsistentGame(g);
   } else {
     EXPECT_TRUE(g.NewGame());
-    EXPECT_EQ(g.Stage, 0);
-    EXPECT_EQ(g.form.LblYomi.Caption, kShiftPrompt);
+    EXPECT_EQ(g.state().Stage, 0);
+    EXPECT_EQ(g.state().form.LblYomi.Caption, kShiftPrompt);
   }
 }
 
@@ -655,7 +655,7 @@ TEST_F(PersistTest, LongerRecordsUseTheFirst688Bytes) {
   dir.Write("data/record2.dat", RecordOf(SavedGame{}) + std::string(500, '\x7F'));
   ASSERT_TRUE(RunTitle(true));
   ExpectConsistentGame(*game);
-  EXPECT_EQ(game->Stage, 3);
+  EXPECT_EQ(game->state().Stage, 3);
 }
 
 TEST_F(PersistTest, RandomFilesStartNormally) {
@@ -708,7 +708,7 @@ class SaveFaultTest : public PersistTest {
     SavedGame now;
     now.score = score;
     PutIntoGame(*game, now);
-    game->Kaitoran[0] = u"新";
+    PutAnswer(*game, 0, u"新", game->state().KaitoFixed[0]);
   }
 };
 
@@ -797,7 +797,7 @@ TEST_F(SaveFaultTest, AFailedRecordWriteLeavesTheOldGameAtTheLatestAtTheNextStar
     EXPECT_TRUE(RunTitle(true));
     EXPECT_EQ(dir.Read("data/record2.dat"), oldRecord);
     EXPECT_EQ(dir.Read("data/Settei2.ini"), oldIni);
-    EXPECT_EQ(game->Score, SavedGame{}.score);
+    EXPECT_EQ(game->state().Score, SavedGame{}.score);
   }
 }
 
@@ -818,7 +818,7 @@ TEST_F(SaveFaultTest, AFailedSaveLetsThePlayerStayAndSaveAgain) {
     Start();
     PutIntoGame(*game, SavedGame{});
     game->Exit1Click();
-    const bool timerWasOn = game->TimerOn;
+    const bool timerWasOn = game->state().TimerOn;
     SetFileFaultHook([](FileStep, const std::filesystem::path&) { return false; });
     platform.answers = {true, closeAnyway};
     platform.questions.clear();
@@ -829,8 +829,8 @@ TEST_F(SaveFaultTest, AFailedSaveLetsThePlayerStayAndSaveAgain) {
     EXPECT_EQ(platform.questions[1], kCloseWithoutSaving);
     EXPECT_EQ(platform.messages, std::vector<std::u16string>{kNotSaved});
     if (closeAnyway) continue;
-    EXPECT_EQ(game->TimerOn, timerWasOn);
-    EXPECT_FALSE(game->CloseRequested) << "the next menu choice would close the window";
+    EXPECT_EQ(game->state().TimerOn, timerWasOn);
+    EXPECT_FALSE(game->state().CloseRequested) << "the next menu choice would close the window";
     // Space freed: the next close saves.
     platform.messages.clear();
     platform.answers = {true};
@@ -846,23 +846,23 @@ TEST_F(PersistTest, AGameSavedAndResumedIsTheSameGame) {
   Start(99);
   game->FormKeyDown(kVkShift);  // a real deal
   ASSERT_FALSE(game->NewGame());
-  ASSERT_EQ(game->Stage, 1);
-  const auto map = game->Map;
-  const auto mondai = game->MondaiIndex;
-  const int curRow = game->CurRow, curCol = game->CurCol;
+  ASSERT_EQ(game->state().Stage, 1);
+  const auto map = game->state().Map;
+  const auto mondai = game->state().MondaiIndex;
+  const int curRow = game->state().CurRow, curCol = game->state().CurCol;
   platform.answers = {true};
   game->FormCloseQuery();
   ASSERT_EQ(platform.messages, std::vector<std::u16string>{kSaved});
 
   ASSERT_TRUE(RunTitle(true));
   ExpectConsistentGame(*game);
-  EXPECT_EQ(game->MondaiIndex, mondai);
-  EXPECT_EQ(game->CurRow, curRow);
-  EXPECT_EQ(game->CurCol, curCol);
+  EXPECT_EQ(game->state().MondaiIndex, mondai);
+  EXPECT_EQ(game->state().CurRow, curRow);
+  EXPECT_EQ(game->state().CurCol, curCol);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 5; ++c) {
-      EXPECT_EQ(game->Map[r][c].Moji, map[r][c].Moji);
-      EXPECT_EQ(game->Map[r][c].OrgJukugoNo, map[r][c].OrgJukugoNo);
+      EXPECT_EQ(game->state().Map[r][c].Moji, map[r][c].Moji);
+      EXPECT_EQ(game->state().Map[r][c].OrgJukugoNo, map[r][c].OrgJukugoNo);
     }
 }
 

@@ -39,7 +39,7 @@ struct ProgramRun {
         game(sound, AppPaths::Beside(dir.path())) {
     game.FormCreate();
     game.Seed(seed);
-    sound.Restore(game.form.Sound1);
+    game.ShowSwitch(Game::SideSwitch::Sound, sound.Restore());
   }
   SoundSwitch sound;
   Game game;
@@ -55,14 +55,14 @@ TEST_F(SoundSwitchTest, OnByDefaultOffSilencesEverySoundAndARestartKeepsIt) {
   {
     ProgramRun run(dir, platform);
     EXPECT_TRUE(run.sound.On());
-    EXPECT_TRUE(run.game.form.Sound1.Checked);
+    EXPECT_TRUE(run.game.state().form.Sound1.Checked);
     run.game.FormKeyDown(kVkShift);
     run.game.FailStage();
     EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
 
     platform.sounds.clear();
-    run.sound.Toggle(run.game.form.Sound1);
-    EXPECT_FALSE(run.game.form.Sound1.Checked);
+    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
+    EXPECT_FALSE(run.game.state().form.Sound1.Checked);
     // A sound still playing is cut off at once: an empty name plays nothing.
     EXPECT_EQ(platform.sounds, std::vector<std::string>{""});
   }
@@ -70,7 +70,7 @@ TEST_F(SoundSwitchTest, OnByDefaultOffSilencesEverySoundAndARestartKeepsIt) {
     platform.sounds.clear();
     ProgramRun run(dir, platform);
     EXPECT_FALSE(run.sound.On());
-    EXPECT_FALSE(run.game.form.Sound1.Checked);
+    EXPECT_FALSE(run.game.state().form.Sound1.Checked);
     // Every sound of the game goes through PlayWave; none of them comes out.
     run.game.FormKeyDown(kVkShift);
     for (const char* wave : {"seikai.wav", "buzz02.wav", "ending1.wav", "fanfare2.wav",
@@ -81,12 +81,12 @@ TEST_F(SoundSwitchTest, OnByDefaultOffSilencesEverySoundAndARestartKeepsIt) {
     // Everything else still reaches the desktop.
     platform.answers = {true};
     EXPECT_TRUE(run.game.platform().AskYesNo(u"質問"));
-    run.sound.Toggle(run.game.form.Sound1);
+    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
   }
   {
     ProgramRun run(dir, platform);
     EXPECT_TRUE(run.sound.On());
-    EXPECT_TRUE(run.game.form.Sound1.Checked);
+    EXPECT_TRUE(run.game.state().form.Sound1.Checked);
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(SoundSwitchTest, TheChoiceSurvivesEveryOtherWriteOfTheSettingsFile) {
   platform.fontChoice = Font{u"IPAPMincho", 12, clBlack, fsBold};
   {
     ProgramRun run(dir, platform);
-    run.sound.Toggle(run.game.form.Sound1);  // off
+    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());  // off
     run.game.F1Click();                      // the font choice rewrites the file
     run.game.FormKeyDown(kVkShift);
     platform.answers = {true};
@@ -113,7 +113,7 @@ TEST_F(SoundSwitchTest, TheChoiceSurvivesEveryOtherWriteOfTheSettingsFile) {
   EXPECT_TRUE(ini.HasKey("RecordData", "Kaitoran0"));
   ProgramRun run(dir, platform);
   EXPECT_FALSE(run.sound.On());
-  EXPECT_EQ(run.game.form.LblMoji[0].LabelFont.Name, u"IPAPMincho");  // the font came back too
+  EXPECT_EQ(run.game.state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");  // the font came back too
 }
 
 TEST_F(SoundSwitchTest, SwitchingChangesNothingElseInTheFile) {
@@ -121,7 +121,7 @@ TEST_F(SoundSwitchTest, SwitchingChangesNothingElseInTheFile) {
       "[Font]\r\nName=IPAPGothic\r\n[RecordData]\r\nKaitoran0=\x88\xea\r\nLblImi=\r\n";
   dir.Write("data/Settei2.ini", before);
   ProgramRun run(dir, platform);
-  run.sound.Toggle(run.game.form.Sound1);
+  run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
   const std::string after = dir.Read("data/Settei2.ini");
   // Every write of this file puts it in the same layout; apart from that, only the switch's
   // own section is new.
@@ -138,7 +138,7 @@ TEST_F(SoundSwitchTest, SwitchingChangesNothingElseInTheFile) {
 TEST_F(SoundSwitchTest, AChoiceThatCannotBeKeptIsReported) {
   ProgramRun run(dir, platform);
   SetFileFaultHook([](FileStep step, const std::filesystem::path&) { return step != FileStep::Rename; });
-  run.sound.Toggle(run.game.form.Sound1);
+  run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
   SetFileFaultHook(nullptr);
   EXPECT_FALSE(run.sound.On());  // it holds for this run
   ASSERT_EQ(platform.messages.size(), 1u);
@@ -168,9 +168,9 @@ Saved PlayFixedGame(bool withSideFeatures) {
   if (withSideFeatures) {
     notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt");
     notebook->Load();
-    practice.Restore(g.form.Practice1);
+    g.ShowSwitch(Game::SideSwitch::Practice, practice.Restore());
     ConnectNotebook(g, *notebook, practice);
-    run.sound.Toggle(g.form.Sound1);
+    g.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
   }
   SetTuika(g, {u"自作一号", u"自作二号", u"自作三号", u"自作四号", u"自作五号", u"自作六号"});
   LeaveUndealt(g, {3, 30, 60});

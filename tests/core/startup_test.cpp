@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "GameAccess.h"
 #include "GameFixture.h"
 
 namespace mojimori::testing {
@@ -13,26 +14,26 @@ using StartupTest = GameTest;
 
 TEST_F(StartupTest, StateAfterStartUp) {
   Game& g = Start();
-  EXPECT_EQ(g.CurRow, 2);
-  EXPECT_EQ(g.CurCol, 2);
-  EXPECT_EQ(g.Life, 5);
-  EXPECT_EQ(g.Facing, 0);
-  EXPECT_EQ(g.CurJukugo, -1);
+  EXPECT_EQ(g.state().CurRow, 2);
+  EXPECT_EQ(g.state().CurCol, 2);
+  EXPECT_EQ(g.state().Life, 5);
+  EXPECT_EQ(g.state().Facing, 0);
+  EXPECT_EQ(g.state().CurJukugo, -1);
   EXPECT_TRUE(g.NewGame());
-  EXPECT_FALSE(g.TimeLimitOn);
+  EXPECT_FALSE(g.state().TimeLimitOn);
   EXPECT_FALSE(g.Playing());
-  EXPECT_EQ(g.Stage, 0);
-  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.state().Stage, 0);
+  EXPECT_EQ(g.state().Score, 0);
   EXPECT_EQ(g.TitleTicks(), 0);
-  for (const auto& row : g.Map)
+  for (const auto& row : g.state().Map)
     for (const TMap& m : row) {
       EXPECT_TRUE(m.Moji.empty());
       EXPECT_EQ(m.JukugoNo, -1);
     }
-  EXPECT_EQ((std::array<int, 6>{0, 2400, 2100, 1800, 1500, 1200}), g.TimeLimit);
-  EXPECT_EQ((std::array<int, 6>{0, 5, 4, 3, 2, 1}), g.LifeMax);
-  EXPECT_TRUE(g.form.Timer1.Enabled);
-  EXPECT_EQ(g.form.Timer1.Interval, 100);
+  EXPECT_EQ((std::array<int, 6>{0, 2400, 2100, 1800, 1500, 1200}), g.state().TimeLimit);
+  EXPECT_EQ((std::array<int, 6>{0, 5, 4, 3, 2, 1}), g.state().LifeMax);
+  EXPECT_TRUE(g.state().form.Timer1.Enabled);
+  EXPECT_EQ(g.state().form.Timer1.Interval, 100);
 }
 
 TEST_F(StartupTest, BoardGeometry) {
@@ -41,15 +42,15 @@ TEST_F(StartupTest, BoardGeometry) {
   for (const Case c : {Case{0, 0, 100, 120}, Case{4, 4, 500, 392}, Case{2, 2, 300, 256},
                        Case{1, 3, 400, 188}}) {
     SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
-    EXPECT_EQ(g.Map[c.row][c.col].Left, c.left);
-    EXPECT_EQ(g.Map[c.row][c.col].Top, c.top);
-    const Image& leaf = g.form.ImgLeaf[c.row * 5 + c.col];
+    EXPECT_EQ(g.state().Map[c.row][c.col].Left, c.left);
+    EXPECT_EQ(g.state().Map[c.row][c.col].Top, c.top);
+    const Image& leaf = g.state().form.ImgLeaf[c.row * 5 + c.col];
     EXPECT_EQ(leaf.Left, c.left);
     EXPECT_EQ(leaf.Top, c.top);
     EXPECT_EQ(leaf.Width, 70);
     EXPECT_EQ(leaf.Height, 38);
     EXPECT_TRUE(leaf.Transparent);
-    const Label& moji = g.form.LblMoji[c.row * 5 + c.col];
+    const Label& moji = g.state().form.LblMoji[c.row * 5 + c.col];
     EXPECT_EQ(moji.Left, c.left + 25);
     EXPECT_EQ(moji.Top, c.top + 5);
     EXPECT_EQ(moji.Width, 35);
@@ -57,13 +58,13 @@ TEST_F(StartupTest, BoardGeometry) {
     EXPECT_EQ(moji.Align, Alignment::Left);
     EXPECT_TRUE(moji.Visible);
     EXPECT_TRUE(moji.Caption.empty());
-    EXPECT_EQ(moji.LabelFont, g.form.Label1.LabelFont);
+    EXPECT_EQ(moji.LabelFont, g.state().form.Label1.LabelFont);
   }
 }
 
 TEST_F(StartupTest, ConnectorLines) {
   Game& g = Start();
-  const auto& lines = g.form.ImgHaikei.Lines;
+  const auto& lines = g.state().form.ImgHaikei.Lines;
   ASSERT_EQ(lines.size(), 40u);  // 5 rows x 4 plus 4 x 5 columns
   EXPECT_EQ(lines.front(), (Line{170, 139, 200, 139}));  // row 0, columns 0 and 1
   EXPECT_EQ(lines[20], (Line{135, 158, 135, 188}));      // column 0, rows 0 and 1
@@ -72,7 +73,7 @@ TEST_F(StartupTest, ConnectorLines) {
 
 TEST_F(StartupTest, DesignedControlsTakeTheirStartUpPlaces) {
   Game& g = Start();
-  const MainForm& f = g.form;
+  const MainForm& f = g.state().form;
   EXPECT_EQ(f.Caption, u"モジモリ");
   // The crawler on the centre leaf.
   EXPECT_EQ(f.ImgNyoro.Left, 290);
@@ -125,7 +126,7 @@ TEST_F(StartupTest, DesignedControlsTakeTheirStartUpPlaces) {
 
 TEST_F(StartupTest, RunTimeControlsStackInCreationOrder) {
   Game& g = Start();
-  const auto& stack = g.form.Stack;
+  const auto& stack = g.state().form.Stack;
   ASSERT_EQ(stack.size(), 25u + 25 + 25 + 1 + 4 + 3);
   std::vector<std::string> names;
   for (const Control* c : stack) names.push_back(c->Name);
@@ -145,7 +146,7 @@ TEST_F(StartupTest, RunTimeControlsStackInCreationOrder) {
 
 TEST_F(StartupTest, TitleBannerAtTop150) {
   Game& g = Start();
-  const Image& banner = g.form.ImgBanner;
+  const Image& banner = g.state().form.ImgBanner;
   EXPECT_TRUE(banner.Visible);
   EXPECT_EQ(banner.Top, 150);
   EXPECT_EQ(banner.Width, 400);
@@ -155,8 +156,8 @@ TEST_F(StartupTest, TitleBannerAtTop150) {
 
 TEST_F(StartupTest, HighScoreWithoutRecordIs8100) {
   Game& g = Start();
-  EXPECT_EQ(g.HighScore, 8100);
-  EXPECT_EQ(g.form.LblHighScore.Caption, u"8100 ");
+  EXPECT_EQ(g.state().HighScore, 8100);
+  EXPECT_EQ(g.state().form.LblHighScore.Caption, u"8100 ");
 }
 
 TEST_F(StartupTest, HighScoreComesFromTheRecord) {
@@ -165,16 +166,16 @@ TEST_F(StartupTest, HighScoreComesFromTheRecord) {
   for (int i = 0; i < 4; ++i) record[480 + i] = static_cast<char>((score >> (8 * i)) & 0xFF);
   dir.Write("data/record2.dat", record);
   Game& g = Start();
-  EXPECT_EQ(g.HighScore, 12345);
-  EXPECT_EQ(g.form.LblHighScore.Caption, u"12345 ");
+  EXPECT_EQ(g.state().HighScore, 12345);
+  EXPECT_EQ(g.state().form.LblHighScore.Caption, u"12345 ");
 }
 
 TEST_F(StartupTest, BuiltInTableIsFilled) {
   Game& g = Start();
-  EXPECT_EQ(g.Jukugo[0], u"挙措進退");
-  EXPECT_EQ(g.Imi[169], u"悠々自適の生活");
-  EXPECT_EQ(g.Yomi[169], u"せいこううどく");
-  EXPECT_EQ(g.TuikaCount, 0);
+  EXPECT_EQ(g.state().Jukugo[0], u"挙措進退");
+  EXPECT_EQ(g.state().Imi[169], u"悠々自適の生活");
+  EXPECT_EQ(g.state().Yomi[169], u"せいこううどく");
+  EXPECT_EQ(g.state().TuikaCount, 0);
 }
 
 TEST(TimeTextTest, Format) {
@@ -195,23 +196,20 @@ TEST_F(PresentationTest, BubbleOpensAwayFromTheEdge) {
   for (const Case c : {Case{0, "FukidashiR.bmp"}, Case{2, "FukidashiR.bmp"},
                        Case{3, "FukidashiL.bmp"}, Case{4, "FukidashiL.bmp"}}) {
     SCOPED_TRACE(c.col);
-    g.CurRow = 1;
-    g.CurCol = c.col;
-    g.form.ImgNyoro.Left = g.Map[1][c.col].Left - 10;
-    g.form.ImgNyoro.Top = g.Map[1][c.col].Top + 5;
+    PutCrawler(g, 1, c.col);
     g.ShowFukidashi(u"テスト");
-    const Image& b = g.form.ImgFukidashi;
+    const Image& b = g.state().form.ImgFukidashi;
     EXPECT_EQ(std::filesystem::path(b.Picture).filename(), c.file);
     if (c.col <= 2)
-      EXPECT_EQ(b.Left, g.form.ImgNyoro.Left + 85);
+      EXPECT_EQ(b.Left, g.state().form.ImgNyoro.Left + 85);
     else
-      EXPECT_EQ(b.Left + b.Width, g.form.ImgNyoro.Left + 85);
-    EXPECT_EQ(b.Top + b.Height, g.form.ImgNyoro.Top);
+      EXPECT_EQ(b.Left + b.Width, g.state().form.ImgNyoro.Left + 85);
+    EXPECT_EQ(b.Top + b.Height, g.state().form.ImgNyoro.Top);
     EXPECT_TRUE(b.Visible);
-    EXPECT_EQ(g.form.LblMsg.Left, b.Left + 65);
-    EXPECT_EQ(g.form.LblMsg.Top, b.Top + 15);
-    EXPECT_EQ(g.form.LblMsg.Caption, u"テスト");
-    EXPECT_TRUE(g.form.LblMsg.Visible);
+    EXPECT_EQ(g.state().form.LblMsg.Left, b.Left + 65);
+    EXPECT_EQ(g.state().form.LblMsg.Top, b.Top + 15);
+    EXPECT_EQ(g.state().form.LblMsg.Caption, u"テスト");
+    EXPECT_TRUE(g.state().form.LblMsg.Visible);
   }
 }
 
@@ -224,16 +222,14 @@ TEST_F(PresentationTest, BubbleStaysInTheGameAreaNextToTheCrawlerOnEveryLeaf) {
   platform.pictureSizes["Nyoro0_1.bmp"] = {36, 33};
   Game& g = Start();
   g.SpriteStep();
-  const MainForm& f = g.form;
+  const MainForm& f = g.state().form;
   const Image& b = f.ImgFukidashi;
   const Image& nyoro = f.ImgNyoro;
   const Label& text = f.LblMsg;
   for (int row = 0; row < 5; ++row)
     for (int col = 0; col < 5; ++col) {
       SCOPED_TRACE("row " + std::to_string(row) + " col " + std::to_string(col));
-      g.CurRow = row;
-      g.CurCol = col;
-      g.PlaceNyoro();
+      PutCrawler(g, row, col);
       g.ShowFukidashi(u"Shiftキーを押すとゲームを再開します。");
       const std::string side = col <= 2 ? "R" : "L";
       if (col <= 2)
@@ -267,11 +263,11 @@ TEST_F(PresentationTest, BannerIsCentredAndAvoidsTheCrawlersRow) {
                        Case{748, 4, 0, 70}}) {
     platform.pictureSizes["GameOver.bmp"] = {c.width, 100};
     Game& g = Restart();
-    g.CurRow = c.row;
+    PutCrawler(g, c.row, g.state().CurCol);
     g.ShowBanner(g.MediaPath("GameOver.bmp"));
-    EXPECT_EQ(g.form.ImgBanner.Left, c.left) << c.width;
-    EXPECT_EQ(g.form.ImgBanner.Top, c.top) << c.row;
-    EXPECT_TRUE(g.form.ImgBanner.Visible);
+    EXPECT_EQ(g.state().form.ImgBanner.Left, c.left) << c.width;
+    EXPECT_EQ(g.state().form.ImgBanner.Top, c.top) << c.row;
+    EXPECT_TRUE(g.state().form.ImgBanner.Visible);
   }
 }
 
@@ -280,13 +276,13 @@ TEST_F(PresentationTest, SpriteFramesCycleFromFrameOne) {
   std::vector<std::string> shown;
   for (int i = 0; i < 6; ++i) {
     g.SpriteStep();
-    shown.push_back(std::filesystem::path(g.form.ImgNyoro.Picture).filename().string());
+    shown.push_back(std::filesystem::path(g.state().form.ImgNyoro.Picture).filename().string());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Nyoro0_1.bmp", "Nyoro0_2.bmp", "Nyoro0_3.bmp",
                                              "Nyoro0_4.bmp", "Nyoro0_0.bmp", "Nyoro0_1.bmp"}));
-  g.Facing = 1;
+  Arrange(g, {.Facing = 1});
   g.SpriteStep();
-  EXPECT_EQ(std::filesystem::path(g.form.ImgNyoro.Picture).filename(), "Nyoro1_2.bmp");
+  EXPECT_EQ(std::filesystem::path(g.state().form.ImgNyoro.Picture).filename(), "Nyoro1_2.bmp");
 }
 
 TEST_F(PresentationTest, PicturesAreLoadedOnceAndAMissingOneIsReportedOnce) {

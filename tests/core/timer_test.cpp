@@ -18,7 +18,7 @@ class TimerTest : public GameTest {
   // A game in play at `stage` in time-limit mode.
   Game& PlayWithTimeLimit(int stage) {
     Game& g = Start();
-    g.TimeLimitMode = true;
+    Arrange(g, {.TimeLimitMode = true});
     EnterStage(g, stage);
     return g;
   }
@@ -29,14 +29,14 @@ class TimerTest : public GameTest {
 
 TEST_F(TimerTest, CountdownShowsMinutesAndSeconds) {
   Game& g = PlayWithTimeLimit(1);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"4\"00 ");
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"4\"00 ");
   for (int tick = 1; tick <= 10; ++tick) {
     g.Timer1Timer();
-    EXPECT_EQ(g.TimeLeft, 2400 - tick);
-    EXPECT_EQ(g.form.LblTimeLimit.Caption, u"3\"59 ") << "tick " << tick;
+    EXPECT_EQ(g.state().TimeLeft, 2400 - tick);
+    EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"3\"59 ") << "tick " << tick;
   }
   g.Timer1Timer();
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"3\"58 ");
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"3\"58 ");
 
   struct Case {
     int before;
@@ -45,34 +45,34 @@ TEST_F(TimerTest, CountdownShowsMinutesAndSeconds) {
   for (const Case& c : {Case{600, u"0\"59 "}, Case{601, u"1\"00 "}, Case{1200, u"1\"59 "},
                         Case{110, u"0\"10 "}, Case{100, u"0\"09 "}}) {
     SCOPED_TRACE(c.before);
-    g.TimeLeft = c.before;
+    Arrange(g, {.TimeLeft = c.before});
     g.Timer1Timer();
-    EXPECT_EQ(g.TimeLeft, c.before - 1);
-    EXPECT_EQ(g.form.LblTimeLimit.Caption, c.shown);
+    EXPECT_EQ(g.state().TimeLeft, c.before - 1);
+    EXPECT_EQ(g.state().form.LblTimeLimit.Caption, c.shown);
   }
 }
 
 TEST_F(TimerTest, TimeOutComesOnTheTickThatReachesZero) {
   Game& g = PlayWithTimeLimit(1);
-  g.TimeLeft = 10;
+  Arrange(g, {.TimeLeft = 10});
   for (int tick = 1; tick <= 9; ++tick) {
     g.Timer1Timer();
-    EXPECT_EQ(g.form.LblTimeLimit.Caption, u"0\"00 ");
+    EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"0\"00 ");
     ASSERT_TRUE(g.Playing()) << "tick " << tick;
     ASSERT_FALSE(g.StageFailed());
   }
   g.Timer1Timer();
-  EXPECT_EQ(g.TimeLeft, 0);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"0\"00 ");
+  EXPECT_EQ(g.state().TimeLeft, 0);
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"0\"00 ");
   EXPECT_FALSE(g.Playing());
   EXPECT_TRUE(g.StageFailed());
-  EXPECT_EQ(g.RetryCount, 1);
+  EXPECT_EQ(g.state().RetryCount, 1);
   EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
   // The clock stays at zero afterwards.
   Ticks(20);
-  EXPECT_EQ(g.TimeLeft, 0);
-  EXPECT_EQ(g.form.LblTimeLimit.Caption, u"0\"00 ");
-  EXPECT_EQ(g.RetryCount, 1);
+  EXPECT_EQ(g.state().TimeLeft, 0);
+  EXPECT_EQ(g.state().form.LblTimeLimit.Caption, u"0\"00 ");
+  EXPECT_EQ(g.state().RetryCount, 1);
 }
 
 TEST_F(TimerTest, EachStageRunsOutAfterItsLimitInTicks) {
@@ -84,7 +84,7 @@ TEST_F(TimerTest, EachStageRunsOutAfterItsLimitInTicks) {
       g.Timer1Timer();
       ++ticks;
     }
-    EXPECT_EQ(ticks, g.TimeLimit[stage]);
+    EXPECT_EQ(ticks, g.state().TimeLimit[stage]);
     EXPECT_TRUE(g.StageFailed());
   }
 }
@@ -95,15 +95,15 @@ TEST_F(TimerTest, TimeOutsOfStageTwoUntilTheRetriesAreUsedUp) {
     SCOPED_TRACE(::testing::Message() << "time-out " << timeOut);
     Ticks(2100);
     EXPECT_TRUE(g.StageFailed());
-    EXPECT_EQ(g.form.LblMsg.Caption, timeOut <= 4 ? kResume : kRestart);
-    EXPECT_TRUE(g.form.ImgNyoro.Visible);
-    EXPECT_FALSE(g.form.BtnCancel.Enabled);
+    EXPECT_EQ(g.state().form.LblMsg.Caption, timeOut <= 4 ? kResume : kRestart);
+    EXPECT_TRUE(g.state().form.ImgNyoro.Visible);
+    EXPECT_FALSE(g.state().form.BtnCancel.Enabled);
     BeginAttempt(g);
-    EXPECT_EQ(g.Stage, timeOut <= 4 ? 2 : 1);
+    EXPECT_EQ(g.state().Stage, timeOut <= 4 ? 2 : 1);
   }
-  EXPECT_EQ(g.Score, 0);
-  EXPECT_EQ(g.form.LblStage.Caption, u"1回目");
-  EXPECT_EQ(g.TimeLeft, 2400);
+  EXPECT_EQ(g.state().Score, 0);
+  EXPECT_EQ(g.state().form.LblStage.Caption, u"1回目");
+  EXPECT_EQ(g.state().TimeLeft, 2400);
 }
 
 TEST_F(TimerTest, ClockRunsOnlyInTimeLimitModeDuringPlay) {
@@ -118,12 +118,11 @@ TEST_F(TimerTest, ClockRunsOnlyInTimeLimitModeDuringPlay) {
     SCOPED_TRACE(c.name);
     Game& g = PlayWithTimeLimit(3);
     if (c.pause) g.G1Click();
-    g.TimeLimitOn = c.timeLimitOn;
-    g.TimeLeft = 500;
-    g.form.LblTimeLimit.Caption = u"unchanged";
+    Arrange(g, {.TimeLeft = 500, .TimeLimitOn = c.timeLimitOn});
+    ControlsOf(g).LblTimeLimit.Caption = u"unchanged";
     Ticks(30);
-    EXPECT_EQ(g.TimeLeft, c.counts ? 470 : 500);
-    EXPECT_EQ(g.form.LblTimeLimit.Caption, c.counts ? u"0\"47 " : u"unchanged");
+    EXPECT_EQ(g.state().TimeLeft, c.counts ? 470 : 500);
+    EXPECT_EQ(g.state().form.LblTimeLimit.Caption, c.counts ? u"0\"47 " : u"unchanged");
   }
 }
 
@@ -133,16 +132,16 @@ TEST_F(TimerTest, SpriteShowsTheNextFrameEveryTick) {
                                              "Nyoro0_4.bmp", "Nyoro0_0.bmp", "Nyoro0_1.bmp"};
   for (const std::string& frame : expected) {
     g.Timer1Timer();
-    EXPECT_EQ(FileName(g.form.ImgNyoro.Picture), frame);
+    EXPECT_EQ(FileName(g.state().form.ImgNyoro.Picture), frame);
   }
   // Facing left, in play, and after a failure alike.
-  g.Facing = 1;
+  Arrange(g, {.Facing = 1});
   BeginAttempt(g);
   g.Timer1Timer();
-  EXPECT_EQ(FileName(g.form.ImgNyoro.Picture), "Nyoro1_2.bmp");
+  EXPECT_EQ(FileName(g.state().form.ImgNyoro.Picture), "Nyoro1_2.bmp");
   g.FailStage();
   g.Timer1Timer();
-  EXPECT_EQ(FileName(g.form.ImgNyoro.Picture), "Nyoro1_3.bmp");
+  EXPECT_EQ(FileName(g.state().form.ImgNyoro.Picture), "Nyoro1_3.bmp");
 }
 
 TEST_F(TimerTest, BlinkTogglesScoreAndRecordMessage) {
@@ -157,14 +156,12 @@ TEST_F(TimerTest, BlinkTogglesScoreAndRecordMessage) {
     SCOPED_TRACE(c.name);
     Game& g = Start();
     BeginAttempt(g);
-    g.Blinking = c.blinking;
-    g.ScoreShown = c.scoreVisible;
-    g.SeikaiShown = c.seikaiVisible;
+    Arrange(g, {.Blinking = c.blinking, .ScoreShown = c.scoreVisible, .SeikaiShown = c.seikaiVisible});
     for (int tick = 1; tick <= 4; ++tick) {
       g.Timer1Timer();
       const bool toggled = c.blinking && tick % 2 == 1;
-      EXPECT_EQ(g.form.LblScore.Visible, toggled != c.scoreVisible) << "tick " << tick;
-      EXPECT_EQ(g.form.LblSeikai.Visible, toggled != c.seikaiVisible) << "tick " << tick;
+      EXPECT_EQ(g.state().form.LblScore.Visible, toggled != c.scoreVisible) << "tick " << tick;
+      EXPECT_EQ(g.state().form.LblSeikai.Visible, toggled != c.seikaiVisible) << "tick " << tick;
     }
   }
 }
@@ -182,7 +179,7 @@ TEST_F(TimerTest, TitleDutyAndDemonstrationStepRunWhileTheirFlagsAreSet) {
   Ticks(6);
   EXPECT_EQ(g.DemoTicks(), 6);
   g.BtnDemoClick();  // paused
-  g.TimerOn = true;  // even with the timer running, a paused demonstration takes no step
+  Arrange(g, {.TimerOn = true});  // even with the timer running, a paused demonstration takes no step
   Ticks(6);
   EXPECT_EQ(g.DemoTicks(), 6);
 }

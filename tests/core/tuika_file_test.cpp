@@ -103,19 +103,19 @@ TEST_P(TuikaLoaderTest, Cases) {
     SCOPED_TRACE(c.name);
     WriteFile(c.text);
     Game& g = Restart();
-    ASSERT_EQ(g.TuikaCount, static_cast<int>(c.expected.size()));
-    ASSERT_EQ(g.TuikaJukugo.size(), c.expected.size());
-    ASSERT_EQ(g.TuikaImi.size(), c.expected.size());
-    ASSERT_EQ(g.TuikaYomi.size(), c.expected.size());
-    ASSERT_EQ(g.TuikaUsed.size(), c.expected.size());
+    ASSERT_EQ(g.state().TuikaCount, static_cast<int>(c.expected.size()));
+    ASSERT_EQ(g.state().TuikaJukugo.size(), c.expected.size());
+    ASSERT_EQ(g.state().TuikaImi.size(), c.expected.size());
+    ASSERT_EQ(g.state().TuikaYomi.size(), c.expected.size());
+    ASSERT_EQ(g.state().TuikaUsed.size(), c.expected.size());
     for (std::size_t k = 0; k < c.expected.size(); ++k) {
-      EXPECT_EQ((Entry{g.TuikaJukugo[k], g.TuikaImi[k], g.TuikaYomi[k]}), c.expected[k]);
-      EXPECT_FALSE(g.TuikaUsed[k]);
+      EXPECT_EQ((Entry{g.state().TuikaJukugo[k], g.state().TuikaImi[k], g.state().TuikaYomi[k]}), c.expected[k]);
+      EXPECT_FALSE(g.state().TuikaUsed[k]);
       // Added idiom k is idiom index 170 + k.
       EXPECT_EQ(g.IdiomText(170 + static_cast<int>(k)), c.expected[k].idiom);
       EXPECT_EQ(g.IdiomReading(170 + static_cast<int>(k)), c.expected[k].reading);
     }
-    EXPECT_EQ(g.TuikaUsedCount, 0);
+    EXPECT_EQ(g.state().TuikaUsedCount, 0);
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(TuikaFileTest, IdiomsAreCountedInCharactersAsAReaderSeesThem) {
   for (const auto& c : cases) text += c.idiom + u"\n意味\nよみ\n";
   dir.Write("追加問題.txt", ToUtf8(text));
   Game& g = Start();
-  std::vector<std::u16string> loaded(g.TuikaJukugo.begin(), g.TuikaJukugo.end());
+  std::vector<std::u16string> loaded(g.state().TuikaJukugo.begin(), g.state().TuikaJukugo.end());
   std::vector<std::u16string> expected;
   for (const auto& c : cases)
     if (c.loads) expected.push_back(c.idiom);
@@ -159,8 +159,8 @@ TEST_F(TuikaFileTest, IdiomsAreCountedInCharactersAsAReaderSeesThem) {
 
 TEST_F(TuikaFileTest, NoFileNoAddedIdioms) {
   Game& g = Start();
-  EXPECT_EQ(g.TuikaCount, 0);
-  EXPECT_TRUE(g.TuikaJukugo.empty());
+  EXPECT_EQ(g.state().TuikaCount, 0);
+  EXPECT_TRUE(g.state().TuikaJukugo.empty());
 }
 
 TEST_F(TuikaFileTest, TheShippedTemplateHoldsNoEntries) {
@@ -170,7 +170,7 @@ TEST_F(TuikaFileTest, TheShippedTemplateHoldsNoEntries) {
   ASSERT_TRUE(std::filesystem::exists(shipped));
   std::filesystem::copy_file(shipped, dir.path() / "追加問題.txt");
   Game& g = Start();
-  EXPECT_EQ(g.TuikaCount, 0);
+  EXPECT_EQ(g.state().TuikaCount, 0);
 }
 
 TEST_F(TuikaFileTest, ABrokenHeaderDoesNotSpoilCp932Entries) {
@@ -178,8 +178,8 @@ TEST_F(TuikaFileTest, ABrokenHeaderDoesNotSpoilCp932Entries) {
   // the entries after it still load.
   dir.Write("追加問題.txt", std::string("\xFF\xFE\x80 broken\n") + ToCp932(Header(14) + kValid1));
   Game& g = Start();
-  ASSERT_EQ(g.TuikaCount, 1);
-  EXPECT_EQ(g.TuikaJukugo[0], kEntry1.idiom);
+  ASSERT_EQ(g.state().TuikaCount, 1);
+  EXPECT_EQ(g.state().TuikaJukugo[0], kEntry1.idiom);
 }
 
 TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
@@ -200,7 +200,7 @@ TEST_F(TuikaFileTest, UnreadableTextLoadsWhatItCanQuickly) {
 #else
   EXPECT_LT(seconds, 5.0);  // the sanitizers make every step several times slower
 #endif
-  for (int k = 0; k < g.TuikaCount; ++k) EXPECT_EQ(CharacterCount(g.TuikaJukugo[k]), 4);
+  for (int k = 0; k < g.state().TuikaCount; ++k) EXPECT_EQ(CharacterCount(g.state().TuikaJukugo[k]), 4);
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -258,8 +258,8 @@ TEST_F(TuikaFileTest, LoadingStopsAtTheLimitsAndReadsNoFurther) {
     const std::clock_t start = std::clock();
     Game& g = Restart();
     [[maybe_unused]] const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    ASSERT_EQ(g.TuikaCount, c.loaded);
-    EXPECT_EQ(g.TuikaImi.back(),
+    ASSERT_EQ(g.state().TuikaCount, c.loaded);
+    EXPECT_EQ(g.state().TuikaImi.back(),
               std::u16string(static_cast<std::size_t>(c.length), u'意') + ToU16(c.loaded - 1));
 #if !defined(__SANITIZE_ADDRESS__)
     // Timed and weighed in the optimised build only: the sanitizers slow everything down

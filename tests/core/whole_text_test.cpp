@@ -59,10 +59,11 @@ TEST_F(PersistTest, ASettingsFileWhoseTextsFitIsByteForByteWhatTheGameWroteBefor
   SavedGame s;
   s.mondai[4] = 171;
   PutIntoGame(*game, s);
-  game->Kaitoran = {u"表", u"裏", u"", u""};
-  game->ImiText = u"表と裏が一つ";
-  game->SeikaiText = u"一期一会(いちごいちえ)";
-  game->YomiText = u"";
+  PutAnswer(*game, 0, u"表", game->state().KaitoFixed[0]);
+  PutAnswer(*game, 1, u"裏", game->state().KaitoFixed[1]);
+  PutAnswer(*game, 2, u"", game->state().KaitoFixed[2]);
+  PutAnswer(*game, 3, u"", game->state().KaitoFixed[3]);
+  Arrange(*game, {.ImiText = u"表と裏が一つ", .YomiText = u"", .SeikaiText = u"一期一会(いちごいちえ)"});
   ASSERT_TRUE(game->SaveGame());
   EXPECT_EQ(dir.Read("data/Settei2.ini"), kWrittenBefore);
 }
@@ -139,10 +140,10 @@ class WholeIdiomRound : public PersistTest {
     const auto keys = KeysTo(*game, leaf->first, leaf->second);
     ASSERT_TRUE(keys);
     for (int key : *keys) game->FormKeyDown(key);
-    ASSERT_EQ(game->Map[leaf->first][leaf->second].Moji, CharacterAt(game->Mondai[slot], pos));
+    ASSERT_EQ(game->state().Map[leaf->first][leaf->second].Moji, CharacterAt(game->state().Mondai[slot], pos));
     // The slot shows the whole character, and so does the hint's prefix match.
-    EXPECT_EQ(game->form.LblKaito[pos - 1].Caption, CharacterAt(game->Mondai[slot], pos));
-    EXPECT_EQ(game->CurJukugo, game->MondaiIndex[slot]);
+    EXPECT_EQ(game->state().form.LblKaito[pos - 1].Caption, CharacterAt(game->state().Mondai[slot], pos));
+    EXPECT_EQ(game->state().CurJukugo, game->state().MondaiIndex[slot]);
     game->FormKeyDown(kVkSpace);
   }
 };
@@ -150,22 +151,22 @@ class WholeIdiomRound : public PersistTest {
 TEST_F(WholeIdiomRound, AddedIdiomsOfAnyCharactersAreDealtDrawnEatenJudgedSavedAndResumed) {
   dir.Write(u8"追加問題.txt", FourIdiomsFile());
   Start(2024);
-  ASSERT_EQ(game->TuikaJukugo,
+  ASSERT_EQ(game->state().TuikaJukugo,
             (std::vector<std::u16string>{kShikara, kKamome, kKatsura, u"花鳥風月"}));
   // Two built-in idioms left undealt: the next round deals exactly those and the four.
   LeaveUndealt(*game, {0, 1});
   game->FormKeyDown(kVkShift);
-  std::array<int, 6> dealt = game->MondaiIndex;
+  std::array<int, 6> dealt = game->state().MondaiIndex;
   std::sort(dealt.begin(), dealt.end());
   ASSERT_EQ(dealt, (std::array<int, 6>{0, 1, 170, 171, 172, 173}));
 
   // Every leaf holds one whole character of its idiom and its label shows it.
   for (int i = 0; i < 25; ++i) {
-    const TMap& leaf = game->Map[i / 5][i % 5];
+    const TMap& leaf = game->state().Map[i / 5][i % 5];
     if (leaf.JukugoNo < 0) continue;
-    EXPECT_EQ(leaf.Moji, CharacterAt(game->Mondai[leaf.JukugoNo], leaf.MojiNo));
+    EXPECT_EQ(leaf.Moji, CharacterAt(game->state().Mondai[leaf.JukugoNo], leaf.MojiNo));
     EXPECT_EQ(CharacterCount(leaf.Moji), 1);
-    EXPECT_EQ(game->form.LblMoji[i].Caption, leaf.Moji);
+    EXPECT_EQ(game->state().form.LblMoji[i].Caption, leaf.Moji);
   }
 
   // Eaten in the reverse of the deal order every answer is right; the game is saved and
@@ -174,33 +175,33 @@ TEST_F(WholeIdiomRound, AddedIdiomsOfAnyCharactersAreDealtDrawnEatenJudgedSavedA
   for (int slot = 5; slot >= 0; --slot) {
     for (int pos = 1; pos <= 4; ++pos) {
       Eat(slot, pos);
-      if (resumed || pos != 2 || game->MondaiIndex[slot] < 170) continue;
-      const auto mondai = game->Mondai;
-      const auto index = game->MondaiIndex;
-      const auto map = game->Map;
+      if (resumed || pos != 2 || game->state().MondaiIndex[slot] < 170) continue;
+      const auto mondai = game->state().Mondai;
+      const auto index = game->state().MondaiIndex;
+      const auto map = game->state().Map;
       std::array<std::u16string, 4> row;
-      for (int i = 0; i < 4; ++i) row[i] = game->form.LblKaito[i].Caption;
-      const std::u16string hint = game->form.LblImi.Caption;
+      for (int i = 0; i < 4; ++i) row[i] = game->state().form.LblKaito[i].Caption;
+      const std::u16string hint = game->state().form.LblImi.Caption;
       platform.answers = {true};
       game->FormCloseQuery();
       ASSERT_EQ(platform.messages.back(), u"保存しました。");
 
       ASSERT_TRUE(RunTitle(true));  // offered
       ASSERT_FALSE(game->NewGame());  // and resumed
-      EXPECT_EQ(game->Mondai, mondai);
-      EXPECT_EQ(game->MondaiIndex, index);
-      for (int i = 0; i < 25; ++i) EXPECT_EQ(game->Map[i / 5][i % 5].Moji, map[i / 5][i % 5].Moji);
-      for (int i = 0; i < 4; ++i) EXPECT_EQ(game->form.LblKaito[i].Caption, row[i]);
-      EXPECT_EQ(game->form.LblImi.Caption, hint);
-      EXPECT_EQ(game->TuikaCount, 4);  // found again, nothing appended
+      EXPECT_EQ(game->state().Mondai, mondai);
+      EXPECT_EQ(game->state().MondaiIndex, index);
+      for (int i = 0; i < 25; ++i) EXPECT_EQ(game->state().Map[i / 5][i % 5].Moji, map[i / 5][i % 5].Moji);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(game->state().form.LblKaito[i].Caption, row[i]);
+      EXPECT_EQ(game->state().form.LblImi.Caption, hint);
+      EXPECT_EQ(game->state().TuikaCount, 4);  // found again, nothing appended
       ExpectConsistentGame(*game);
       resumed = true;
     }
-    EXPECT_EQ(game->form.LblSeikaiHantei.Caption, u"○");
-    EXPECT_EQ(game->form.LblYomi.Caption, game->IdiomReading(game->MondaiIndex[slot]));
+    EXPECT_EQ(game->state().form.LblSeikaiHantei.Caption, u"○");
+    EXPECT_EQ(game->state().form.LblYomi.Caption, game->IdiomReading(game->state().MondaiIndex[slot]));
   }
   EXPECT_TRUE(resumed);
-  EXPECT_EQ(game->SeikaiCount, 6);
+  EXPECT_EQ(game->state().SeikaiCount, 6);
   EXPECT_TRUE(game->StageClear());
 }
 
@@ -218,10 +219,10 @@ TEST_F(PersistTest, ResumingCountsEveryEqualAddedIdiomForEverySlot) {
             Cp932Ini(RecordDataSection(s) + u"[TuikaMondai4]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"
                                            u"[TuikaMondai5]\nJukugo=一期一会\nImi=意味\nYomi=よみ\n"));
   ASSERT_TRUE(RunTitle(true));
-  EXPECT_EQ(game->TuikaUsedCount, 4);
-  EXPECT_EQ(game->TuikaUsed, (std::vector<bool>{true, false, true}));
-  EXPECT_EQ(game->MondaiIndex[4], 172);
-  EXPECT_EQ(game->MondaiIndex[5], 172);
+  EXPECT_EQ(game->state().TuikaUsedCount, 4);
+  EXPECT_EQ(game->state().TuikaUsed, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(game->state().MondaiIndex[4], 172);
+  EXPECT_EQ(game->state().MondaiIndex[5], 172);
 }
 
 }  // namespace

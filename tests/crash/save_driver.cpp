@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   s.Title();
   if (mode == "save") {
     if (s.game.NewGame()) return 1;
-    s.game.FormKeyDown(s.game.CurCol < 4 ? kVkRight : kVkLeft);
-    s.notebook.Take({PlayEventKind::Answered, {s.game.Mondai[0]}});
+    s.game.FormKeyDown(s.game.state().CurCol < 4 ? kVkRight : kVkLeft);
+    s.notebook.Take({PlayEventKind::Answered, {s.game.state().Mondai[0]}});
     // The marker calls bracket the save in a trace: nothing else touches these names.
     ::access("/mojimori-save-begins", F_OK);
     const bool saved = s.game.SaveGame();
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   if (mode == "check") {
     std::cout << "offered " << s.desk.questions << "\n";
     std::cout << "resumed " << (s.game.NewGame() ? 0 : 1) << "\n";
-    std::cout << "kaitoran0 " << ToUtf8(s.game.Kaitoran[0]) << "\n";
+    std::cout << "kaitoran0 " << ToUtf8(s.game.state().Kaitoran[0]) << "\n";
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder / "data"))
       names.insert(e.path().filename().string());

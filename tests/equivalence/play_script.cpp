@@ -115,7 +115,7 @@ class Player {
       args >> idiom;
       const std::u16string wanted = FromUtf8(idiom);
       for (int round = 0; round < 60; ++round) {
-        for (const std::u16string& dealt : g.Mondai)
+        for (const std::u16string& dealt : g.state().Mondai)
           if (dealt == wanted) return "";
         if (std::string error = Perfect(); !error.empty()) return error;
         Press(kVkShift);
@@ -133,13 +133,13 @@ class Player {
       std::string what;
       if (!(args >> what >> a)) return "expect needs a name and a number";
       const std::map<std::string, std::function<int()>> kFacts = {
-          {"stage", [&] { return g.Stage; }},
-          {"score", [&] { return g.Score; }},
-          {"life", [&] { return g.Life; }},
-          {"retries", [&] { return g.RetryCount; }},
-          {"judged", [&] { return g.KaitoCount; }},
-          {"correct", [&] { return g.SeikaiCount; }},
-          {"highscore", [&] { return g.HighScore; }},
+          {"stage", [&] { return g.state().Stage; }},
+          {"score", [&] { return g.state().Score; }},
+          {"life", [&] { return g.state().Life; }},
+          {"retries", [&] { return g.state().RetryCount; }},
+          {"judged", [&] { return g.state().KaitoCount; }},
+          {"correct", [&] { return g.state().SeikaiCount; }},
+          {"highscore", [&] { return g.state().HighScore; }},
           {"questions", [&] { return static_cast<int>(platform_.questions.size()); }},
           {"messages", [&] { return static_cast<int>(platform_.messages.size()); }}};
       const auto it = kFacts.find(what);

@@ -18,6 +18,7 @@
 #include "app/ControlCanvas.h"
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
+#include "GameAccess.h"
 #include "model/Game.h"
 
 namespace mojimori::testing {
@@ -143,21 +144,17 @@ class FrontendTest : public ::testing::Test {
   void Press(Qt::Key key) { QTest::keyClick(KeyTarget(), key); }
   // Puts the crawler on the centre leaf and empties it, so that it may step any way.
   void StandOnEmptyCentre() {
-    if (game->form.ImgNyoro.Picture.empty()) game->SpriteStep();  // as the first tick does
-    TMap& centre = game->Map[2][2];
-    centre.Moji.clear();
-    centre.JukugoNo = -1;
-    game->form.LblMoji[12].Caption.clear();
-    game->CurRow = game->CurCol = 2;
-    game->form.ImgNyoro.Left = centre.Left - 10;
-    game->form.ImgNyoro.Top = centre.Top + 5;
+    if (game->state().form.ImgNyoro.Picture.empty()) game->SpriteStep();  // as the first tick does
+    testing::PutLeaf(*game, 2, 2, u"");
+    testing::ControlsOf(*game).LblMoji[12].Caption.clear();
+    testing::PutCrawler(*game, 2, 2);
     window->Refresh();
   }
   // Shift at the title: a new game at stage 1.
   void StartPlay() {
     Press(Qt::Key_Shift);
     ASSERT_TRUE(game->Playing());
-    ASSERT_EQ(game->Stage, 1);
+    ASSERT_EQ(game->state().Stage, 1);
   }
 };
 

@@ -100,10 +100,10 @@ TEST_P(BoxClosingTest, KeysReachTheGameRightAfterTheBoxCloses) {
       [&] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 1000));
   ASSERT_TRUE(PressOnActiveWindow(Qt::Key_Shift)) << "no window has the keyboard";
   EXPECT_TRUE(game->Playing());
-  EXPECT_EQ(game->Stage, 1);
+  EXPECT_EQ(game->state().Stage, 1);
   StandOnEmptyCentre();
   ASSERT_TRUE(PressOnActiveWindow(Qt::Key_Right));
-  EXPECT_EQ(game->CurCol, 3);
+  EXPECT_EQ(game->state().CurCol, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxClosingTest, ::testing::ValuesIn(kBoxCases),

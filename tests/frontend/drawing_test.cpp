@@ -21,7 +21,7 @@ class DrawingTest : public FrontendTest {};
 
 TEST_F(DrawingTest, StartUpScreenShowsTheCoreData) {
   Start();
-  const MainForm& f = game->form;
+  const MainForm& f = game->state().form;
   const QImage shot = Grab();
   ASSERT_EQ(shot.size(), QSize(740, 500));
 
@@ -69,7 +69,7 @@ TEST_F(DrawingTest, ConnectorsAreBlackAndLeavesSeeThroughTheirCorner) {
   // The leaf's bottom-left corner shows the background picture beneath it.
   QImage background(QString::fromStdString(Utf8(game->MediaPath("Haikei.bmp"))));
   ASSERT_FALSE(background.isNull());
-  const Image& leaf = game->form.ImgLeaf[0];
+  const Image& leaf = game->state().form.ImgLeaf[0];
   const QPoint corner(leaf.Left, leaf.Top + leaf.Height - 1);
   EXPECT_EQ(shot.pixelColor(corner), background.pixelColor(corner));
   // ... while its middle shows the leaf.
@@ -79,7 +79,7 @@ TEST_F(DrawingTest, ConnectorsAreBlackAndLeavesSeeThroughTheirCorner) {
 
 TEST_F(DrawingTest, LaterControlsCoverEarlierOnesAndTheLifeBarCoversAll) {
   Start();
-  Image& banner = game->form.ImgBanner;
+  Image& banner = testing::ControlsOf(*game).ImgBanner;
   const QRect box = Drawn(banner);
   const QPoint inside = box.center();
   const QColor withBanner = Grab().pixelColor(inside);
@@ -98,7 +98,7 @@ TEST_F(DrawingTest, LaterControlsCoverEarlierOnesAndTheLifeBarCoversAll) {
 
 TEST_F(DrawingTest, ChangesInTheDataShowAfterRefresh) {
   Start();
-  MainForm& f = game->form;
+  MainForm& f = testing::ControlsOf(*game);
   f.LblScore.Caption.clear();
   window->Refresh();
   const QRect score = QRect(648, 56, 89, 30);
@@ -121,7 +121,7 @@ TEST_F(DrawingTest, ATickRepaintsOnlyWhatChanged) {
   QTest::qWait(250);  // a few title ticks: only the crawler wriggles
   const QRegion dirty = Area().LastDirty();
   ASSERT_FALSE(dirty.isEmpty());
-  EXPECT_TRUE(dirty.boundingRect().contains(Drawn(game->form.ImgNyoro)));
+  EXPECT_TRUE(dirty.boundingRect().contains(Drawn(game->state().form.ImgNyoro)));
   const QRect r = dirty.boundingRect();
   EXPECT_LT(r.width() * r.height(), 740 * 500 / 20);
   window->Refresh();  // nothing changed since
@@ -143,7 +143,7 @@ TEST_F(DrawingTest, MissingPicturesDrawNothingAndAreReportedOnceWithoutABlocking
   const QImage shot = Grab();
   EXPECT_EQ(shot.pixelColor(52, 43), QColor(255, 0, 255));
   EXPECT_EQ(shot.pixelColor(185, 139), QColor(Qt::black));
-  EXPECT_TRUE(Drawn(game->form.ImgBanner).isEmpty());
+  EXPECT_TRUE(Drawn(game->state().form.ImgBanner).isEmpty());
 }
 
 TEST(LabelLayoutTest, SizesToTextKeepingLeftAndBreaksAtCarriageReturns) {

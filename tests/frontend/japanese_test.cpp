@@ -111,18 +111,18 @@ TEST(RealBoldTest, EveryBoldTextOfTheWindowDrawsWithABoldFace) {
       EXPECT_GE(FaceWeight(raw), 700) << name << " draws with " << raw.familyName().toStdString()
                                       << " " << raw.styleName().toStdString();
   };
-  for (const Control* c : game.form.Stack)
+  for (const Control* c : game.state().form.Stack)
     if (c->Kind() == ControlKind::Label) {
       const auto& label = static_cast<const Label&>(*c);
       check(label.Name, label.LabelFont, label.Caption);
     }
-  for (const Control* c : game.about.Stack)
+  for (const Control* c : game.state().about.Stack)
     if (c->Kind() == ControlKind::Label) {
       const auto& label = static_cast<const Label&>(*c);
       check("about " + label.Name, label.LabelFont, label.Caption);
     }
-  check("BtnCancel", game.form.BtnCancel.ButtonFont, game.form.BtnCancel.Caption);
-  check("BtnDemo", game.form.BtnDemo.ButtonFont, game.form.BtnDemo.Caption);
+  check("BtnCancel", game.state().form.BtnCancel.ButtonFont, game.state().form.BtnCancel.Caption);
+  check("BtnDemo", game.state().form.BtnDemo.ButtonFont, game.state().form.BtnDemo.Caption);
   // Every designed label is bold, and the 25 board characters, the 4 slots and the bubble
   // text with them.
   EXPECT_GE(checked, 49);
@@ -320,9 +320,9 @@ TEST_F(FontChoiceTest, ChoosingBoldItalicStoresStyle03AndReopensAtThatChoice) {
   game->F1Click();
   EXPECT_EQ(ReadAll(dir.path() / "data" / "Font2.dat"), std::string("\x03", 1));
   EXPECT_NE(ReadAll(dir.path() / "data" / "Settei2.ini").find("Noto Serif CJK JP"), std::string::npos);
-  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
-  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Name, u"Noto Serif CJK JP");
-  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Height, 29);  // sizes stay as designed
+  EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
+  EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Name, u"Noto Serif CJK JP");
+  EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Height, 29);  // sizes stay as designed
 
   // Reopened: name and style as chosen. Cancelling changes nothing.
   QString family, style;
@@ -338,7 +338,7 @@ TEST_F(FontChoiceTest, ChoosingBoldItalicStoresStyle03AndReopensAtThatChoice) {
   EXPECT_EQ(family, QStringLiteral("Noto Serif CJK JP"));
   EXPECT_EQ(style, QStringLiteral("太字 斜体"));
   EXPECT_EQ(ReadAll(dir.path() / "data" / "Font2.dat"), std::string("\x03", 1));
-  EXPECT_EQ(game->form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
+  EXPECT_EQ(game->state().form.LblMoji[0].LabelFont.Style, fsBold | fsItalic);
   EXPECT_EQ(platform.fontDialogs, 2);
 }
 
@@ -349,7 +349,7 @@ TEST_F(FontChoiceTest, ARestoredMinchoBoardOpensTheChooserOnIt) {
     std::ofstream(dir.path() / "data" / "Font2.dat", std::ios::binary) << '\x01';
   }
   Start();
-  ASSERT_EQ(game->form.LblMoji[0].LabelFont.Name, u"IPAMincho");
+  ASSERT_EQ(game->state().form.LblMoji[0].LabelFont.Name, u"IPAMincho");
   platform.realFontChooser = true;
   QString family, shown, style;
   WhenModalOpens([&](QWidget* modal) {

@@ -48,24 +48,24 @@ TEST_F(KeysTest, ShiftStartsPlayAndArrowsMoveTheDrawnCrawler) {
   EXPECT_FALSE(game->Playing());
   StartPlay();
   StandOnEmptyCentre();
-  const QRect before = Drawn(game->form.ImgNyoro);
+  const QRect before = Drawn(game->state().form.ImgNyoro);
   ASSERT_FALSE(before.isNull());
 
   Press(Qt::Key_Left);
-  EXPECT_EQ(game->CurCol, 1);
-  EXPECT_EQ(game->Facing, 1);
-  const QRect after = Drawn(game->form.ImgNyoro);
-  EXPECT_EQ(after.left(), game->Map[2][1].Left - 10);
+  EXPECT_EQ(game->state().CurCol, 1);
+  EXPECT_EQ(game->state().Facing, 1);
+  const QRect after = Drawn(game->state().form.ImgNyoro);
+  EXPECT_EQ(after.left(), game->state().Map[2][1].Left - 10);
   EXPECT_EQ(after.left() - before.left(), -100);  // one leaf to the left on screen
   // The character stepped on is shown tentatively in the first slot, grey.
-  const QColor slot = Grab().pixelColor(game->form.LblKaito[0].Left + 1,
-                                        game->form.LblKaito[0].Top + 1);
+  const QColor slot = Grab().pixelColor(game->state().form.LblKaito[0].Left + 1,
+                                        game->state().form.LblKaito[0].Top + 1);
   EXPECT_EQ(slot, ToQColor(clMedGray));
 
   Press(Qt::Key_Space);  // eats it: the slot turns fuchsia, the leaf empties
-  EXPECT_EQ(game->KaitoPos, 1);
-  EXPECT_TRUE(game->Map[2][1].Moji.empty());
-  EXPECT_EQ(Grab().pixelColor(game->form.LblKaito[0].Left + 1, game->form.LblKaito[0].Top + 1),
+  EXPECT_EQ(game->state().KaitoPos, 1);
+  EXPECT_TRUE(game->state().Map[2][1].Moji.empty());
+  EXPECT_EQ(Grab().pixelColor(game->state().form.LblKaito[0].Left + 1, game->state().form.LblKaito[0].Top + 1),
             ToQColor(clFuchsia));
 }
 
@@ -81,13 +81,13 @@ TEST_F(KeysTest, EachArrowMovesOneLeafItsWay) {
   for (const Case& c : cases) {
     StandOnEmptyCentre();
     Press(c.key);
-    EXPECT_EQ(game->CurRow, c.row) << "key " << c.key;
-    EXPECT_EQ(game->CurCol, c.col) << "key " << c.key;
-    const QRect sprite = Drawn(game->form.ImgNyoro);
+    EXPECT_EQ(game->state().CurRow, c.row) << "key " << c.key;
+    EXPECT_EQ(game->state().CurCol, c.col) << "key " << c.key;
+    const QRect sprite = Drawn(game->state().form.ImgNyoro);
     if (c.row == 2) {
-      EXPECT_EQ(sprite.left(), game->Map[c.row][c.col].Left - 10);
+      EXPECT_EQ(sprite.left(), game->state().Map[c.row][c.col].Left - 10);
     } else {
-      EXPECT_EQ(sprite.top(), game->Map[c.row][c.col].Top + 5);
+      EXPECT_EQ(sprite.top(), game->state().Map[c.row][c.col].Top + 5);
     }
     // Back to an empty leaf for the next case: eat what was stepped on.
     Press(Qt::Key_Space);
@@ -99,11 +99,10 @@ TEST_F(KeysTest, AHeldArrowKeyRepeatsTheMove) {
   StartPlay();
   StandOnEmptyCentre();
   for (int col = 0; col < 5; ++col) {
-    game->Map[2][col].Moji.clear();
-    game->form.LblMoji[10 + col].Caption.clear();
+    testing::PutMoji(*game, 2, col, u"");
+    testing::ControlsOf(*game).LblMoji[10 + col].Caption.clear();
   }
-  game->CurCol = 0;
-  game->form.ImgNyoro.Left = game->Map[2][0].Left - 10;
+  testing::PutCrawler(*game, 2, 0);
   window->Refresh();
 
   // One press, then the keyboard's auto-repeat while the key is held.
@@ -111,20 +110,20 @@ TEST_F(KeysTest, AHeldArrowKeyRepeatsTheMove) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
     QApplication::sendEvent(KeyTarget(), &press);
   }
-  EXPECT_EQ(game->CurCol, 4);
-  EXPECT_EQ(Drawn(game->form.ImgNyoro).left(), game->Map[2][4].Left - 10);
+  EXPECT_EQ(game->state().CurCol, 4);
+  EXPECT_EQ(Drawn(game->state().form.ImgNyoro).left(), game->state().Map[2][4].Left - 10);
 }
 
 TEST_F(KeysTest, KeysReachTheGameAfterAButtonWasClicked) {
   Start();
   StartPlay();
   QTest::mouseClick(window->CancelButton(), Qt::LeftButton);
-  EXPECT_EQ(game->RetryCount, 1);  // the click reached BtnCancelClick: a new attempt
+  EXPECT_EQ(game->state().RetryCount, 1);  // the click reached BtnCancelClick: a new attempt
   EXPECT_NE(QApplication::focusWidget(), window->CancelButton());
   ASSERT_TRUE(game->Playing());
   StandOnEmptyCentre();
   Press(Qt::Key_Down);
-  EXPECT_EQ(game->CurRow, 3);
+  EXPECT_EQ(game->state().CurRow, 3);
 }
 
 TEST_F(KeysTest, KeysReachTheGameAfterAMenuWasOpenedAndClosed) {
@@ -162,7 +161,7 @@ TEST_F(KeysTest, OneEscapeAfterAMenuGivesTheArrowsBackToNyoro) {
     OpenAndEscape(*this, name, letter);
     Press(Qt::Key_Down);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu opened again
-    EXPECT_EQ(game->CurRow, 3);
+    EXPECT_EQ(game->state().CurRow, 3);
     Press(Qt::Key_Space);  // back on an empty leaf for the next menu
   }
 }
@@ -180,7 +179,7 @@ TEST_F(KeysTest, AfterAPauseByMenuShiftResumesAndTheArrowsMove) {
   Press(Qt::Key_Down);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_FALSE(game->Paused());
-  EXPECT_EQ(game->CurRow, 3);
+  EXPECT_EQ(game->state().CurRow, 3);
 }
 
 TEST_F(KeysTest, WalkingTheMenuBarWithTheArrowsStillWorks) {
@@ -200,13 +199,13 @@ TEST_F(KeysTest, TheButtonsHaveKeysThatWorkWhileTheyAreEnabled) {
   Start();
   QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);  // at the title: both disabled
   QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
-  EXPECT_EQ(game->RetryCount, 0);
+  EXPECT_EQ(game->state().RetryCount, 0);
   EXPECT_FALSE(game->DemoOn());
   EXPECT_FALSE(game->Playing());
 
   StartPlay();
   QTest::keyClick(KeyTarget(), Qt::Key_R, Qt::AltModifier);
-  EXPECT_EQ(game->RetryCount, 1);  // given up: a new attempt
+  EXPECT_EQ(game->state().RetryCount, 1);  // given up: a new attempt
   ASSERT_TRUE(window->DemoButton()->isEnabled());
   QTest::keyClick(KeyTarget(), Qt::Key_D, Qt::AltModifier);
   EXPECT_TRUE(game->DemoOn());
@@ -257,11 +256,11 @@ TEST_P(KeyReceiverTest, ShiftFromThisWidgetStartsPlay) {
                                                : static_cast<QWidget*>(window->menuBar());
   QTest::keyClick(receiver, Qt::Key_Shift);
   EXPECT_TRUE(game->Playing()) << which;
-  EXPECT_EQ(game->Stage, 1) << which;
+  EXPECT_EQ(game->state().Stage, 1) << which;
   // Handled once, not again by each parent it would propagate to.
   StandOnEmptyCentre();
   QTest::keyClick(receiver, Qt::Key_Right);
-  EXPECT_EQ(game->CurCol, 3) << which;
+  EXPECT_EQ(game->state().CurCol, 3) << which;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, KeyReceiverTest,
@@ -278,14 +277,14 @@ TEST_F(KeysTest, ButtonsNeverTakeTheFocus) {
 
 TEST_F(KeysTest, TicksRunTheGameOnlyWhileItsTimerIsEnabled) {
   Start();
-  game->TimerOn = false;  // as a paused demonstration leaves it
-  const int frame = game->AnimFrame;
+  testing::Arrange(*game, {.TimerOn = false});  // as a paused demonstration leaves it
+  const int frame = game->state().AnimFrame;
   QTest::qWait(350);
-  EXPECT_EQ(game->AnimFrame, frame);
-  game->TimerOn = true;
+  EXPECT_EQ(game->state().AnimFrame, frame);
+  testing::Arrange(*game, {.TimerOn = true});
   QTest::qWait(350);
-  EXPECT_NE(game->AnimFrame, frame);
-  EXPECT_FALSE(Drawn(game->form.ImgNyoro).isNull());  // the crawler got its picture
+  EXPECT_NE(game->state().AnimFrame, frame);
+  EXPECT_FALSE(Drawn(game->state().form.ImgNyoro).isNull());  // the crawler got its picture
 }
 
 }  // namespace

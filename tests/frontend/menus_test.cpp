@@ -81,14 +81,14 @@ const MenuCase kMenuCases[] = {
        EXPECT_EQ(t.platform.questions[0], kAskOn);
        EXPECT_FALSE(t.window->Action("T1")->isChecked());  // Qt's own toggle undone
        EXPECT_TRUE(t.window->Action("T2")->isChecked());
-       EXPECT_TRUE(t.Drawn(t.game->form.LblTimeLimit).isNull());
+       EXPECT_TRUE(t.Drawn(t.game->state().form.LblTimeLimit).isNull());
      }},
     {"TimeLimitOnAnsweredYes", "T1", [](MenusTest& t) { t.platform.answers = {true}; },
      [](MenusTest& t) {
-       EXPECT_TRUE(t.game->TimeLimitOn);
+       EXPECT_TRUE(t.game->state().TimeLimitOn);
        EXPECT_TRUE(t.window->Action("T1")->isChecked());
        EXPECT_FALSE(t.window->Action("T2")->isChecked());
-       EXPECT_FALSE(t.Drawn(t.game->form.LblTimeLimit).isNull());
+       EXPECT_FALSE(t.Drawn(t.game->state().form.LblTimeLimit).isNull());
      }},
     {"TimeLimitOffWhenAlreadyOff", "T2", nullptr,
      [](MenusTest& t) {
@@ -109,8 +109,8 @@ const MenuCase kMenuCases[] = {
      },
      [](MenusTest& t) {
        EXPECT_EQ(t.platform.fontDialogs, 1);
-       EXPECT_EQ(t.game->form.LblKaito[0].LabelFont.Name, u"IPAPMincho");
-       EXPECT_EQ(t.game->form.LblKaito[0].LabelFont.Style, fsBold | fsItalic);
+       EXPECT_EQ(t.game->state().form.LblKaito[0].LabelFont.Name, u"IPAPMincho");
+       EXPECT_EQ(t.game->state().form.LblKaito[0].LabelFont.Style, fsBold | fsItalic);
        EXPECT_TRUE(std::filesystem::exists(t.dir.path() / "data" / "Font2.dat"));
      }},
     {"Help", "Help2", nullptr,
@@ -120,12 +120,12 @@ const MenuCase kMenuCases[] = {
      }},
     {"Exit", "Exit1", nullptr,
      [](MenusTest& t) {
-       EXPECT_TRUE(t.game->CloseRequested);
+       EXPECT_TRUE(t.game->state().CloseRequested);
        EXPECT_FALSE(t.window->isVisible());
        // Closed for good: ticks no longer run the game.
-       const int frame = t.game->AnimFrame;
+       const int frame = t.game->state().AnimFrame;
        QTest::qWait(250);
-       EXPECT_EQ(t.game->AnimFrame, frame);
+       EXPECT_EQ(t.game->state().AnimFrame, frame);
      }},
 };
 
@@ -137,8 +137,8 @@ TEST_F(MenusTest, OpeningAMenuDuringTimeLimitPlayPausesUntilShift) {
   platform.answers = {true};
   window->Action("T1")->trigger();
   StartPlay();
-  ASSERT_TRUE(game->TimeLimitOn);
-  const Label& moji = game->form.LblMoji[0];
+  ASSERT_TRUE(game->state().TimeLimitOn);
+  const Label& moji = game->state().form.LblMoji[0];
   EXPECT_FALSE(Drawn(moji).isNull());
 
   QMenu* help = window->Menu("Help1");
@@ -152,9 +152,9 @@ TEST_F(MenusTest, OpeningAMenuDuringTimeLimitPlayPausesUntilShift) {
   QApplication::processEvents();
   EXPECT_TRUE(game->Paused());
 
-  const int timeLeft = game->TimeLeft;
+  const int timeLeft = game->state().TimeLeft;
   QTest::qWait(300);
-  EXPECT_EQ(game->TimeLeft, timeLeft);  // the clock stands still
+  EXPECT_EQ(game->state().TimeLeft, timeLeft);  // the clock stands still
   Press(Qt::Key_Shift);
   EXPECT_FALSE(game->Paused());
   EXPECT_TRUE(game->Playing());
@@ -195,7 +195,7 @@ TEST_F(MenusTest, TheAboutBoxIsModalAndItsAddressAnswersTheMouse) {
     seen.found = true;
     seen.title = box->windowTitle();
     seen.size = box->size();
-    AboutForm& about = game->about;
+    const AboutForm& about = game->state().about;
     ControlCanvas* canvas = box->Canvas();
     const QRect address = canvas->DrawnRect(about.Label2);
     move(canvas, address.center());

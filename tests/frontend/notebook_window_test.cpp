@@ -49,7 +49,7 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
   Start();
   Attach();
   StartPlay();
-  const std::vector<std::u16string> dealt(game->Mondai.begin(), game->Mondai.end());
+  const std::vector<std::u16string> dealt(game->state().Mondai.begin(), game->state().Mondai.end());
   notebook->Take({PlayEventKind::Answered, {dealt[0]}});  // as the judge tells it
   window->CancelButton()->click();  // given up: five missed, and six more dealt at once
 
@@ -83,14 +83,14 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
     seen.firstByLastMet = t.item(0, 6)->text();
     w.SetOrder(NotebookOrder::Table);
     // Keys typed into the window stay there: the crawler does not move.
-    const int col = game->CurCol, row = game->CurRow;
+    const int col = game->state().CurCol, row = game->state().CurRow;
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space})
       QTest::keyClick(w.SearchBox(), key);
     w.SearchBox()->setText(QString::fromUtf16(u"イッセキニチョウ"));
     seen.found = t.rowCount();
     if (t.rowCount() == 1) seen.searchedKatakana = t.item(0, 0)->text();
-    EXPECT_EQ(game->CurCol, col);
-    EXPECT_EQ(game->CurRow, row);
+    EXPECT_EQ(game->state().CurCol, col);
+    EXPECT_EQ(game->state().CurRow, row);
   }));
   EXPECT_EQ(seen.title, QStringLiteral("熟語帳"));
   EXPECT_EQ(seen.all, 170);
@@ -99,9 +99,9 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
   EXPECT_EQ(seen.notYet, 158);
   EXPECT_EQ(seen.summary, QStringLiteral("170語のうち 12語を表示"));
   ASSERT_EQ(seen.firstRow.size(), 7);
-  EXPECT_EQ(seen.firstRow[0], ToQString(game->Jukugo[0]));
-  EXPECT_EQ(seen.firstRow[1], ToQString(game->Yomi[0]));
-  EXPECT_EQ(seen.firstRow[2], ToQString(game->Imi[0]));
+  EXPECT_EQ(seen.firstRow[0], ToQString(game->state().Jukugo[0]));
+  EXPECT_EQ(seen.firstRow[1], ToQString(game->state().Yomi[0]));
+  EXPECT_EQ(seen.firstRow[2], ToQString(game->state().Imi[0]));
   EXPECT_EQ(seen.firstByReading.left(1), QStringLiteral("あ"));
   EXPECT_EQ(seen.orders, 3);
   EXPECT_EQ(seen.firstByLastMet, QStringLiteral("2026/12/16"));  // a met idiom comes first
@@ -120,14 +120,14 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   menu->close();
   ASSERT_TRUE(game->Paused());
-  const int timeLeft = game->TimeLeft;
-  const std::u16string bubble = game->form.LblMsg.Caption;
+  const int timeLeft = game->state().TimeLeft;
+  const std::u16string bubble = game->state().form.LblMsg.Caption;
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow&) { QTest::qWait(300); }));
   EXPECT_TRUE(game->Paused());
   EXPECT_FALSE(game->Playing());
-  EXPECT_EQ(game->TimeLeft, timeLeft);  // the clock stood still while it was open
-  EXPECT_EQ(game->form.LblMsg.Caption, bubble);
-  EXPECT_TRUE(Drawn(game->form.LblMoji[0]).isNull());  // the board stays hidden until Shift
+  EXPECT_EQ(game->state().TimeLeft, timeLeft);  // the clock stood still while it was open
+  EXPECT_EQ(game->state().form.LblMsg.Caption, bubble);
+  EXPECT_TRUE(Drawn(game->state().form.LblMoji[0]).isNull());  // the board stays hidden until Shift
   // The deal is in the notebook's file once the window has closed.
   const auto text = ReadFileBytes(dir.path() / "data" / "Jukugocho.txt", Notebook::kMaxFileBytes);
   ASSERT_TRUE(text);
@@ -145,7 +145,7 @@ TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
   Start();
   Attach();
   StartPlay();
-  const std::vector<std::u16string> dealt(game->Mondai.begin(), game->Mondai.end());
+  const std::vector<std::u16string> dealt(game->state().Mondai.begin(), game->state().Mondai.end());
   std::optional<Notebook::Contents> onDisk;
   platform.whileShowing = [&](const std::u16string& text) {
     if (text != u"保存しました。") return;

@@ -26,7 +26,7 @@
 namespace mojimori::testing {
 namespace {
 
-std::vector<std::u16string> Dealt(const Game& g) { return {g.Mondai.begin(), g.Mondai.end()}; }
+std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
 class ReviewTest : public FrontendTest {
  public:
@@ -42,8 +42,8 @@ class ReviewTest : public FrontendTest {
     notebook->Load();
     autoReview = std::make_unique<SettingSwitch>(SettingSwitch::kAutoReview, Settings(), platform);
     practice = std::make_unique<SettingSwitch>(SettingSwitch::kPractice, Settings(), platform);
-    autoReview->Restore(game->form.AutoReview1);
-    practice->Restore(game->form.Practice1);
+    game->ShowSwitch(Game::SideSwitch::AutoReview, autoReview->Restore());
+    game->ShowSwitch(Game::SideSwitch::Practice, practice->Restore());
     ConnectNotebook(*game, *notebook, *practice);
     window->AttachNotebook(notebook.get());
     window->AttachLearning(autoReview.get(), practice.get());
@@ -111,9 +111,7 @@ TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeep
     EXPECT_EQ(IniFile(Settings()).ReadString(c.section, c.key, u"?"), u"1");
     // The next run reads it back.
     SettingSwitch next(SettingSwitch::Kind{c.section, c.key, u""}, Settings(), platform);
-    MenuItem item;
-    next.Restore(item);
-    EXPECT_TRUE(item.Checked);
+    EXPECT_TRUE(next.Restore());
     a->trigger();
     EXPECT_FALSE(c.sw->On());
     EXPECT_FALSE(a->isChecked());
