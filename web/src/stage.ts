@@ -1,5 +1,6 @@
 // The game area: the main form's images and labels on a canvas, its two buttons and the life
-// bar as HTML elements above it, all laid out at the designed 740 × 500 and scaled to fit.
+// bar as HTML elements above it, all laid out at the designed 740 × 500 (scaled to fit the
+// window by first.ts).
 import { cssFont } from "./fonts.js";
 import { FormCanvas } from "./render.js";
 import type { ControlChanges, ControlData } from "./types.js";
