@@ -58,14 +58,35 @@ rm -rf "$out/ts"
 # ---- one folder ----
 rm -rf "$site"
 mkdir -p "$site/js" "$site/data" "$site/icons"
-cp "$root/web/style.css" "$site/"
-cp "$out"/ts/*.js "$site/js/"
-# Every module of the page fetched at once rather than one import after another.
+# The page's modules; first.js is no module but the page's first script, written into the page
+# below.
+for f in "$out"/ts/*.js; do
+  [ "$(basename "$f")" = first.js ] || cp "$f" "$site/js/"
+done
+# Into the page, so that its first frame waits for no further request: the style sheet, the
+# first script (after the game area: it draws the background before any module runs), and the
+# list of modules it starts once that is on the screen.
 node -e '
   const fs = require("fs");
-  const links = process.argv.slice(3).map((f) => `<link rel="modulepreload" href="js/${require("path").basename(f)}">`);
-  fs.writeFileSync(process.argv[2], fs.readFileSync(process.argv[1], "utf8").replace("<!-- modulepreload -->", links.join("\n")));
-' "$root/web/index.html" "$site/index.html" "$out"/ts/*.js
+  const path = require("path");
+  const [page, out, style, first, ...modules] = process.argv.slice(1);
+  const inline = (text) => {
+    if (/<\/(script|style)/i.test(text)) throw new Error("a file written into the page would end its element");
+    return text;
+  };
+  const list = JSON.stringify(modules.map((f) => `js/${path.basename(f)}`).filter((f) => f !== "js/first.js"));
+  const parts = {
+    "<link rel=\"stylesheet\" href=\"style.css\">": `<style>\n${inline(fs.readFileSync(style, "utf8"))}</style>`,
+    "<!-- modules -->": `<script type="application/json" id="modules">${list}</script>`,
+    "<!-- first.js -->": `<script>\n${inline(fs.readFileSync(first, "utf8"))}</script>`,
+  };
+  let html = fs.readFileSync(page, "utf8");
+  for (const [marker, text] of Object.entries(parts)) {
+    if (!html.includes(marker)) throw new Error(`index.html has no ${marker}`);
+    html = html.replace(marker, () => text);
+  }
+  fs.writeFileSync(out, html);
+' "$root/web/index.html" "$site/index.html" "$root/web/style.css" "$out/ts/first.js" "$out"/ts/*.js
 cp "$out/wasm/web/mojimori.js" "$out/wasm/web/mojimori.wasm" "$site/"
 for f in "$out"/host/data/*; do
   case "$f" in *.bmp|*.jpg|*.png|*.wav) cp "$f" "$site/data/" ;; esac

@@ -40,8 +40,8 @@ export class Core {
   private constructor(private readonly module: MojimoriModule) {}
 
   static async load(page: PageHooks): Promise<Core> {
-    // The core's loader (mojimori.js, fetched early by index.html) is run only now: compiling
-    // and starting the core takes the page's thread, which draws the background first.
+    // The core's loader (mojimori.js, asked for by first.ts after the first frame) is run only
+    // now: compiling and starting the core takes the page's thread for a while.
     if (typeof createMojimori === "undefined") {
       await new Promise<void>((loaded, failed) => {
         const script = document.createElement("script");

@@ -8,7 +8,7 @@ import * as dialogs from "./dialogs.js";
 import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { holdTheGame } from "./onetab.js";
-import { loadPictures, pictureSize, type PictureFile } from "./pictures.js";
+import { adoptPicture, loadPictures, pictureSize, type PictureFile } from "./pictures.js";
 import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound, type SoundFile } from "./sound.js";
 import { Stage } from "./stage.js";
@@ -36,12 +36,11 @@ function isTyping(target: EventTarget | null): boolean {
 
 async function boot(): Promise<void> {
   const stageElement = byId<HTMLDivElement>("stage");
-  const playArea = byId<HTMLElement>("play");
   const loading = byId<HTMLElement>("loading");
-  const touchParam = new URLSearchParams(location.search).get("touch");
-  if (touchParam === "1" || matchMedia("(any-pointer: coarse)").matches) {
-    document.body.classList.add("touch");
-  }
+  // index.html's first script has laid out the game area and drawn the background on the
+  // board (first.ts); the page goes on from there.
+  const first = window.mojimoriFirst;
+  if (!first) throw new Error("index.html's first script did not run");
 
   let core: Core | null = null;
   const focusGame = () => stageElement.focus({ preventScroll: true });
@@ -60,19 +59,15 @@ async function boot(): Promise<void> {
     closed: focusGame,
   });
 
-  // The designed area scaled to fit what the window leaves beside the menus and the touch keys.
+  // The designed area scaled to fit the window (first.ts), the board's drawing with it.
   const layout = () => {
-    const touch = document.body.classList.contains("touch");
-    const side = touch ? byId("touch-left").offsetWidth + byId("touch-right").offsetWidth : 0;
-    const width = playArea.clientWidth - side;
-    const height = playArea.clientHeight;
-    return stage.fit(width, height);
+    const scale = first.layout();
+    stage.form.setScale(scale * (window.devicePixelRatio || 1));
   };
   window.addEventListener("resize", layout);
-  const scale = layout();
+  layout();
 
-  // The core is fetched and compiled while the list of pictures comes (index.html asks for
-  // both early); the background is drawn as soon as it is there, before the core has started.
+  // Until the core sends the form, the board shows the background.
   stage.form.backdrop = "Haikei.bmp";
   let ticker = 0;
   let releaseTheGame: (() => void) | null = null;
@@ -111,23 +106,18 @@ async function boot(): Promise<void> {
   // The list as build-web.sh wrote it into the page, else from its file.
   const inline = document.getElementById("media")?.textContent;
   const media = (inline ? JSON.parse(inline) : await (await fetch(`${MEDIA}/media.json`)).json()) as MediaList;
-  // The sharp pictures whenever the board is shown larger than designed. The core knows their
-  // sizes from the list; each picture is drawn when it arrives, the background first. A list
+  // The pictures in the size first.ts chose for the background (the sharp ones whenever the
+  // board is shown larger than designed); the background itself is the one already drawn. The
+  // core knows their sizes from the list; each picture is drawn when it arrives. A list
   // without sizes (an older build) waits for all of them.
   const sized = media.pictures.every((p) => p.width && p.height);
-  // Compiling and starting the core, and taking in the other pictures, take the page's thread
-  // for a while: the background is on the screen first (the title is drawn on it anyway). It
-  // was drawn in the frame after it came, and is on the screen when the frame after that
-  // begins.
-  const nextFrame = () => new Promise((frame) => requestAnimationFrame(frame));
-  let backgroundShown: Promise<unknown> = Promise.resolve();
-  const pictures = loadPictures(MEDIA, media.pictures, scale * (window.devicePixelRatio || 1) > 1.01,
-    () => stage.form.schedule(), ["Haikei.bmp"], () => backgroundShown);
-  backgroundShown = pictures.first.then(nextFrame).then(nextFrame);
+  const background = await first.background;
+  const listedBackground = media.pictures.find((p) => p.name === "Haikei.bmp");
+  if (background && listedBackground) adoptPicture(listedBackground, background, first.sharp);
+  const pictures = loadPictures(MEDIA, media.pictures, first.sharp, () => stage.form.schedule());
   // Only the tab that holds the game loads the core, and with it the store.
   const gameHeld = holdTheGame(byId("elsewhere"), loading);
-  [core] = await Promise.all([Promise.all([backgroundShown, gameHeld]).then(() => Core.load(page)),
-    sized ? undefined : pictures.all]);
+  [core] = await Promise.all([gameHeld.then(() => Core.load(page)), sized ? undefined : pictures]);
   // Once the game has ended here (終了), another tab may have it.
   releaseTheGame = await gameHeld;
   const theCore = core;
@@ -201,7 +191,7 @@ async function boot(): Promise<void> {
   keepOffline();
 
   // pictures: settles once every picture has arrived (the game runs before that).
-  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures: pictures.all };
+  (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures };
 }
 
 boot().catch((error: unknown) => {

@@ -55,22 +55,26 @@ async function loadOne(folder: string, { name, file, file2x }: PictureFile, shar
   }
 }
 
-// Loads the pictures; arrived() runs after each one. first names the pictures that load
-// before all others (the background); the others wait until restAfter(), given when the
-// first have come, settles. Both promises settle, whether or not a picture came.
+// Loads the pictures not yet there; arrived() runs after each one. Settles once each has come
+// or failed.
 export function loadPictures(folder: string, files: PictureFile[], sharp: boolean,
-                             arrived: () => void, first: string[] = [],
-                             restAfter: () => Promise<unknown> = () => Promise.resolve()):
-    { first: Promise<void>; all: Promise<void> } {
+                             arrived: () => void): Promise<void> {
   for (const f of files) {
     if (f.width && f.height) listed.set(f.name, { width: f.width, height: f.height });
   }
   const load = (f: PictureFile) => loadOne(folder, f, sharp).then(arrived);
-  const early = files.filter((f) => first.includes(f.name));
-  const rest = files.filter((f) => !first.includes(f.name));
-  const firstOnes = Promise.all(early.map(load)).then(() => undefined);
-  const all = firstOnes.then(restAfter).then(() => Promise.all(rest.map(load))).then(() => undefined);
-  return { first: firstOnes, all };
+  return Promise.all(files.filter((f) => !pictures.has(f.name)).map(load)).then(() => undefined);
+}
+
+// A picture the page has already loaded and decoded (the background, first.ts drew it), in
+// the size sharp chose. Kept as a bitmap as soon as one is made of it, as loadImage does.
+export function adoptPicture({ name, file2x }: PictureFile, image: HTMLImageElement, sharp: boolean): void {
+  const half = sharp && file2x ? 2 : 1;
+  const p: Picture = { image, width: Math.round(image.naturalWidth / half), height: Math.round(image.naturalHeight / half) };
+  pictures.set(name, p);
+  if (typeof createImageBitmap === "function") {
+    createImageBitmap(image).then((bitmap) => { p.image = bitmap; }, () => undefined);
+  }
 }
 
 export function picture(name: string): Picture | undefined {

@@ -150,9 +150,14 @@ export class FormCanvas {
   setScale(pixelsPerUnit: number): void {
     const scale = Math.max(0.25, pixelsPerUnit);
     if (Math.abs(scale - this.scale) < 1e-3 && this.canvas.width > 0) return;
+    const width = Math.round(this.width * scale), height = Math.round(this.height * scale);
+    // A canvas that comes with this size keeps what it shows (the board, with the background
+    // index.html drew on it) until the next change: drawing it again would change nothing.
+    const kept = this.scale === 0 && this.canvas.width === width && this.canvas.height === height;
     this.scale = scale;
-    this.canvas.width = Math.round(this.width * scale);
-    this.canvas.height = Math.round(this.height * scale);
+    if (kept) return;
+    this.canvas.width = width;
+    this.canvas.height = height;
     this.schedule();
   }
 

@@ -1,5 +1,6 @@
 // The game area: the main form's images and labels on a canvas, its two buttons and the life
-// bar as HTML elements above it, all laid out at the designed 740 × 500 and scaled to fit.
+// bar as HTML elements above it, all laid out at the designed 740 × 500 (scaled to fit the
+// window by first.ts).
 import { cssFont } from "./fonts.js";
 import { FormCanvas } from "./render.js";
 import type { ControlChanges, ControlData } from "./types.js";
@@ -20,12 +21,10 @@ export class Stage {
   private readonly status: HTMLElement;
   private said = new Map<string, string>();
 
-  constructor(private readonly root: HTMLElement, canvas: HTMLCanvasElement,
+  constructor(root: HTMLElement, canvas: HTMLCanvasElement,
               status: HTMLElement, private readonly actions: StageActions) {
     this.form = new FormCanvas(canvas, FORM_WIDTH, FORM_HEIGHT);
     this.status = status;
-    root.style.width = `${FORM_WIDTH}px`;
-    root.style.height = `${FORM_HEIGHT}px`;
     for (const [name, which] of [["BtnCancel", 0], ["BtnDemo", 1]] as const) {
       const b = document.createElement("button");
       b.type = "button";
@@ -92,19 +91,6 @@ export class Stage {
       this.said.set(name, text);
     }
     if (said.length > 0) this.status.textContent = said.join("。");
-  }
-
-  // Fits the designed area into width × height of the screen.
-  fit(width: number, height: number): number {
-    const scale = Math.max(0.2, Math.min(width / FORM_WIDTH, height / FORM_HEIGHT));
-    this.root.style.transform = `scale(${scale})`;
-    const box = this.root.parentElement;
-    if (box) {
-      box.style.width = `${Math.floor(FORM_WIDTH * scale)}px`;
-      box.style.height = `${Math.floor(FORM_HEIGHT * scale)}px`;
-    }
-    this.form.setScale(scale * (window.devicePixelRatio || 1));
-    return scale;
   }
 
   // A tap or click on a leaf: the leaf beside ニョロ moves it there, its own leaf eats.

@@ -1,0 +1,118 @@
+// The first frame. A classic script, not a module: build-web.sh writes it into index.html
+// right after the game area, so that it runs while the page is still being read, before any
+// module. It fits the game area to the window, asks for the background in the size the board
+// needs, draws it on #board as soon as it has come, and only after that frame asks for the
+// page's modules and the core (which would otherwise take the page's thread first). The
+// modules then go on from here with the same rules and the same canvas: main.ts calls
+// layout() whenever the window changes, and keeps the picture size chosen here.
+
+interface MojimoriFirst {
+  // Fits the game area to what the window leaves beside the menus and the touch keys; the
+  // scale (designed pixels to CSS pixels).
+  layout(): number;
+  // Whether the board is shown larger than designed (a high-density screen or scaled up):
+  // then every picture is taken in its @2x drawing. Chosen once, at the first layout.
+  sharp: boolean;
+  // The background (decoded, already on the board), or null when it did not come.
+  background: Promise<HTMLImageElement | null>;
+}
+
+interface Window {
+  mojimoriFirst?: MojimoriFirst;
+}
+
+(() => {
+  // The page's modules and the core, asked for once the background is on the screen (or did
+  // not come): the modules' list comes from build-web.sh too.
+  const startModules = () => {
+    const head = document.head;
+    const link = (rel: string, href: string, as?: string) => {
+      const l = document.createElement("link");
+      l.rel = rel;
+      l.href = href;
+      if (as) l.as = as;
+      if (as === "fetch") l.crossOrigin = "anonymous";
+      head.appendChild(l);
+    };
+    link("preload", "mojimori.wasm", "fetch");
+    link("preload", "mojimori.js", "script");
+    const modules = JSON.parse(document.getElementById("modules")?.textContent ?? "[]") as string[];
+    for (const m of modules) link("modulepreload", m);
+    const main = document.createElement("script");
+    main.type = "module";
+    main.src = "js/main.js";
+    document.body.appendChild(main);
+  };
+
+  try {
+    const FORM_WIDTH = 740;
+    const FORM_HEIGHT = 500;
+    const BACKGROUND = "Haikei.bmp";
+    const byId = (id: string) => document.getElementById(id) as HTMLElement;
+    const stage = byId("stage");
+    const box = byId("stage-box");
+    const play = byId("play");
+    const canvas = byId("board") as HTMLCanvasElement;
+    stage.style.width = canvas.style.width = `${FORM_WIDTH}px`;
+    stage.style.height = canvas.style.height = `${FORM_HEIGHT}px`;
+
+    // The touch keys show on a device with a coarse pointer, or with ?touch=1 (main.ts adds
+    // them after a first touch too).
+    if (new URLSearchParams(location.search).get("touch") === "1" || matchMedia("(any-pointer: coarse)").matches) {
+      document.body.classList.add("touch");
+    }
+
+    const layout = (): number => {
+      const touch = document.body.classList.contains("touch");
+      const side = touch ? byId("touch-left").offsetWidth + byId("touch-right").offsetWidth : 0;
+      const scale = Math.max(0.2, Math.min((play.clientWidth - side) / FORM_WIDTH, play.clientHeight / FORM_HEIGHT));
+      stage.style.transform = `scale(${scale})`;
+      box.style.width = `${Math.floor(FORM_WIDTH * scale)}px`;
+      box.style.height = `${Math.floor(FORM_HEIGHT * scale)}px`;
+      return scale;
+    };
+    const scale = layout();
+    const sharp = scale * (window.devicePixelRatio || 1) > 1.01;
+    // The canvas as render.ts's FormCanvas sizes it (which then finds it so and keeps it):
+    // as many pixels as the screen shows.
+    const pixels = Math.max(0.25, scale * (window.devicePixelRatio || 1));
+    canvas.width = Math.round(FORM_WIDTH * pixels);
+    canvas.height = Math.round(FORM_HEIGHT * pixels);
+
+    // The list of pictures build-web.sh wrote into the page.
+    const media = JSON.parse(byId("media").textContent ?? "{}") as
+      { pictures?: Array<{ name: string; file: string; file2x?: string }> };
+    const listed = (media.pictures ?? []).find((p) => p.name === BACKGROUND);
+
+    const background = new Promise<HTMLImageElement | null>((done) => {
+      if (!listed) {
+        done(null);
+        return;
+      }
+      const image = new Image();
+      image.fetchPriority = "high";
+      image.addEventListener("load", () => {
+        // Drawn at once: the picture is decoded as the frame is drawn, as an image element's
+        // would be. The same transform and smoothing as render.ts draws the form with.
+        const context = canvas.getContext("2d");
+        if (context) {
+          context.setTransform(pixels, 0, 0, pixels, 0, 0);
+          context.imageSmoothingEnabled = true;
+          context.imageSmoothingQuality = "high";
+          context.drawImage(image, 0, 0, FORM_WIDTH, FORM_HEIGHT);
+        }
+        done(image);
+      });
+      image.addEventListener("error", () => done(null));
+      image.src = `data/${sharp && listed.file2x ? listed.file2x : listed.file}`;
+    });
+    // On the screen when the frame after the drawing's frame begins.
+    void background.then(() => new Promise((frame) => requestAnimationFrame(frame))).then(startModules);
+
+    window.mojimoriFirst = { layout, sharp, background };
+  } catch (error) {
+    // The modules start without it, and say what went wrong.
+    console.error(error);
+    startModules();
+  }
+})();
