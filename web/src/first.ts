@@ -2,9 +2,9 @@
 // right after the game area, so that it runs while the page is still being read, before any
 // module. It fits the game area to the window, asks for the background in the size the board
 // needs, draws it on #board as soon as it has come, and only after that frame asks for the
-// page's modules and the core (which would otherwise take the page's thread first). The
-// modules then go on from here with the same rules and the same canvas: main.ts calls
-// layout() whenever the window changes, and keeps the picture size chosen here.
+// page's modules and the core (which would otherwise take the page's thread first) and shows
+// the page's text. The modules then go on from here with the same rules and the same canvas:
+// main.ts calls layout() whenever the window changes, and keeps the picture size chosen here.
 
 interface MojimoriFirst {
   // Fits the game area to what the window leaves beside the menus and the touch keys; the
@@ -43,6 +43,10 @@ interface Window {
     main.src = "js/main.js";
     document.body.appendChild(main);
   };
+
+  // The page's text, held back until the board is on the screen (index.html's class
+  // "starting", style.css).
+  const reveal = () => document.documentElement.classList.remove("starting");
 
   try {
     const FORM_WIDTH = 740;
@@ -106,13 +110,17 @@ interface Window {
       image.addEventListener("error", () => done(null));
       image.src = `data/${sharp && listed.file2x ? listed.file2x : listed.file}`;
     });
-    // On the screen when the frame after the drawing's frame begins.
-    void background.then(() => new Promise((frame) => requestAnimationFrame(frame))).then(startModules);
+    // The frame after the drawing's frame shows the board; the page's text (the loading
+    // notice, the keys' description for screen readers) comes a frame later, so that the
+    // board's first frame does not wait for the text's fonts and layout.
+    const nextFrame = () => new Promise((frame) => requestAnimationFrame(frame));
+    void background.then(nextFrame).then(startModules).then(nextFrame).then(reveal);
 
     window.mojimoriFirst = { layout, sharp, background };
   } catch (error) {
     // The modules start without it, and say what went wrong.
     console.error(error);
+    reveal();
     startModules();
   }
 })();
