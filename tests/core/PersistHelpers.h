@@ -220,7 +220,6 @@ inline void PutIntoGame(Game& g, const SavedGame& s) {
     m.OrgJukugoNo = s.OrgSlot(i);
     m.OrgMojiNo = s.OrgPos(i);
     m.Moji = m.JukugoNo < 0 ? u"" : CharacterAt(st.Mondai[m.JukugoNo], m.MojiNo);
-    st.form.LblMoji[i].Caption = m.Moji;
   }
   st.StartRow = s.startRow;
   st.StartCol = s.startCol;

@@ -42,16 +42,14 @@ inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, 
       m.MojiNo = 0;
       m.OrgJukugoNo = -1;
       m.OrgMojiNo = 0;
-      s.form.LblMoji[r * 5 + c].Caption.clear();
     }
   for (int j = 0; j < 6; ++j) {
     s.MondaiIndex[j] = indices[j];
     s.Mondai[j] = g.IdiomText(indices[j]);
   }
-  s.StartRow = s.CurRow = row;
-  s.StartCol = s.CurCol = col;
-  s.form.ImgNyoro.Left = s.Map[row][col].Left - 10;
-  s.form.ImgNyoro.Top = s.Map[row][col].Top + 5;
+  s.StartRow = row;
+  s.StartCol = col;
+  PutCrawler(g, row, col);
   s.form.ImgNyoro.Visible = true;
   s.Stage = stage;
   s.Life = s.LifeMax[stage];
@@ -65,10 +63,9 @@ inline void DealByHand(Game& g, const std::array<int, 6>& indices, int row = 2, 
   }
   s.ImiText.clear();
   s.ImiShown = false;
-  EnterPhase(g, Phase::Playing);
+  EnterPhase(g, Phase::Playing);  // draws the emptied leaves
 }
 
-// Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt.
 // Six added idioms, dealt by hand with the crawler on the centre leaf: slots 0 and 1 open
 // alike ("天下"), and slot 3 opens with the last character of slot 0 ("品").
 inline void DealSampleRound(Game& g) {
@@ -82,13 +79,12 @@ inline void DealSampleRound(Game& g) {
   DealByHand(g, idx);
 }
 
+// Puts character `pos` (1..4) of the idiom in slot `slot` on leaf (row, col), as dealt, and
+// draws the board as a deal does.
 inline void PutChar(Game& g, int row, int col, int slot, int pos) {
-  GameState& s = GameTestAccess::State(g);
-  TMap& m = s.Map[row][col];
-  m.Moji = CharacterAt(s.Mondai[slot], pos);
-  m.JukugoNo = m.OrgJukugoNo = slot;
-  m.MojiNo = m.OrgMojiNo = pos;
-  s.form.LblMoji[row * 5 + col].Caption = m.Moji;
+  PutLeaf(g, row, col, CharacterAt(g.state().Mondai[slot], pos), slot, pos);
+  PutDealt(g, row, col, slot, pos);
+  g.DrawFacts();
 }
 
 // Fills the answer row as if `fixed` had been eaten, ready for slot fixed.size().
