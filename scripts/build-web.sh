@@ -97,12 +97,22 @@ node "$root/web/tools/media.mjs" "$site/data"
 rm -rf "$out/icons"
 cp -r "$out/host/icons" "$out/icons"
 for f in "$out"/icons/*.png; do optipng -quiet -o2 "$f"; done
-# The list in the page as well, read without a further request.
+# The list in the page as well, read without a further request, and the background's preload.
 node -e '
   const fs = require("fs");
-  const list = JSON.stringify(JSON.parse(fs.readFileSync(process.argv[2], "utf8"))).replace(/</g, "\\u003c");
-  fs.writeFileSync(process.argv[1], fs.readFileSync(process.argv[1], "utf8")
-    .replace("<!-- media.json -->", `<script type="application/json" id="media">${list}</script>`));
+  const media = JSON.parse(fs.readFileSync(process.argv[2], "utf8"));
+  const list = JSON.stringify(media).replace(/</g, "\\u003c");
+  const background = media.pictures.find((p) => p.name === "Haikei.bmp");
+  if (!background || !/^[\w.@-]+$/.test(background.file)) throw new Error("media.json lists no background");
+  let html = fs.readFileSync(process.argv[1], "utf8");
+  for (const [marker, text] of [
+    ["<!-- media.json -->", `<script type="application/json" id="media">${list}</script>`],
+    ["<!-- background -->", `<link rel="preload" as="image" href="data/${background.file}" fetchpriority="high">`],
+  ]) {
+    if (!html.includes(marker)) throw new Error(`index.html has no ${marker}`);
+    html = html.replace(marker, () => text);
+  }
+  fs.writeFileSync(process.argv[1], html);
 ' "$site/index.html" "$site/data/media.json"
 # Installable and playable offline: the manifest, the icons and the service worker.
 bash "$root/scripts/web-offline.sh" "$site" "$out/icons"

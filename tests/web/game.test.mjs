@@ -1,9 +1,9 @@
 // モジモリ in a real browser (Debian's chromium, headless): a crafted round played by keys and
 // by touch, the save question, a reload and the resume; a save archive imported, solved and
 // exported; added idioms given as a file; an offline start after the first visit; every
-// picture and sound of the site decoded; a second tab kept from the store while the first is
-// open; every box in Japanese; screenshots of the title, a round, the notebook and a phone
-// held sideways.
+// picture and sound of the site decoded; the background sharp once its @2x drawing has come;
+// a second tab kept from the store while the first is open; every box in Japanese;
+// screenshots of the title, a round, the notebook and a phone held sideways.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -301,6 +301,58 @@ describe("モジモリ in Chromium", { skip }, () => {
         const wav = path.join(host, s.name);
         if (fs.existsSync(wav)) assert.ok(Math.abs(s.seconds - wavSeconds(wav)) < 0.03, `${s.file}: ${s.seconds} s`);
       }
+    } finally {
+      await close();
+    }
+  });
+
+  test("a board shown larger than designed starts with the background in its designed size and goes on with its @2x drawing", async () => {
+    const { context, close } = await launch({ deviceScaleFactor: 2 });
+    try {
+      const page = await context.newPage();
+      const backgrounds = [];
+      page.on("request", (r) => {
+        const file = new URL(r.url()).pathname.split("/").pop();
+        if (file.startsWith("Haikei")) backgrounds.push(file);
+      });
+      await page.goto(server.url);
+      await started(page);
+      await waitCaption(page, "LblYomi", "Shiftキーを押してください。");
+      assert.equal(backgrounds[0], "Haikei.jpg");
+      // How many of the board's pixels each drawing of the background would give, drawn over
+      // the whole canvas as the board draws it: where the title's controls leave the background
+      // bare, only the drawing on the board matches. The sharp one must end up there.
+      const bare = () => page.evaluate(async () => {
+        const board = document.getElementById("board");
+        const { width, height } = board;
+        const shown = board.getContext("2d").getImageData(0, 0, width, height).data;
+        const matching = async (file) => {
+          const image = new Image();
+          image.src = `data/${file}`;
+          await image.decode();
+          const context = new OffscreenCanvas(width, height).getContext("2d");
+          context.imageSmoothingEnabled = true;
+          context.imageSmoothingQuality = "high";
+          context.drawImage(image, 0, 0, width, height);
+          const drawn = context.getImageData(0, 0, width, height).data;
+          let same = 0;
+          for (let i = 0; i < drawn.length; i += 4) {
+            const d = Math.abs(drawn[i] - shown[i]) + Math.abs(drawn[i + 1] - shown[i + 1]) + Math.abs(drawn[i + 2] - shown[i + 2]);
+            if (d === 0) same++;
+          }
+          return same / (width * height);
+        };
+        return { designed: await matching("Haikei.jpg"), sharp: await matching("Haikei@2x.jpg") };
+      });
+      let seen;
+      for (let tries = 0; tries < 25; tries++) {
+        seen = await bare();
+        if (seen.sharp > 1.4 * seen.designed) break;
+        await page.waitForTimeout(200);
+      }
+      console.log(`background on the board: ${JSON.stringify(seen)}`);
+      assert.ok(seen.sharp > 1.4 * seen.designed, JSON.stringify(seen));
+      assert.ok(backgrounds.includes("Haikei@2x.jpg"), backgrounds.join(" "));
     } finally {
       await close();
     }

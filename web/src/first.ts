@@ -1,10 +1,16 @@
 // The first frame. A classic script, not a module: build-web.sh writes it into index.html
 // right after the game area, so that it runs while the page is still being read, before any
-// module. It fits the game area to the window, asks for the background in the size the board
-// needs, draws it on #board as soon as it has come, and only after that frame asks for the
-// page's modules and the core (which would otherwise take the page's thread first) and shows
-// the page's text. The modules then go on from here with the same rules and the same canvas:
-// main.ts calls layout() whenever the window changes, and keeps the picture size chosen here.
+// module. It fits the game area to the window, draws the background on #board as soon as it
+// has come, and only after that frame asks for the page's modules and the core (which would
+// otherwise take the page's thread first) and shows the page's text. The modules then go on
+// from here with the same rules and the same canvas: main.ts calls layout() whenever the
+// window changes, and keeps the picture size chosen here.
+//
+// The first frame always shows the background in its designed size, whose request the page's
+// head has already sent (build-web.sh writes the preload in). Its @2x drawing, four times the
+// pixels, took 40–60 ms more to decode before a canvas could draw it; when the board is shown
+// larger than designed, main.ts loads the @2x drawing with the other pictures, and it takes the
+// designed one's place long before the core has drawn the title.
 
 interface MojimoriFirst {
   // Fits the game area to what the window leaves beside the menus and the touch keys; the
@@ -13,7 +19,7 @@ interface MojimoriFirst {
   // Whether the board is shown larger than designed (a high-density screen or scaled up):
   // then every picture is taken in its @2x drawing. Chosen once, at the first layout.
   sharp: boolean;
-  // The background (decoded, already on the board), or null when it did not come.
+  // The background in its designed size (already on the board), or null when it did not come.
   background: Promise<HTMLImageElement | null>;
 }
 
@@ -77,11 +83,21 @@ interface Window {
     };
     const scale = layout();
     const sharp = scale * (window.devicePixelRatio || 1) > 1.01;
-    // The canvas as render.ts's FormCanvas sizes it (which then finds it so and keeps it):
-    // as many pixels as the screen shows.
-    const pixels = Math.max(0.25, scale * (window.devicePixelRatio || 1));
+    // As many pixels as the screen shows, but no more than the designed size: the first
+    // drawing on a canvas makes all its pixels on the page's thread, which took 13–22 ms at a
+    // 1024 × 720 window's 1021 × 690. render.ts's FormCanvas gives it the screen's pixels once
+    // the modules run, and draws the background again there.
+    const pixels = Math.min(1, Math.max(0.25, scale * (window.devicePixelRatio || 1)));
     canvas.width = Math.round(FORM_WIDTH * pixels);
     canvas.height = Math.round(FORM_HEIGHT * pixels);
+    // Made while the picture is still on its way. The same transform and smoothing as
+    // render.ts draws the form with.
+    const context = canvas.getContext("2d");
+    if (context) {
+      context.setTransform(pixels, 0, 0, pixels, 0, 0);
+      context.imageSmoothingEnabled = true;
+      context.imageSmoothingQuality = "high";
+    }
 
     // The list of pictures build-web.sh wrote into the page.
     const media = JSON.parse(byId("media").textContent ?? "{}") as
@@ -97,18 +113,12 @@ interface Window {
       image.fetchPriority = "high";
       image.addEventListener("load", () => {
         // Drawn at once: the picture is decoded as the frame is drawn, as an image element's
-        // would be. The same transform and smoothing as render.ts draws the form with.
-        const context = canvas.getContext("2d");
-        if (context) {
-          context.setTransform(pixels, 0, 0, pixels, 0, 0);
-          context.imageSmoothingEnabled = true;
-          context.imageSmoothingQuality = "high";
-          context.drawImage(image, 0, 0, FORM_WIDTH, FORM_HEIGHT);
-        }
+        // would be.
+        context?.drawImage(image, 0, 0, FORM_WIDTH, FORM_HEIGHT);
         done(image);
       });
       image.addEventListener("error", () => done(null));
-      image.src = `data/${sharp && listed.file2x ? listed.file2x : listed.file}`;
+      image.src = `data/${listed.file}`;
     });
     // The frame after the drawing's frame shows the board; the page's text (the loading
     // notice, the keys' description for screen readers) comes a frame later, so that the

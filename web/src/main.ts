@@ -59,6 +59,17 @@ async function boot(): Promise<void> {
     closed: focusGame,
   });
 
+  // The list as build-web.sh wrote it into the page, else from its file.
+  const inline = document.getElementById("media")?.textContent;
+  const media = (inline ? JSON.parse(inline) : await (await fetch(`${MEDIA}/media.json`)).json()) as MediaList;
+  // The background first.ts drew, kept in its designed size until its @2x drawing comes (when
+  // the board is shown larger than designed), and drawn until the core sends the form: taken
+  // before the board's canvas gets the screen's pixels, which clears it.
+  const background = await first.background;
+  const listedBackground = media.pictures.find((p) => p.name === "Haikei.bmp");
+  if (background && listedBackground) adoptPicture(listedBackground, background, first.sharp);
+  stage.form.backdrop = "Haikei.bmp";
+
   // The designed area scaled to fit the window (first.ts), the board's drawing with it.
   const layout = () => {
     const scale = first.layout();
@@ -67,8 +78,6 @@ async function boot(): Promise<void> {
   window.addEventListener("resize", layout);
   layout();
 
-  // Until the core sends the form, the board shows the background.
-  stage.form.backdrop = "Haikei.bmp";
   let ticker = 0;
   let releaseTheGame: (() => void) | null = null;
   const page: PageHooks = {
@@ -103,17 +112,10 @@ async function boot(): Promise<void> {
       byId<HTMLButtonElement>("restart").focus();
     },
   };
-  // The list as build-web.sh wrote it into the page, else from its file.
-  const inline = document.getElementById("media")?.textContent;
-  const media = (inline ? JSON.parse(inline) : await (await fetch(`${MEDIA}/media.json`)).json()) as MediaList;
-  // The pictures in the size first.ts chose for the background (the sharp ones whenever the
-  // board is shown larger than designed); the background itself is the one already drawn. The
-  // core knows their sizes from the list; each picture is drawn when it arrives. A list
-  // without sizes (an older build) waits for all of them.
+  // The other pictures in the size first.ts chose (the @2x drawings whenever the board is
+  // shown larger than designed). The core knows their sizes from the list; each is drawn when
+  // it arrives. A list without sizes (an older build) waits for all of them.
   const sized = media.pictures.every((p) => p.width && p.height);
-  const background = await first.background;
-  const listedBackground = media.pictures.find((p) => p.name === "Haikei.bmp");
-  if (background && listedBackground) adoptPicture(listedBackground, background, first.sharp);
   const pictures = loadPictures(MEDIA, media.pictures, first.sharp, () => stage.form.schedule());
   // Only the tab that holds the game loads the core, and with it the store.
   const gameHeld = holdTheGame(byId("elsewhere"), loading);

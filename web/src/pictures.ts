@@ -11,6 +11,9 @@ export interface Picture {
 }
 
 const pictures = new Map<string, Picture>();
+// Pictures the page took in their designed size although the board wants their @2x drawing
+// (the background of the first frame): loadPictures replaces them.
+const standIns = new Set<string>();
 
 interface Loaded { image: CanvasImageSource; width: number; height: number } // in pixels
 
@@ -42,12 +45,15 @@ async function loadOne(folder: string, { name, file, file2x }: PictureFile, shar
   if (sharp && file2x) {
     try {
       const { image, width, height } = await loadImage(`${folder}/${file2x}`);
+      standIns.delete(name);
       pictures.set(name, { image, width: Math.round(width / 2), height: Math.round(height / 2) });
       return;
     } catch {
       // the designed size below
     }
   }
+  // A stand-in already is the designed size.
+  if (standIns.delete(name)) return;
   try {
     pictures.set(name, await loadImage(`${folder}/${file}`));
   } catch {
@@ -55,23 +61,25 @@ async function loadOne(folder: string, { name, file, file2x }: PictureFile, shar
   }
 }
 
-// Loads the pictures not yet there; arrived() runs after each one. Settles once each has come
-// or failed.
+// Loads the pictures not yet there, and the @2x drawings of stand-ins; arrived() runs after
+// each one. Settles once each has come or failed.
 export function loadPictures(folder: string, files: PictureFile[], sharp: boolean,
                              arrived: () => void): Promise<void> {
   for (const f of files) {
     if (f.width && f.height) listed.set(f.name, { width: f.width, height: f.height });
   }
   const load = (f: PictureFile) => loadOne(folder, f, sharp).then(arrived);
-  return Promise.all(files.filter((f) => !pictures.has(f.name)).map(load)).then(() => undefined);
+  const wanted = (f: PictureFile) => !pictures.has(f.name) || standIns.has(f.name);
+  return Promise.all(files.filter(wanted).map(load)).then(() => undefined);
 }
 
-// A picture the page has already loaded and decoded (the background, first.ts drew it), in
-// the size sharp chose. Kept as a bitmap as soon as one is made of it, as loadImage does.
+// A picture the page has already loaded and decoded in its designed size (the background,
+// first.ts drew it). When the board wants the @2x drawing, it stands in until loadPictures
+// brings that. Kept as a bitmap as soon as one is made of it, as loadImage does.
 export function adoptPicture({ name, file2x }: PictureFile, image: HTMLImageElement, sharp: boolean): void {
-  const half = sharp && file2x ? 2 : 1;
-  const p: Picture = { image, width: Math.round(image.naturalWidth / half), height: Math.round(image.naturalHeight / half) };
+  const p: Picture = { image, width: image.naturalWidth, height: image.naturalHeight };
   pictures.set(name, p);
+  if (sharp && file2x) standIns.add(name);
   if (typeof createImageBitmap === "function") {
     createImageBitmap(image).then((bitmap) => { p.image = bitmap; }, () => undefined);
   }
