@@ -111,14 +111,23 @@ interface Window {
       }
       const image = new Image();
       image.fetchPriority = "high";
-      image.addEventListener("load", () => {
-        // Drawn at once: the picture is decoded as the frame is drawn, as an image element's
-        // would be.
+      // Drawn at once: the picture is decoded as the frame is drawn, as an image element's
+      // would be.
+      let drawn = false;
+      const draw = () => {
+        if (drawn) return;
+        drawn = true;
         context?.drawImage(image, 0, 0, FORM_WIDTH, FORM_HEIGHT);
         done(image);
-      });
+      };
+      image.addEventListener("load", draw);
       image.addEventListener("error", () => done(null));
       image.src = `data/${listed.file}`;
+      // The head's preload has mostly brought the picture by now, and then it is there at
+      // once: drawn here, it is in the page's very first frame, not in one after its load
+      // event (which waited for the rest of the page to be read and a frame to be drawn
+      // without it, 40–60 ms).
+      if (image.complete && image.naturalWidth > 0) draw();
     });
     // The frame after the drawing's frame shows the board; the page's text (the loading
     // notice, the keys' description for screen readers) comes a frame later, so that the
