@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "app/ControlPainting.h"
 #include "app/RubyText.h"
@@ -117,12 +116,7 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
 
 void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {
   rows_ = ReviewRows(review, idioms);
-  const auto correct = std::count_if(rows_.begin(), rows_.end(),
-                                     [](const ReviewRow& r) { return r.Result == Outcome::Correct; });
-  QString heading = ToQString(EndingText(review.Ending)) +
-                    QString::fromUtf16(u"　正解 %1／%2").arg(correct).arg(rows_.size());
-  if (!review.Counted) heading += Q(u"（熟語帳には数えていません）");
-  heading_->setText(heading);
+  heading_->setText(ToQString(ReviewHeading(review, rows_)));
 
   table_->clearContents();
   table_->setRowCount(static_cast<int>(rows_.size()));

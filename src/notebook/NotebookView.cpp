@@ -139,4 +139,14 @@ std::u16string EndingText(AttemptEnding ending) {
   return u"中断";
 }
 
+std::u16string ReviewHeading(const RoundReview& review, const std::vector<ReviewRow>& rows) {
+  const auto correct = std::count_if(rows.begin(), rows.end(),
+                                     [](const ReviewRow& r) { return r.Result == Outcome::Correct; });
+  std::u16string heading = EndingText(review.Ending) + u"　正解 " +
+                           ToU16(static_cast<int>(correct)) + u"／" +
+                           ToU16(static_cast<int>(rows.size()));
+  if (!review.Counted) heading += u"（熟語帳には数えていません）";
+  return heading;
+}
+
 }  // namespace mojimori

@@ -73,5 +73,8 @@ std::u16string ResultMarkText(Outcome result);
 std::u16string ResultText(const ReviewRow& row);
 // The review's heading for how the attempt ended: "ステージクリア", "時間切れ", ...
 std::u16string EndingText(AttemptEnding ending);
+// The review window's heading: how the attempt ended and how many of its rows were answered
+// correctly ("ステージクリア　正解 6／6"), and a note when the notebook did not count it.
+std::u16string ReviewHeading(const RoundReview& review, const std::vector<ReviewRow>& rows);
 
 }  // namespace mojimori

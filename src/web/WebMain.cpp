@@ -17,10 +17,12 @@
 #include "model/Furigana.h"
 #include "model/Game.h"
 #include "model/TuikaImport.h"
+#include "notebook/Learning.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
 #include "persist/SaveArchive.h"
 #include "platform/Cp932.h"
+#include "settings/SettingSwitch.h"
 #include "settings/SoundSwitch.h"
 #include "web/FormView.h"
 #include "web/WebPlatform.h"
@@ -31,6 +33,9 @@ EM_JS(void, mj_js_present, (const char* json), {
 });
 EM_JS(void, mj_js_closed, (), {
   Module.page.closed();
+});
+EM_JS(void, mj_js_show_review, (const char* json, int activate), {
+  Module.page.showReview(UTF8ToString(json), activate !== 0);
 });
 // clang-format on
 
@@ -51,6 +56,10 @@ struct WebGame {
   Game game{sound, WebPaths()};
   Notebook notebook{kDataDir / Notebook::kFileName, LocalDate,
                     [this](const std::u16string& text) { platform.ReportProblem(text); }};
+  // The learning switches of the 設定 menu, kept in Settei2.ini as on the desktop.
+  SettingSwitch autoReview{SettingSwitch::kAutoReview, kDataDir / kSettingsFileName, platform};
+  SettingSwitch practice{SettingSwitch::kPractice, kDataDir / kSettingsFileName, platform};
+  std::optional<ReviewWatch> reviewWatch;  // from the notebook's load on
   FormView view{game.state().form.Stack};
   std::string lastMenu;
   bool closed = false;
@@ -60,8 +69,10 @@ std::unique_ptr<WebGame> app;
 
 std::string MenuJson(const MainForm& f) {
   std::string json = "[";
-  const MenuItem* items[] = {&f.G1, &f.T1, &f.T2, &f.Notebook1, &f.N1, &f.Exit1, &f.S1, &f.A1,
-                             &f.F1, &f.Sound1, &f.Help1, &f.Help2, &f.N2, &f.About1};
+  const MenuItem* items[] = {&f.G1,     &f.T1,          &f.T2,        &f.Notebook1, &f.Review1,
+                             &f.N1,     &f.Exit1,       &f.S1,        &f.A1,        &f.F1,
+                             &f.Sound1, &f.AutoReview1, &f.Practice1, &f.Help1,     &f.Help2,
+                             &f.N2,     &f.About1};
   for (const MenuItem* item : items) {
     if (json.size() > 1) json += ",";
     json += MenuItemJson(*item);
@@ -69,16 +80,25 @@ std::string MenuJson(const MainForm& f) {
   return json + "]";
 }
 
+void ShowReview(bool activate);
+
+// Sends the page what changed. Every event the page forwards ends here, as the desktop
+// window's Refresh: an attempt that has just ended then brings its review up by itself while
+// 振り返りを自動で表示 is on, leaving the keys to the board.
 void Present() {
   if (!app) return;
   const std::string controls = app->view.Changes();
   std::string menu = MenuJson(app->game.state().form);
   const bool menuChanged = menu != app->lastMenu;
-  if (controls.empty() && !menuChanged) return;
-  const std::string json = "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
-                           ",\"menu\":" + (menuChanged ? menu : std::string("null")) + "}";
-  if (menuChanged) app->lastMenu = std::move(menu);
-  mj_js_present(json.c_str());
+  if (!controls.empty() || menuChanged) {
+    const std::string json =
+        "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
+        ",\"menu\":" + (menuChanged ? menu : std::string("null")) + "}";
+    if (menuChanged) app->lastMenu = std::move(menu);
+    mj_js_present(json.c_str());
+  }
+  if (!app->closed && app->reviewWatch && app->reviewWatch->Due(app->notebook, app->autoReview))
+    ShowReview(false);
 }
 
 void Tick() {
@@ -138,17 +158,28 @@ std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total
 }
 
 // 熟語帳: the page shows the rows; the view, the search and the order are the notebook's.
-void ShowNotebook() {
+// Opened for an idiom (from the review), it shows every idiom with that one's row chosen, or,
+// when the tables no longer hold it, the search for its text, as the desktop window does.
+void ShowNotebook(const std::u16string& idiom = {}) {
   const std::vector<IdiomEntry> idioms = GameIdioms(app->game);
   NotebookFilter filter = NotebookFilter::All;
   NotebookOrder order = NotebookOrder::Table;
   std::u16string search;
+  const bool held = std::any_of(idioms.begin(), idioms.end(),
+                                [&](const IdiomEntry& e) { return e.Jukugo == idiom; });
+  if (!idiom.empty() && !held) search = idiom;
   auto rows = [&] {
     return NotebookJson(NotebookRows(app->notebook, idioms, filter, search, order), idioms.size());
   };
+  std::string first = rows();
+  if (!idiom.empty()) {
+    first.pop_back();  // the closing brace: the row to choose and the search join the object
+    first += ",\"focus\":" + JsonString(held ? idiom : std::u16string()) +
+             ",\"search\":" + JsonString(search) + "}";
+  }
   // Events: 1-4 a view (すべて, 出会った, 苦手, まだ), 10 and 11 an order (表の順,
   // あいうえお順), 20 a new search text.
-  app->platform.RunBox("notebook", rows(), [&](int event, const std::string& text) {
+  app->platform.RunBox("notebook", first, [&](int event, const std::string& text) {
     if (event == 0) return true;
     if (event >= 1 && event <= 4) filter = static_cast<NotebookFilter>(event - 1);
     if (event == 10) order = NotebookOrder::Table;
@@ -158,6 +189,31 @@ void ShowNotebook() {
     return false;
   });
   SaveNotebook();
+}
+
+// 振り返り: the review of the attempt that ended last, in a window beside the board that does
+// not hold up the game. Its rows: [mark, "correct" | "wrong" | "open" | "earlier", idiom,
+// reading, meaning pieces, what became of it, the answers given].
+void ShowReview(bool activate) {
+  const std::optional<RoundReview>& review = app->notebook.LastReview();
+  if (!review) return;
+  const std::vector<ReviewRow> rows = ReviewRows(*review, GameIdioms(app->game));
+  std::string json = "{\"heading\":" + JsonString(ReviewHeading(*review, rows)) + ",\"rows\":[";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ReviewRow& row = rows[i];
+    const char* kind = row.Result == Outcome::Correct ? "correct"
+                       : row.Result == Outcome::Wrong ? "wrong"
+                       : row.Result == Outcome::Earlier ? "earlier"
+                                                        : "open";
+    std::string answers = "[";
+    for (const std::u16string& a : row.Answers)
+      answers += (answers.size() > 1 ? "," : "") + JsonString(a);
+    json += std::string(i ? "," : "") + "[" + JsonString(ResultMarkText(row.Result)) + ",\"" +
+            kind + "\"," + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
+            MeaningJson(row.Entry) + "," + JsonString(ResultText(row)) + "," + answers + "]]";
+  }
+  json += "]}";
+  mj_js_show_review(json.c_str(), activate ? 1 : 0);
 }
 
 // The version window: the about form's controls, drawn by the page. Events: 1 the address
@@ -215,8 +271,13 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
         u"このブラウザーではデータを保存できません。ゲームの記録や設定は、ページを閉じると失われます。");
   app->game.FormCreate();
   app->notebook.Load();
-  app->game.OnPlay = [](const PlayEvent& event) { app->notebook.Take(event); };
   app->game.ShowSwitch(Game::SideSwitch::Sound, app->sound.Restore());
+  // The learning switches: the notebook hears the game and, with 苦手を練習 on, gives each
+  // deal its weak idioms.
+  app->game.ShowSwitch(Game::SideSwitch::AutoReview, app->autoReview.Restore());
+  app->game.ShowSwitch(Game::SideSwitch::Practice, app->practice.Restore());
+  ConnectNotebook(app->game, app->notebook, app->practice);
+  app->reviewWatch.emplace(app->notebook);
   Present();
   return stored ? 1 : 0;
 }
@@ -247,10 +308,13 @@ EMSCRIPTEN_KEEPALIVE void mj_menu(const char* name) {
   if (item == "T1") g.T1Click();
   else if (item == "T2") g.T2Click();
   else if (item == "Notebook1") ShowNotebook();
+  else if (item == "Review1") ShowReview(true);
   else if (item == "Exit1") g.Exit1Click();
   else if (item == "A1") g.A1Click();
   else if (item == "F1") g.F1Click();
   else if (item == "Sound1") g.ShowSwitch(Game::SideSwitch::Sound, app->sound.Toggle());
+  else if (item == "AutoReview1") g.ShowSwitch(Game::SideSwitch::AutoReview, app->autoReview.Toggle());
+  else if (item == "Practice1") g.ShowSwitch(Game::SideSwitch::Practice, app->practice.Toggle());
   else if (item == "Help2") g.Help2Click();
   else if (item == "About1") g.About1Click();
   Present();
@@ -279,6 +343,14 @@ EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
   else if (dRow == 1 && dCol == 0) key = kVkDown;
   else if (dRow == -1 && dCol == 0) key = kVkUp;
   if (key != 0) mj_key(key);
+}
+
+// 熟語帳で見る in the review (or a double click on its row): the notebook at that idiom.
+EMSCRIPTEN_KEEPALIVE void mj_review_notebook(const char* idiom) {
+  using namespace mojimori;
+  if (!app || app->closed || !idiom) return;
+  ShowNotebook(FromUtf8(idiom));
+  Present();
 }
 
 // The page was hidden (another tab, the home screen, the tab closing): the game is paused as

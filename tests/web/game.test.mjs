@@ -358,6 +358,65 @@ describe("モジモリ in Chromium", { skip }, () => {
     }
   });
 
+  test("振り返り: by itself beside the board at an attempt's end, gone when play goes on, from the menu with the keys, and 熟語帳で見る", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await waitCaption(page, "LblYomi", "Shiftキーを押してください。");
+      for (const item of ["AutoReview1", "Practice1"]) {
+        await chooseMenu(page, "S1", item);
+        assert.equal(await page.getAttribute(`li.menu-item[data-name="${item}"]`, "aria-checked"), "true", item);
+      }
+      const review = page.locator("dialog.box-review");
+      const reviewHasKeys = () => page.evaluate(() => document.querySelector("dialog.box-review").contains(document.activeElement));
+      // Given up: the attempt ends, the next one starts at once, and its review comes by itself
+      // without taking the keys from the board.
+      await page.keyboard.press("Shift");
+      await page.locator('[data-control="BtnCancel"]:not([disabled])').click();
+      await review.waitFor();
+      assert.match(await review.locator(".review-heading").innerText(), /^リセット\s*正解 0／6/);
+      const results = await review.locator("td.result").allInnerTexts();
+      assert.deepEqual(results, Array(6).fill("未回答"));
+      assert.equal(await reviewHasKeys(), false);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
+      // Play goes on: it goes.
+      await page.keyboard.press("ArrowRight");
+      await review.waitFor({ state: "hidden" });
+
+      // From the menu it takes the keys; the arrows choose a row, Alt+J opens the notebook there.
+      await chooseMenu(page, "G1", "Review1");
+      await review.waitFor();
+      assert.equal(await reviewHasKeys(), true);
+      await screenshot(page, "review");
+      await page.keyboard.press("ArrowDown");
+      const second = review.locator('tbody tr[aria-selected="true"]');
+      assert.equal(await second.evaluate((tr) => tr.sectionRowIndex), 1);
+      const idiom = (await second.locator("td.idiom rt").count())
+        ? await second.locator("td.idiom").evaluate((td) => td.querySelector("ruby").firstChild.textContent)
+        : await second.locator("td.idiom").innerText();
+      await page.keyboard.press("Alt+KeyJ");
+      const notebook = page.locator("dialog.box-notebook[open]");
+      await notebook.waitFor();
+      await page.waitForFunction(() => document.activeElement?.matches("dialog.box-notebook tr.chosen"));
+      assert.equal(await notebook.locator("tr.chosen td.idiom").innerText(), idiom);
+      // Closed, the notebook gives the keys back to the review; closed, the review to the board.
+      await page.keyboard.press("Escape");
+      await notebook.waitFor({ state: "detached" });
+      assert.equal(await reviewHasKeys(), true);
+      await page.keyboard.press("Escape");
+      await review.waitFor({ state: "hidden" });
+      assert.equal(await page.evaluate(() => document.activeElement.id), "stage");
+
+      // The two switches are kept in Settei2.ini as the desktop keeps them.
+      const files = await exportArchive(page, "いいえ");
+      const ini = files["Settei2.ini"].toString("latin1");
+      assert.match(ini, /\[Review\][^[]*ShowAtEnd=1/);
+      assert.match(ini, /\[Practice\][^[]*WeakFirst=1/);
+    } finally {
+      await close();
+    }
+  });
+
   test("a second tab says the game is open elsewhere, leaves the store alone, and starts when the first has gone", async () => {
     const { context, close } = await launch();
     const waitingTab = async () => {

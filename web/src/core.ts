@@ -19,6 +19,7 @@ export interface PageHooks {
   openUrl(url: string): boolean;
   fonts(): string[];
   closed(): void;
+  showReview(json: string, activate: boolean): void; // 振り返り, beside the board
   pendingFile(): Uint8Array; // the file the player chose, for the core (savedata.ts)
   saveFile(name: string, bytes: Uint8Array): void; // a file for the player to download
 }
@@ -102,5 +103,6 @@ export class Core {
   menu(name: string): void { void this.call("mj_menu", ["string"], [name]); }
   button(which: number): void { void this.call("mj_button", ["number"], [which]); }
   tapLeaf(index: number): void { void this.call("mj_tap_leaf", ["number"], [index]); }
+  reviewNotebook(idiom: string): void { void this.call("mj_review_notebook", ["string"], [idiom]); }
   pageHidden(): Promise<unknown> { return this.call("mj_page_hidden"); }
 }

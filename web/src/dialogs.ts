@@ -5,6 +5,9 @@
 // Kinds: "ask" (はい 1 / いいえ 0), "message" (OK 1), "font" (OK 1 with "style\nname"),
 // "about" (1 the address clicked, 2 pointer on the address, 3 pointer elsewhere),
 // "notebook" (1-4 a view, 10/11 an order, 20 a search text).
+//
+// The review (振り返り, showReview) is no box of the core's: it stays beside the board without
+// holding up the game, as the desktop's review window does.
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
 import { FormCanvas } from "./render.js";
 import type { ControlChanges } from "./types.js";
@@ -33,9 +36,21 @@ export function setupDialogs(parent: HTMLElement, onAllClosed: () => void): void
   giveBack = onAllClosed;
 }
 
-// Whether any dialog of the page is open (the game's keys then belong to it).
+// Whether any box of the page is open (the game's keys then belong to it). The review beside
+// the board is not one.
 export function anyDialogOpen(): boolean {
-  return host.querySelector("dialog[open]") !== null;
+  return host.querySelector("dialog.box[open]:not(.box-review)") !== null;
+}
+
+// After the last box closed: the keys go back to the review when a box was opened from it
+// (熟語帳で見る), else to the board.
+function allClosed(): void {
+  if (review?.dialog.open && review.opener) {
+    review.opener = false;
+    review.focusRows();
+    return;
+  }
+  giveBack();
 }
 
 // Plain text with the game's line breaks (a carriage return, with or without a line feed).
@@ -113,7 +128,7 @@ export function closeBox(id: number): void {
   boxes.delete(id);
   box.dialog.close();
   box.dialog.remove();
-  if (!anyDialogOpen()) giveBack();
+  if (!anyDialogOpen()) allClosed();
 }
 
 export function boxEvent(id: number): number {
@@ -289,6 +304,12 @@ function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
   return td;
 }
 
+function idiomRuby(jukugo: string, yomi: string): HTMLElement {
+  const ruby = el("ruby", undefined, jukugo);
+  if (yomi) ruby.append(el("rp", undefined, "("), el("rt", undefined, yomi), el("rp", undefined, ")"));
+  return ruby;
+}
+
 function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown>): void {
   const controls = el("div", "notebook-controls");
   const views = el("div", "notebook-views");
@@ -352,11 +373,19 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
   const close = button("閉じる", () => send(box, 0));
   bottom.append(summary, close);
 
+  let chosen: HTMLTableRowElement | null = null;
   const fill = (d: Record<string, unknown>) => {
     const rows = (d.rows as NotebookRow[]) ?? [];
+    const focus = typeof d.focus === "string" ? d.focus : "";
+    chosen = null;
     const fragment = document.createDocumentFragment();
     for (const [jukugo, yomi, imi, correct, wrong, notReached, last, weak] of rows) {
       const tr = el("tr");
+      if (focus && jukugo === focus && !chosen) {
+        chosen = tr;
+        tr.classList.add("chosen");
+        tr.tabIndex = -1;
+      }
       const idiom = el("td", weak ? "idiom weak" : "idiom", jukugo);
       idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
       tr.append(idiom, el("td", "yomi", yomi), meaningCell(imi),
@@ -371,8 +400,198 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
   };
   fill(data);
   box.update = (json) => fill(JSON.parse(json) as Record<string, unknown>);
-  viewButtons[0].autofocus = true;
   body.append(controls, scroller, bottom);
+  // Opened for an idiom (from the review): its row chosen in the middle of the list, or its
+  // text searched for when the tables no longer hold it.
+  if (typeof data.search === "string" && data.search) search.value = data.search;
+  const row = chosen as HTMLTableRowElement | null;
+  if (row) {
+    queueMicrotask(() => {
+      row.focus({ preventScroll: true });
+      row.scrollIntoView({ block: "center" });
+    });
+  } else {
+    viewButtons[0].autofocus = true;
+  }
+}
+
+// ---- 振り返り ----
+
+// A review row: [mark, "correct" | "wrong" | "open" | "earlier", idiom, reading, meaning,
+// what became of it, the answers given].
+type ReviewRowData = [string, string, string, string, MeaningPiece[], string, string[]];
+
+interface ReviewPanel {
+  dialog: HTMLDialogElement;
+  heading: HTMLElement;
+  rowsBody: HTMLTableSectionElement;
+  toNotebook: HTMLButtonElement;
+  rows: ReviewRowData[];
+  current: number;
+  opener: boolean; // a box was opened from it: the keys come back to it
+  focusRows(): void;
+}
+
+let review: ReviewPanel | null = null;
+let openNotebookFor: (idiom: string) => void = () => undefined;
+
+// What 熟語帳で見る does: the core opens the notebook at the idiom.
+export function setupReview(openNotebook: (idiom: string) => void): void {
+  openNotebookFor = openNotebook;
+}
+
+// The answers are words the player made up, where a line must not break.
+function resultCell(text: string, answers: string[]): HTMLTableCellElement {
+  const td = el("td", "result");
+  let from = 0;
+  for (const a of answers) {
+    const at = a ? text.indexOf(a, from) : -1;
+    if (at < 0) continue;
+    td.append(text.slice(from, at), el("span", "answer", a));
+    from = at + a.length;
+  }
+  td.append(text.slice(from));
+  return td;
+}
+
+function buildReview(): ReviewPanel {
+  const dialog = el("dialog", "box box-review");
+  const title = el("h2", "box-title", "振り返り");
+  title.id = "review-title";
+  dialog.setAttribute("aria-labelledby", title.id);
+  const body = el("div", "box-body");
+  const top = el("div", "review-top");
+  const bigTitle = el("p", "review-title", "振り返り");
+  bigTitle.setAttribute("aria-hidden", "true");
+  bigTitle.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
+  const heading = el("p", "review-heading");
+  heading.id = "review-heading";
+  dialog.setAttribute("aria-describedby", heading.id);
+  top.append(bigTitle, heading);
+  const scroller = el("div", "review-table");
+  const table = el("table");
+  const headRow = el("tr");
+  for (const h of ["結果", "熟語", "意味", "解答"]) {
+    const th = el("th", undefined, h);
+    th.scope = "col";
+    headRow.appendChild(th);
+  }
+  const head = el("thead");
+  head.appendChild(headRow);
+  const rowsBody = el("tbody");
+  table.append(head, rowsBody);
+  scroller.appendChild(table);
+  const bottom = el("div", "review-bottom");
+  const hint = el("p", "review-hint", "行をダブルクリックすると熟語帳で見られます");
+  const panel: ReviewPanel = {
+    dialog, heading, rowsBody, rows: [], current: 0, opener: false,
+    toNotebook: undefined as unknown as HTMLButtonElement,
+    focusRows: () => {
+      const tr = rowsBody.rows[panel.current];
+      if (tr) tr.focus();
+      else closeButton.focus();
+    },
+  };
+  const open = (index: number) => {
+    const row = panel.rows[index];
+    if (!row) return;
+    panel.opener = true;
+    openNotebookFor(row[2]);
+  };
+  panel.toNotebook = button("熟語帳で見る(J)", () => open(panel.current));
+  panel.toNotebook.setAttribute("aria-keyshortcuts", "Alt+J");
+  const closeButton = button("閉じる", () => hideReview());
+  bottom.append(hint, panel.toNotebook, closeButton);
+  body.append(top, scroller, bottom);
+  dialog.append(title, body);
+
+  const choose = (index: number) => {
+    const trs = rowsBody.rows;
+    if (trs.length === 0) return;
+    panel.current = Math.max(0, Math.min(trs.length - 1, index));
+    for (let i = 0; i < trs.length; i++) trs[i].setAttribute("aria-selected", i === panel.current ? "true" : "false");
+    trs[panel.current].focus();
+  };
+  rowsBody.addEventListener("click", (e) => {
+    const tr = (e.target as HTMLElement).closest("tr");
+    if (tr) choose(tr.sectionRowIndex);
+  });
+  rowsBody.addEventListener("dblclick", (e) => {
+    const tr = (e.target as HTMLElement).closest("tr");
+    if (tr) open(tr.sectionRowIndex);
+  });
+  // The rows take the arrows; Enter and Escape close it, as its 閉じる button is the default.
+  dialog.addEventListener("keydown", (e) => {
+    if (e.isComposing) return;
+    const inRows = rowsBody.contains(document.activeElement);
+    if (e.altKey && e.code === "KeyJ") {
+      e.preventDefault();
+      open(panel.current);
+    } else if (e.key === "Escape" || (e.key === "Enter" && (inRows || document.activeElement === closeButton))) {
+      e.preventDefault();
+      hideReview();
+    } else if (inRows && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
+      e.preventDefault();
+      choose(panel.current + (e.key === "ArrowDown" ? 1 : -1));
+    } else if (inRows && (e.key === "Home" || e.key === "End")) {
+      e.preventDefault();
+      choose(e.key === "Home" ? 0 : rowsBody.rows.length - 1);
+    } else {
+      return;
+    }
+    e.stopPropagation();
+  });
+  dialog.addEventListener("cancel", (e) => {
+    e.preventDefault();
+    hideReview();
+  });
+  host.appendChild(dialog);
+  return panel;
+}
+
+// Shows the review of the attempt that ended last. Chosen from the menu it takes the keys;
+// shown by itself at an attempt's end it leaves them to the board (Shift starts the next one).
+export function showReview(json: string, activate: boolean): void {
+  const data = JSON.parse(json) as { heading?: string; rows?: ReviewRowData[] };
+  review ??= buildReview();
+  const panel = review;
+  panel.rows = data.rows ?? [];
+  panel.current = 0;
+  panel.heading.textContent = data.heading ?? "";
+  const fragment = document.createDocumentFragment();
+  panel.rows.forEach(([mark, kind, jukugo, yomi, imi, result, answers], i) => {
+    const tr = el("tr", `review-${kind}`);
+    tr.tabIndex = -1;
+    tr.setAttribute("aria-selected", i === 0 ? "true" : "false");
+    const idiom = el("td", "idiom");
+    idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
+    idiom.append(idiomRuby(jukugo, yomi));
+    tr.append(el("td", "mark", mark), idiom, meaningCell(imi), resultCell(result, answers));
+    fragment.appendChild(tr);
+  });
+  panel.rowsBody.replaceChildren(fragment);
+  panel.toNotebook.disabled = panel.rows.length === 0;
+  if (!panel.dialog.open) panel.dialog.show();
+  panel.dialog.querySelector(".review-table")?.scrollTo(0, 0);
+  if (activate) panel.focusRows();
+  else if (panel.dialog.contains(document.activeElement)) giveBack();
+}
+
+// Whether the review has the keys (then the game's keys are its own).
+export function reviewHasKeys(): boolean {
+  return review !== null && review.dialog.open && review.dialog.contains(document.activeElement);
+}
+
+// Play went on with the review in the background: it goes, as on the desktop (振り返り brings
+// it back).
+export function playWentOn(): void {
+  if (review?.dialog.open && !reviewHasKeys()) review.dialog.close();
+}
+
+function hideReview(): void {
+  if (!review?.dialog.open) return;
+  review.dialog.close();
+  if (!anyDialogOpen()) giveBack();
 }
 
 // ---- the page's own dialogs (the core does not wait for them) ----

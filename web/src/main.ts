@@ -45,12 +45,14 @@ async function boot(): Promise<void> {
   let core: Core | null = null;
   const focusGame = () => stageElement.focus({ preventScroll: true });
   dialogs.setupDialogs(byId("dialogs"), focusGame);
+  dialogs.setupReview((idiom) => core?.reviewNotebook(idiom));
 
   const stage = new Stage(stageElement, byId<HTMLCanvasElement>("board"), byId("status"), {
     button: (which) => core?.button(which),
     tapLeaf: (index) => {
       unlockSound();
       core?.tapLeaf(index);
+      dialogs.playWentOn();
     },
   });
   const menus = new MenuBar(byId("menubar"), {
@@ -104,6 +106,7 @@ async function boot(): Promise<void> {
       return true;
     },
     fonts: availableFonts,
+    showReview: dialogs.showReview,
     ...saveDataHooks,
     closed: () => {
       window.clearInterval(ticker);
@@ -133,11 +136,12 @@ async function boot(): Promise<void> {
       e.preventDefault();
       return;
     }
-    if (menus.isOpen || isTyping(e.target)) return;
+    if (menus.isOpen || isTyping(e.target) || dialogs.reviewHasKeys()) return;
     const code = KEYS[e.key];
     if (code === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
     theCore.key(code);
+    dialogs.playWentOn();
   }, true);
   // Browsers differ in which events count as the player's permission to make sound (Safari
   // takes the end of a touch, not its start): every one of them tries.
@@ -161,10 +165,13 @@ async function boot(): Promise<void> {
       e.preventDefault();
       unlockSound();
       theCore.key(code);
+      dialogs.playWentOn();
     });
     // A keyboard or switch user presses the button itself.
     b.addEventListener("click", (e) => {
-      if (e.detail === 0) theCore.key(code);
+      if (e.detail !== 0) return;
+      theCore.key(code);
+      dialogs.playWentOn();
     });
   }
 

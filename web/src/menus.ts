@@ -15,8 +15,8 @@ interface PageItem { name: string; caption: string; run: () => void; after?: str
 
 // Which items each menu holds, in order, as the desktop window builds them.
 const LAYOUT: [string, string[]][] = [
-  ["G1", ["T1", "T2", "Notebook1", "N1", "Exit1"]],
-  ["S1", ["A1", "F1", "Sound1"]],
+  ["G1", ["T1", "T2", "Notebook1", "Review1", "N1", "Exit1"]],
+  ["S1", ["A1", "F1", "Sound1", "AutoReview1", "Practice1"]],
   ["Help1", ["Help2", "N2", "About1"]],
 ];
 
