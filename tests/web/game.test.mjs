@@ -391,6 +391,11 @@ describe("モジモリ in Chromium", { skip }, () => {
       await page.keyboard.press("ArrowDown");
       const second = review.locator('tbody tr[aria-selected="true"]');
       assert.equal(await second.evaluate((tr) => tr.sectionRowIndex), 1);
+      // Tab leaves the rows for the buttons; Shift+Tab comes back to the chosen row.
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), "熟語帳で見る(J)");
+      await page.keyboard.press("Shift+Tab");
+      assert.equal(await second.evaluate((tr) => tr === document.activeElement), true);
       const idiom = (await second.locator("td.idiom rt").count())
         ? await second.locator("td.idiom").evaluate((td) => td.querySelector("ruby").firstChild.textContent)
         : await second.locator("td.idiom").innerText();

@@ -469,7 +469,12 @@ function buildReview(): ReviewPanel {
   dialog.setAttribute("aria-describedby", heading.id);
   top.append(bigTitle, heading);
   const scroller = el("div", "review-table");
+  // A grid of rows to choose from: the arrows move the chosen row, Tab leaves for the buttons
+  // and comes back to it.
   const table = el("table");
+  table.setAttribute("role", "grid");
+  table.setAttribute("aria-readonly", "true");
+  table.setAttribute("aria-labelledby", title.id);
   const headRow = el("tr");
   for (const h of ["結果", "熟語", "意味", "解答"]) {
     const th = el("th", undefined, h);
@@ -509,7 +514,10 @@ function buildReview(): ReviewPanel {
     const trs = rowsBody.rows;
     if (trs.length === 0) return;
     panel.current = Math.max(0, Math.min(trs.length - 1, index));
-    for (let i = 0; i < trs.length; i++) trs[i].setAttribute("aria-selected", i === panel.current ? "true" : "false");
+    for (let i = 0; i < trs.length; i++) {
+      trs[i].setAttribute("aria-selected", i === panel.current ? "true" : "false");
+      trs[i].tabIndex = i === panel.current ? 0 : -1;
+    }
     trs[panel.current].focus();
   };
   rowsBody.addEventListener("click", (e) => {
@@ -561,7 +569,7 @@ export function showReview(json: string, activate: boolean): void {
   const fragment = document.createDocumentFragment();
   panel.rows.forEach(([mark, kind, jukugo, yomi, imi, result, answers], i) => {
     const tr = el("tr", `review-${kind}`);
-    tr.tabIndex = -1;
+    tr.tabIndex = i === 0 ? 0 : -1;
     tr.setAttribute("aria-selected", i === 0 ? "true" : "false");
     const idiom = el("td", "idiom");
     idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
