@@ -579,9 +579,11 @@ export function showReview(json: string, activate: boolean): void {
   });
   panel.rowsBody.replaceChildren(fragment);
   panel.toNotebook.disabled = panel.rows.length === 0;
+  const hadKeys = panel.dialog.contains(document.activeElement);
   if (!panel.dialog.open) panel.dialog.show();
   panel.dialog.querySelector(".review-table")?.scrollTo(0, 0);
-  if (activate) panel.focusRows();
+  if (activate || hadKeys) panel.focusRows();
+  // A browser may focus a dialog as it shows it: the keys stay where they were.
   else if (panel.dialog.contains(document.activeElement)) giveBack();
 }
 
