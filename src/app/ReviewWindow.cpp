@@ -15,21 +15,6 @@
 namespace mojimori {
 namespace {
 
-// Each answer given is a word the player made up, where a line must not break: spans
-// without a reading keep it whole.
-std::vector<RubySpan> KeptTogether(const std::u16string& text,
-                                   const std::vector<std::u16string>& answers) {
-  std::vector<RubySpan> spans;
-  std::size_t from = 0;
-  for (const std::u16string& a : answers) {
-    const std::size_t at = a.empty() ? std::u16string::npos : text.find(a, from);
-    if (at == std::u16string::npos) continue;
-    spans.push_back({at, a.size(), {}});
-    from = at + a.size();
-  }
-  return spans;
-}
-
 QColor ResultColour(Outcome result) {
   switch (result) {
     case Outcome::Correct: return ToQColor(clGreen);
@@ -136,9 +121,9 @@ void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomE
       idiom->setData(kRubyRole, RubyData({{0, row.Entry.Jukugo.size(), row.Entry.Yomi}}));
     table_->setItem(i, kIdiom, idiom);
     table_->setItem(i, kMeaning, MeaningCell(row.Entry));
-    const std::u16string resultText = ResultText(row);
-    QTableWidgetItem* result = Cell(ToQString(resultText));
-    result->setData(kRubyRole, RubyData(KeptTogether(resultText, row.Answers)));
+    QTableWidgetItem* result = Cell(ToQString(ResultText(row)));
+    // Spans without a reading keep each answer given on one line.
+    result->setData(kRubyRole, RubyData(AnswerSpans(row)));
     result->setFont(resultFont);
     result->setForeground(colour);
     table_->setItem(i, kResult, result);

@@ -126,6 +126,19 @@ std::u16string ResultText(const ReviewRow& row) {
   return u"未回答";
 }
 
+std::vector<RubySpan> AnswerSpans(const ReviewRow& row) {
+  const std::u16string text = ResultText(row);
+  std::vector<RubySpan> spans;
+  std::size_t from = 0;
+  for (const std::u16string& a : row.Answers) {
+    const std::size_t at = a.empty() ? std::u16string::npos : text.find(a, from);
+    if (at == std::u16string::npos) continue;
+    spans.push_back({at, a.size(), {}});
+    from = at + a.size();
+  }
+  return spans;
+}
+
 std::u16string EndingText(AttemptEnding ending) {
   switch (ending) {
     case AttemptEnding::Cleared: return u"ステージクリア";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Furigana.h"
 #include "notebook/Notebook.h"
 
 namespace mojimori {
@@ -71,6 +72,9 @@ std::u16string ResultMarkText(Outcome result);
 // What a review row says of its idiom: "正解", "不正解：一石二羽" (the answers given, "、"
 // between), "未回答", "中断前に解答済み".
 std::u16string ResultText(const ReviewRow& row);
+// Where ResultText(row) shows the answers given, as spans without a reading: each is a word the
+// player made up, where a line must not break.
+std::vector<RubySpan> AnswerSpans(const ReviewRow& row);
 // The review's heading for how the attempt ended: "ステージクリア", "時間切れ", ...
 std::u16string EndingText(AttemptEnding ending);
 // The review window's heading: how the attempt ended and how many of its rows were answered

@@ -193,7 +193,8 @@ void ShowNotebook(const std::u16string& idiom = {}) {
 
 // 振り返り: the review of the attempt that ended last, in a window beside the board that does
 // not hold up the game. Its rows: [mark, "correct" | "wrong" | "open" | "earlier", idiom,
-// reading, meaning pieces, what became of it, the answers given].
+// reading, meaning pieces, what became of it, where it shows the answers given as [begin,
+// length] in UTF-16 code units].
 void ShowReview(bool activate) {
   const std::optional<RoundReview>& review = app->notebook.LastReview();
   if (!review) return;
@@ -206,8 +207,9 @@ void ShowReview(bool activate) {
                        : row.Result == Outcome::Earlier ? "earlier"
                                                         : "open";
     std::string answers = "[";
-    for (const std::u16string& a : row.Answers)
-      answers += (answers.size() > 1 ? "," : "") + JsonString(a);
+    for (const RubySpan& span : AnswerSpans(row))
+      answers += (answers.size() > 1 ? ",[" : "[") + std::to_string(span.Begin) + "," +
+                 std::to_string(span.Length) + "]";
     json += std::string(i ? "," : "") + "[" + JsonString(ResultMarkText(row.Result)) + ",\"" +
             kind + "\"," + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
             MeaningJson(row.Entry) + "," + JsonString(ResultText(row)) + "," + answers + "]]";

@@ -644,6 +644,13 @@ TEST_F(NotebookViewTest, TheReviewRowsCarryReadingMeaningAndWhatBecameOfEach) {
     EXPECT_EQ(ResultMarkText(rows[i].Result), expected[i].mark);
     EXPECT_EQ(ResultText(rows[i]), expected[i].text);
   }
+  // The answers given stand whole in the text, each found after the one before.
+  EXPECT_EQ(AnswerSpans(rows[1]), (std::vector<RubySpan>{{4, 4, {}}, {9, 4, {}}}));
+  EXPECT_TRUE(AnswerSpans(rows[0]).empty());
+  EXPECT_EQ(ReviewHeading(review, rows), u"失敗　正解 1／4");
+  RoundReview uncounted = review;
+  uncounted.Counted = false;
+  EXPECT_EQ(ReviewHeading(uncounted, rows), u"失敗　正解 1／4（熟語帳には数えていません）");
   EXPECT_EQ(EndingText(AttemptEnding::TimedOut), u"時間切れ");
 }
 

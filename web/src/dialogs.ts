@@ -418,8 +418,8 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
 // ---- 振り返り ----
 
 // A review row: [mark, "correct" | "wrong" | "open" | "earlier", idiom, reading, meaning,
-// what became of it, the answers given].
-type ReviewRowData = [string, string, string, string, MeaningPiece[], string, string[]];
+// what became of it, where that shows the answers given ([begin, length], UTF-16 units)].
+type ReviewRowData = [string, string, string, string, MeaningPiece[], string, [number, number][]];
 
 interface ReviewPanel {
   dialog: HTMLDialogElement;
@@ -441,14 +441,12 @@ export function setupReview(openNotebook: (idiom: string) => void): void {
 }
 
 // The answers are words the player made up, where a line must not break.
-function resultCell(text: string, answers: string[]): HTMLTableCellElement {
+function resultCell(text: string, answers: [number, number][]): HTMLTableCellElement {
   const td = el("td", "result");
   let from = 0;
-  for (const a of answers) {
-    const at = a ? text.indexOf(a, from) : -1;
-    if (at < 0) continue;
-    td.append(text.slice(from, at), el("span", "answer", a));
-    from = at + a.length;
+  for (const [at, length] of answers) {
+    td.append(text.slice(from, at), el("span", "answer", text.slice(at, at + length)));
+    from = at + length;
   }
   td.append(text.slice(from));
   return td;
@@ -488,25 +486,24 @@ function buildReview(): ReviewPanel {
   scroller.appendChild(table);
   const bottom = el("div", "review-bottom");
   const hint = el("p", "review-hint", "行をダブルクリックすると熟語帳で見られます");
-  const panel: ReviewPanel = {
-    dialog, heading, rowsBody, rows: [], current: 0, opener: false,
-    toNotebook: undefined as unknown as HTMLButtonElement,
-    focusRows: () => {
-      const tr = rowsBody.rows[panel.current];
-      if (tr) tr.focus();
-      else closeButton.focus();
-    },
-  };
   const open = (index: number) => {
     const row = panel.rows[index];
     if (!row) return;
     panel.opener = true;
     openNotebookFor(row[2]);
   };
-  panel.toNotebook = button("熟語帳で見る(J)", () => open(panel.current));
-  panel.toNotebook.setAttribute("aria-keyshortcuts", "Alt+J");
+  const toNotebook = button("熟語帳で見る(J)", () => open(panel.current));
+  toNotebook.setAttribute("aria-keyshortcuts", "Alt+J");
   const closeButton = button("閉じる", () => hideReview());
-  bottom.append(hint, panel.toNotebook, closeButton);
+  bottom.append(hint, toNotebook, closeButton);
+  const panel: ReviewPanel = {
+    dialog, heading, rowsBody, toNotebook, rows: [], current: 0, opener: false,
+    focusRows: () => {
+      const tr = rowsBody.rows[panel.current];
+      if (tr) tr.focus();
+      else closeButton.focus();
+    },
+  };
   body.append(top, scroller, bottom);
   dialog.append(title, body);
 
