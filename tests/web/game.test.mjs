@@ -365,7 +365,8 @@ describe("モジモリ in Chromium", { skip }, () => {
       await waitCaption(page, "LblYomi", "Shiftキーを押してください。");
       for (const item of ["AutoReview1", "Practice1"]) {
         await chooseMenu(page, "S1", item);
-        assert.equal(await page.getAttribute(`li.menu-item[data-name="${item}"]`, "aria-checked"), "true", item);
+        // The core takes the choice in turn and then checks the item.
+        await page.locator(`li.menu-item[data-name="${item}"][aria-checked="true"]`).waitFor({ state: "attached" });
       }
       const review = page.locator("dialog.box-review");
       const reviewHasKeys = () => page.evaluate(() => document.querySelector("dialog.box-review").contains(document.activeElement));
