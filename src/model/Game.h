@@ -278,8 +278,6 @@ class Game : private GameState {
   // MakeBoard deals them into the first slots and draws the rest as always. Empty, or an
   // empty list: the deal is exactly the usual one.
   std::function<std::vector<int>()> DealFirst;
-  // The watcher says whether an attempt can be looked back on (the 振り返り menu item).
-  void ShowReviewAvailable(bool available) { form.Review1.Enabled = available; }
 
   // A file of a feature beside the game that belongs to the saved game (the idiom
   // notebook): a save writes it in the same commit as the record and the INI file, in the
@@ -411,10 +409,6 @@ class Game : private GameState {
   void PrepareAboutBox();
   // The pointer moved over a control of the about box (nullptr: over none).
   void AboutMouseMove(const Control* over);
-  // Settings kept beside the game (効果音, 振り返りを自動で表示, 苦手を練習) are owned by their
-  // switches; the menu item's check shows what its switch says.
-  enum class SideSwitch { Sound, AutoReview, Practice };
-  void ShowSwitch(SideSwitch which, bool on);
   // The board font the player chose (or a start-up restored): its name and, when known, its
   // style. Held here once; the labels that take it are drawn from it by ApplyFont. Empty
   // until a choice: the labels keep their designed fonts.

@@ -267,14 +267,6 @@ void Game::AboutMouseMove(const Control* over) {
     about.ImgHaikeiMouseMove();
 }
 
-void Game::ShowSwitch(SideSwitch which, bool on) {
-  switch (which) {
-    case SideSwitch::Sound: form.Sound1.Checked = on; break;
-    case SideSwitch::AutoReview: form.AutoReview1.Checked = on; break;
-    case SideSwitch::Practice: form.Practice1.Checked = on; break;
-  }
-}
-
 void Game::Label2Click() {
   // A box drawn without About1Click (a front end's own fallback) shows the same address.
   if (aboutAddress_.empty()) aboutAddress_ = AboutUrl();

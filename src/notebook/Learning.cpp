@@ -5,14 +5,11 @@
 
 namespace mojimori {
 
-void ConnectNotebook(Game& game, Notebook& notebook, const SettingSwitch& practice) {
-  game.OnPlay = [&game, &notebook](const PlayEvent& event) {
-    notebook.Take(event);
-    game.ShowReviewAvailable(notebook.LastReview().has_value());
-  };
+void ConnectNotebook(Game& game, Notebook& notebook, std::function<bool()> practiceOn) {
+  game.OnPlay = [&notebook](const PlayEvent& event) { notebook.Take(event); };
   // With the switch off the deal draws exactly as it always did.
-  game.DealFirst = [&game, &notebook, &practice] {
-    return practice.On() ? WeakIdiomsToDeal(notebook, game) : std::vector<int>{};
+  game.DealFirst = [&game, &notebook, practiceOn = std::move(practiceOn)] {
+    return practiceOn() ? WeakIdiomsToDeal(notebook, game) : std::vector<int>{};
   };
 }
 
