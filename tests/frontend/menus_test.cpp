@@ -50,6 +50,23 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
   EXPECT_TRUE(window->Action("T2")->isChecked());
 }
 
+// The menu bar is drawn from the session's tree and holds nothing else: every item, its
+// caption, kind, key and state, in the session's order, after start-up and after play changed
+// the states (the browser compares its menus with the same tree).
+TEST_F(MenusTest, TheMenuBarIsExactlyTheSessionsTree) {
+  Start();
+  EXPECT_EQ(window->BuiltMenus(), session->Menus());
+  StartPlay();
+  window->CancelButton()->click();  // 振り返り becomes available
+  window->Action("Practice1")->trigger();
+  window->Refresh();
+  const std::vector<MenuTop> tree = session->Menus();
+  EXPECT_EQ(window->BuiltMenus(), tree);
+  ASSERT_EQ(tree.size(), 3u);
+  ASSERT_GE(tree[0].Items.size(), 4u);
+  EXPECT_TRUE(tree[0].Items[3].Enabled);  // 振り返り
+}
+
 struct MenuCase {
   const char* label;
   std::string item;

@@ -115,9 +115,7 @@ class NotebookReadingsTest : public FrontendTest {};
 
 TEST_F(NotebookReadingsTest, TheWindowDrawsTheReadingsOverTheHardWords) {
   Start();
-  Notebook notebook(dir.path() / "data" / "Jukugocho.txt", [] { return std::string("2026-12-16"); });
-  notebook.Load();
-  NotebookWindow w(notebook, GameIdioms(*game), nullptr);
+  NotebookWindow w(*session, nullptr);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTableWidget& t = *w.Table();
