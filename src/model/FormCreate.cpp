@@ -2,6 +2,7 @@
 
 #include "model/Game.h"
 #include "model/JukugoTable.h"
+#include "persist/RecordCodec.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
@@ -182,11 +183,13 @@ void Game::FormCreate() {
   // 19. Per-stage tables.
   TimeLimit = {0, 2400, 2100, 1800, 1500, 1200};
   for (int s = 1; s <= 5; ++s) LifeMax[s] = 6 - s;
-  // 20. The player's added idioms.
-  SetAsideUnreadableSettings();  // before anything reads it
+  // 20. The player's added idioms. Settei2.ini is read once for all of start-up, and set
+  // aside first when it cannot be used.
+  settingsAtStart_ = IniFile(SettingsFile(paths_.DataDir));
+  if (SetAsideUnreadableSettings(settingsAtStart_)) settingsAtStart_ = IniFile();
   LoadTuikaFile();
   // 21. The saved font choice.
-  RestoreFont();
+  RestoreFont(settingsAtStart_);
   // 22. High score from the record.
   ReadHighScore();
   // 23. The built-in idioms.

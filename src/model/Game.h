@@ -19,6 +19,7 @@
 #include "model/FileNames.h"
 #include "model/MainForm.h"
 #include "model/PlayEvents.h"
+#include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 
@@ -264,6 +265,9 @@ class Game : private GameState {
 
   // Settei2.ini could not be read at start-up and was moved aside.
   bool SettingsSetAside() const { return settingsSetAside_; }
+  // Settei2.ini as FormCreate read it, once (empty when it was set aside): the shell beside
+  // the game reads its own switches from it instead of opening the file again.
+  const IniFile& SettingsAtStart() const { return settingsAtStart_; }
 
   // A watcher beside the game (the idiom notebook), told what happened in play. Empty when
   // nobody watches; never consulted by a rule.
@@ -296,7 +300,7 @@ class Game : private GameState {
   // ---- start-up (model/FormCreate.cpp) ----
   void FormCreate();
   void LoadTuikaFile();     // model/TuikaFile.cpp
-  void RestoreFont();       // model/Menus.cpp
+  void RestoreFont(const IniFile& settings);  // model/Menus.cpp
   void ReadHighScore();     // persist/Record.cpp
   void FillJukugoTable();   // model/FormCreate.cpp
   void Seed(std::uint64_t seed) { rng_.Seed(seed); }
@@ -383,7 +387,8 @@ class Game : private GameState {
   bool LoadGame();  // false when the record or the INI file fails validation
   void TitleDuty();
   // A settings file that cannot be read whole is moved aside and told (start-up).
-  void SetAsideUnreadableSettings();
+  // Sets Settei2.ini aside when `settings`, as read, cannot be used; true when it was.
+  bool SetAsideUnreadableSettings(const IniFile& settings);
   // A saved game that cannot be resumed is told with the reason and its record moved aside.
   void RefuseSavedGame(const std::u16string& why);
   // Asks to save before the window closes. True when the window may close: only a save
@@ -441,6 +446,7 @@ class Game : private GameState {
   int demoTicks_ = 0;
   bool recordCutShort_ = false;    // record2.dat was there but shorter than a record
   bool settingsSetAside_ = false;  // set by SetAsideUnreadableSettings
+  IniFile settingsAtStart_;
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
   // The steps of the rules, each in the file of its rule.

@@ -223,8 +223,7 @@ void Game::F1Click() {
     platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
 }
 
-void Game::RestoreFont() {
-  const IniFile ini(SetteiPath(Paths()));
+void Game::RestoreFont(const IniFile& ini) {
   if (!ini.Exists() || !ini.HasKey("Font", "Name")) return;
   const std::u16string name = ini.ReadString("Font", "Name", u"");
   const std::vector<std::u16string> installed = platform().ScreenFonts();

@@ -10,12 +10,11 @@
 
 namespace mojimori {
 
-void Game::SetAsideUnreadableSettings() {
+bool Game::SetAsideUnreadableSettings(const IniFile& ini) {
   const std::filesystem::path file = SettingsFile(Paths().DataDir);
-  const IniFile ini(file);
   std::u16string why;
   switch (ini.Problem()) {
-    case IniFile::ReadProblem::None: return;
+    case IniFile::ReadProblem::None: return false;
     case IniFile::ReadProblem::TooLarge: why = u"大きすぎる"; break;
     case IniFile::ReadProblem::NotAFile: why = u"普通のファイルではない"; break;
     case IniFile::ReadProblem::Unreadable: why = u"読み込めない"; break;
@@ -26,10 +25,11 @@ void Game::SetAsideUnreadableSettings() {
     settingsSetAside_ = true;
     platform().ReportProblem(head + std::u16string(1, kCR) + u"このファイルは " +
                              FileNameText(*aside) + u" という名前で残し、新しい設定ファイルを使います。");
-  } else {
-    platform().ReportProblem(head + std::u16string(1, kCR) +
-                             u"別の名前に変えることもできないため、ゲームを保存できません。");
+    return true;
   }
+  platform().ReportProblem(head + std::u16string(1, kCR) +
+                           u"別の名前に変えることもできないため、ゲームを保存できません。");
+  return false;
 }
 
 void Game::RefuseSavedGame(const std::u16string& why) {

@@ -110,7 +110,7 @@ Session::Session(Platform& platform, AppPaths paths, Host host, std::function<st
 
 void Session::Start() {
   game_.FormCreate();
-  switches_.Restore(IniFile(game_.Paths().DataDir / kSettingsFileName));
+  switches_.Restore(game_.SettingsAtStart());
   notebook_.Load();
   ConnectNotebook(game_, notebook_, [this] { return switches_.On(SwitchId::Practice); });
   // A crash never leaves a saved game that counts an answer its notebook did not.
