@@ -28,7 +28,7 @@ inline std::optional<MenuEntry> MenuEntryOf(const Session& s, std::string_view n
 }
 
 class SessionTest : public ::testing::Test {
- protected:
+ public:
   TempDir dir;
   FakePlatform platform;
   std::string today = kSessionToday;
