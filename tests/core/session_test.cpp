@@ -306,31 +306,31 @@ const ChooseCase kChooseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Items, ShellChooseTest, ::testing::ValuesIn(kChooseCases));
 
 TEST_F(ShellTest, EachSwitchFlipsIsKeptInTheSettingsFileAndReadAtTheNextStart) {
-  for (const SwitchSpec& spec : kSwitches) {
-    SCOPED_TRACE(std::string(spec.Item));
+  for (const SwitchSpec& sw : kSwitches) {
+    SCOPED_TRACE(std::string(sw.Item));
     std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
     Session& s = Run();
-    EXPECT_EQ(s.SwitchOn(spec.Id), spec.Default);
-    EXPECT_EQ(Checked(spec.Item), spec.Default);
+    EXPECT_EQ(s.SwitchOn(sw.Id), sw.Default);
+    EXPECT_EQ(Checked(sw.Item), sw.Default);
     EXPECT_FALSE(Exists("Settei2.ini")) << "nothing is written until the player chooses";
-    for (const bool on : {!spec.Default, spec.Default}) {
-      EXPECT_EQ(session->Choose(spec.Item), FrontAction::None);
-      EXPECT_EQ(session->SwitchOn(spec.Id), on);
-      EXPECT_EQ(Checked(spec.Item), on);
-      EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(spec.Section, spec.Key, u"?"),
+    for (const bool on : {!sw.Default, sw.Default}) {
+      EXPECT_EQ(session->Choose(sw.Item), FrontAction::None);
+      EXPECT_EQ(session->SwitchOn(sw.Id), on);
+      EXPECT_EQ(Checked(sw.Item), on);
+      EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(sw.Section, sw.Key, u"?"),
                 on ? u"1" : u"0");
       // Only this switch changed.
       for (const SwitchSpec& other : kSwitches)
-        if (other.Id != spec.Id) {
+        if (other.Id != sw.Id) {
           EXPECT_EQ(session->SwitchOn(other.Id), other.Default) << other.Item;
         }
       Run();
-      EXPECT_EQ(session->SwitchOn(spec.Id), on);
-      EXPECT_EQ(Checked(spec.Item), on);
+      EXPECT_EQ(session->SwitchOn(sw.Id), on);
+      EXPECT_EQ(Checked(sw.Item), on);
     }
     // A damaged value is the default.
-    dir.Write("data/Settei2.ini", "[" + std::string(spec.Section) + "]\r\n" + std::string(spec.Key) + "=2\r\n");
-    EXPECT_EQ(Run().SwitchOn(spec.Id), spec.Default);
+    dir.Write("data/Settei2.ini", "[" + std::string(sw.Section) + "]\r\n" + std::string(sw.Key) + "=2\r\n");
+    EXPECT_EQ(Run().SwitchOn(sw.Id), sw.Default);
   }
   EXPECT_TRUE(platform.messages.empty());
 }
