@@ -58,9 +58,9 @@ enum class FrontAction {
   ShowNotebook,   // open the 熟語帳 window on NotebookChoices()
   ShowReview,     // open the 振り返り window, taking the keys
   Close,          // the close sequence said close: the window goes
-  PickTuikaFile,  // browser: let the player choose a 追加問題.txt, then ImportTuika
-  PickSaveFile,   // browser: let the player choose a save archive, then ImportSave
-  ExportSave,     // browser: ExportSave(), then hand the bytes to the player
+  PickTuikaFile,  // browser: let the player choose a 追加問題.txt for ImportTuikaFile
+  PickSaveFile,   // browser: let the player choose a save archive for ImportSaveArchive
+  ExportSave,     // browser: ExportSaveArchive, then hand the bytes to the player
 };
 
 // ---- the notebook window ----

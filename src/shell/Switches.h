@@ -29,7 +29,7 @@ struct SwitchSpec {
   std::u16string_view SaveFailed;  // told when the choice cannot be kept
 };
 
-// In menu order (they stand in 設定 after 書体の変更; see MenuTree.cpp).
+// In menu order (they stand at the end of 設定; see Layout() in Session.cpp).
 inline constexpr std::array<SwitchSpec, 3> kSwitches = {{
     {SwitchId::Sound, "Sound1", u"効果音(&M)", "Sound", "Effects", true,
      u"効果音の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
