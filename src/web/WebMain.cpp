@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <string>
+#include <vector>
 
 #include "model/FileNames.h"
 #include "model/Game.h"
@@ -54,7 +55,7 @@ struct WebApp {
   WebPlatform platform;
   Session session{platform, WebPaths(), Host::Browser};
   FormView view{session.game().state().form.Stack};
-  std::string lastMenus;
+  std::vector<MenuTop> lastMenus;  // the tree the page has
 };
 
 std::unique_ptr<WebApp> app;
@@ -72,10 +73,14 @@ void ShowReview(bool activate) {
 void Present() {
   if (!app) return;
   const std::string controls = app->view.Changes();
-  std::string menus = MenusJson(app->session.Menus());
-  if (menus == app->lastMenus) menus.clear();
-  else app->lastMenus = menus;
-  if (!controls.empty() || !menus.empty()) mj_js_present(PresentJson(controls, menus).c_str());
+  // The menu tree goes whole, and only when anything of it changed.
+  std::vector<MenuTop> menus = app->session.Menus();
+  std::string menuJson;
+  if (menus != app->lastMenus) {
+    menuJson = MenusJson(menus);
+    app->lastMenus = std::move(menus);
+  }
+  if (!controls.empty() || !menuJson.empty()) mj_js_present(PresentJson(controls, menuJson).c_str());
   if (app->session.ReviewDue()) ShowReview(false);
 }
 
