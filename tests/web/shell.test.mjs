@@ -111,9 +111,12 @@ describe("the shell in Chromium", { skip }, () => {
   test("the menus are the session's menu tree for the browser, item for item, in its order", async () => {
     assert.ok(fs.existsSync(dump), `${dump} is missing: build the test build's mojimori_wire_dump`);
     const expected = JSON.parse(execFileSync(dump, ["menus", "browser"], { encoding: "utf8" }));
-    // What the comparison rests on: the browser's own items and the switches at the end of 設定.
-    assert.deepEqual(expected[1].items.map((i) => i.name),
-      ["A1", "TuikaImport", "F1", "SaveExport", "SaveImport", "Sound1", "AutoReview1", "Practice1"]);
+    // What the comparison rests on: the browser's own items in 設定, then the stored switches
+    // together at its end (as many as the table has).
+    const settings = expected.find((m) => m.name === "S1").items;
+    assert.deepEqual(settings.slice(0, 5).map((i) => i.name), ["A1", "TuikaImport", "F1", "SaveExport", "SaveImport"]);
+    assert.deepEqual(settings.slice(5, 8).map((i) => i.name), ["Sound1", "AutoReview1", "Practice1"]);
+    assert.ok(settings.slice(5).every((i) => i.kind === "check"));
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url);
