@@ -36,7 +36,16 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
   });
 
   test("every kind of message the core writes is as declared", () => {
-    const lines = run(["messages"]).trim().split("\n").map((l) => JSON.parse(l));
+    const all = run(["messages"]).trim().split("\n").map((l) => JSON.parse(l));
+    // The core's names for every value of its enums: each one the schema's, and all of them.
+    const names = all.filter((l) => l.enum);
+    for (const def of new Set(names.map((l) => l.enum))) {
+      const values = names.filter((l) => l.enum === def).map((l) => l.value);
+      for (const v of values) assert.equal(check(def, v), null, `${def} ${v}`);
+      assert.deepEqual([...new Set(values)].sort(), [...schema.definitions[def].enum].sort(), def);
+    }
+    assert.deepEqual([...new Set(names.map((l) => l.enum))].sort(), ["ItemKind", "NotebookOrder", "NotebookView", "ReviewResult"]);
+    const lines = all.filter((l) => l.def);
     const seen = new Set();
     for (const { def, message } of lines) {
       seen.add(def);

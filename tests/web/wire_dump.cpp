@@ -3,15 +3,20 @@
 //   mojimori_wire_dump menus desktop|browser   the session's menu tree for that front end
 //                                              (MenuTop[]), as it stands after start-up
 //   mojimori_wire_dump messages                one message of every kind the core sends, one
-//                                              line each: {"def":<schema name>,"message":...}
+//                                              line each: {"def":<schema name>,"message":...},
+//                                              and every name the core has for an enum's
+//                                              values: {"enum":<schema name>,"value":...}
 //   mojimori_wire_dump events                  each line of standard input parsed as a page
 //                                              event and written back as the core read it,
 //                                              "null" for one it refused
 // The game runs in a fresh temporary folder with a platform that answers every question No.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -58,7 +63,16 @@ void Line(const char* def, const std::string& message) {
   std::cout << "{\"def\":\"" << def << "\",\"message\":" << message << "}\n";
 }
 
+template <typename Enum>
+void Names(const char* def, std::initializer_list<Enum> values) {
+  for (const Enum v : values) std::cout << "{\"enum\":\"" << def << "\",\"value\":\"" << WireName(v) << "\"}\n";
+}
+
 int Messages(Session& session) {
+  Names("ItemKind", {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator});
+  Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet});
+  Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet});
+  Names("ReviewResult", {Outcome::Correct, Outcome::Wrong, Outcome::Open, Outcome::Earlier});
   Game& game = session.game();
   FormView view(game.state().form.Stack);
   Line("Present", PresentJson(view.Changes(), MenusJson(session.Menus())));
