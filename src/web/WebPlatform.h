@@ -17,16 +17,18 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "web/Wire.h"
 
 namespace mojimori {
 
 class WebPlatform : public Platform {
  public:
-  // Opens the box of the given kind ("ask", "message", "font", "about", "notebook") with its
-  // JSON contents and waits, ticking, until onEvent returns true for an event of the page.
-  // Returns that event. Events are the page's small numbers; 0 always means "closed".
-  int RunBox(const char* kind, const std::string& json,
-             const std::function<bool(int event, const std::string& text)>& onEvent);
+  // Opens the box of the given kind (BoxKind in web/wire/wire.schema.json: "ask", "message",
+  // "font", "about", "notebook") with its contents and waits, ticking, until onEvent returns
+  // true for an event of the page. Returns that event. An event the declaration does not allow
+  // is dropped; the page's close (BoxEvent::Kind::Close) is always allowed.
+  BoxEvent RunBox(const char* kind, const std::string& json,
+                  const std::function<bool(const BoxEvent& event)>& onEvent);
   // Sends new contents to the innermost box that is running (the notebook's rows, the about
   // box's colours).
   void UpdateBox(const std::string& json);
@@ -35,11 +37,6 @@ class WebPlatform : public Platform {
   std::function<void()> tick;
   std::function<void()> present;
   int tickInterval = 100;
-
-  // While quiet (a save made because the page was hidden), messages do not wait for the
-  // player: they are kept, and the caller decides what to show.
-  bool quiet = false;
-  std::vector<std::u16string> keptMessages;
 
   // Mounts the data folder over IndexedDB and reads what it holds; false when the browser
   // gives no store (the game then runs, but nothing it writes is kept, and says so).
