@@ -176,15 +176,4 @@ const std::array<BuiltInIdiom, kBuiltInCount> kBuiltInIdioms{{
     /* 169 */ {u"晴耕雨読", u"悠々自適の生活", u"せいこううどく"},
 }};
 
-// Reworded to the dictionary sense (and 一挙両得 in words of its own, apart from 一石二鳥).
-const std::array<FormerImi, 7> kFormerImi{{
-    {3, u"色とりどりのつぼみが開き、野や庭があでやかに彩られているようす"},
-    {44, u"これまでだれも到達していないこと。主に記録や業績についていう"},
-    {68, u"昔のことをよく学び、そこから今に生かせる道理を見いだすこと"},
-    {80, u"幅広い知識を身につけ、さまざまな方面の腕前にも恵まれていること"},
-    {83, u"ひとつの行動をするだけで、同時にふたつの利益を手に入れること"},
-    {109, u"この機会は生涯にただひとたびと心得て、誠意を尽くして人をもてなすこと"},
-    {125, u"仇を討つなどの目的のため、長い間つらさに耐えて努力を重ねること"},
-}};
-
 } // namespace mojimori
