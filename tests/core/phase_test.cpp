@@ -85,6 +85,43 @@ TEST_F(PhaseTest, APauseNeverResumesIntoAFinishedRound) {
   EXPECT_EQ(Count("fanfare4.wav"), 1);
 }
 
+TEST_F(PhaseTest, WithANewGamePendingSpaceFixesAGreyCharacterButNotAFourth) {
+  // The time limit switched in mid-round leaves the board on show under the title; a
+  // character shown grey is eaten as after a failure, and a fourth one is never judged.
+  struct Case {
+    std::u16string fixed;  // the characters already eaten
+    int pos;               // the grey one's place in 一日千秋 (slot 2)
+    bool eaten;
+  };
+  const Case cases[] = {{u"一", 2, true}, {u"一日千", 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    Game& g = Start();
+    DealSampleRound(g);
+    FixSlots(g, c.fixed);
+    PutChar(g, 2, 2, 2, c.pos);
+    g.UpdateKaito();
+    const int slot = static_cast<int>(c.fixed.size());
+    ASSERT_EQ(g.state().form.LblKaito[slot].BackColor, clMedGray);
+    platform.answers = {true};
+    g.T1Click();
+    ASSERT_EQ(g.phase(), Phase::Title);
+    platform.sounds.clear();
+    g.FormKeyDown(kVkSpace);
+    EXPECT_EQ(g.phase(), Phase::Title);
+    EXPECT_EQ(g.state().Map[2][2].Moji.empty(), c.eaten);
+    EXPECT_EQ(g.state().form.LblKaito[slot].BackColor, c.eaten ? clFuchsia : clMedGray);
+    EXPECT_EQ(g.state().KaitoPos, c.eaten ? slot + 1 : slot);
+    EXPECT_EQ(g.state().KaitoCount, 0);
+    EXPECT_TRUE(platform.sounds.empty());  // nothing judged
+    // Shift still starts the new game on a fresh board.
+    g.FormKeyDown(kVkShift);
+    EXPECT_EQ(g.phase(), Phase::Playing);
+    EXPECT_EQ(g.state().Stage, 1);
+    EXPECT_EQ(g.state().KaitoPos, 0);
+  }
+}
+
 // ---- every (phase, event) pair ----
 
 // The events a player (or the window) can send.

@@ -122,6 +122,17 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
       {"time limit on after a failure does not play",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.stageFailed = 1; },
        [](const Game& g) { EXPECT_FALSE(g.Playing()); }},
+      // The game never saves this (play in an unfinished round is on, or paused on the clock);
+      // such a record resumes as live play, not as a board that takes no key until Shift.
+      {"play off in an unfinished round without a time limit resumes as live play",
+       [](SavedGame& s) { s.playing = 0; s.timeLimitOn = 0; },
+       [](const Game& g) {
+         EXPECT_TRUE(g.Playing());
+         EXPECT_FALSE(g.state().TimeLimitOn);
+         EXPECT_TRUE(g.state().form.BtnCancel.Enabled);
+         EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
+         EXPECT_FALSE(g.state().form.ImgBanner.Visible);
+       }},
       {"a demonstration counted more correct answers than answers",
        [](SavedGame& s) { s.kaitoCount = 0; s.seikaiCount = 3; s.playing = 0; },
        [](const Game& g) { EXPECT_EQ(g.state().SeikaiCount, 3); }},
