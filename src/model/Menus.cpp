@@ -203,7 +203,8 @@ void Game::F1Click() {
     if (boardFont_->Style) current.Style = *boardFont_->Style;
   }
   const std::optional<Font> chosen = platform().ChooseFont(current);
-  if (!chosen) return;
+  // No font has a name that long; the settings file leaves room for none.
+  if (!chosen || chosen->Name.size() > IniFile::kMaxFontNameUnits) return;
   const std::uint8_t style = chosen->Style & kStyleMask;
   ApplyFont(chosen->Name, style);
 

@@ -6,10 +6,15 @@
 #include "model/Game.h"
 #include "platform/Characters.h"
 #include "platform/Cp932.h"
+#include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 
 namespace mojimori {
+
+// What the settings file leaves room for is what this file lets in.
+static_assert(kMaxTuikaLineLength <= IniFile::kMaxTextUnits);
+static_assert(kMaxTuikaIdiomLength <= IniFile::kMaxIdiomUnits);
 namespace {
 
 // The file is code page 932 as on Windows; Linux editors save UTF-8, so a file that is valid
@@ -94,7 +99,8 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped)
                  Trimmed(decode(lines[i + 2]))};
     // Four characters as a reader counts them; a meaning or reading of nothing but white
     // space tells the player nothing.
-    if (CharacterCount(e.Jukugo, 5) == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
+    if (e.Jukugo.size() <= kMaxTuikaIdiomLength && CharacterCount(e.Jukugo, 5) == 4 &&
+        IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
     else if (!(e.Jukugo.empty() && e.Imi.empty() && e.Yomi.empty()))
       out.lines.insert(std::lower_bound(out.lines.begin(), out.lines.end(), i + 1), i + 1);

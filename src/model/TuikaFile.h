@@ -10,10 +10,13 @@ namespace mojimori {
 // How much of the file is read: the first kMaxTuikaEntries entries, and no more than
 // kMaxTuikaBytes bytes (an entry cut off by either limit is not used). A meaning or reading
 // longer than kMaxTuikaLineLength characters makes its entry invalid: the settings file keeps
-// the texts of the saved round, and must stay small. The file's header says the same.
+// the texts of the saved round, and must stay small. The file's header says the same. So
+// does an idiom longer than kMaxTuikaIdiomLength UTF-16 units (four characters need far
+// fewer, even with variation selectors).
 inline constexpr std::size_t kMaxTuikaEntries = 10000;
 inline constexpr std::size_t kMaxTuikaBytes = 4 << 20;
 inline constexpr std::size_t kMaxTuikaLineLength = 1000;
+inline constexpr std::size_t kMaxTuikaIdiomLength = 64;
 
 struct TuikaEntry {
   std::u16string Jukugo, Imi, Yomi;

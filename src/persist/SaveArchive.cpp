@@ -91,6 +91,9 @@ std::optional<std::u16string> CheckFiles(const Game& g, const std::array<std::st
   const std::int32_t stage = GetRecordInt(bytes, rec::kStage);
   if (stage < 0 || stage > 5) return record + u"の続きのゲームが壊れています。";
   const IniFile settings = IniFile::FromBytes(f[kSettings]);
+  // Read back from the folder it would be set aside: it leaves no room for the game's saves.
+  if (settings.Problem() == IniFile::ReadProblem::TooLarge)
+    return Quoted(kSaveFileNames[kSettings]) + u"が大きすぎます。";
   if (stage > 0) {
     if (!CheckRecordGame(DecodeRecord(bytes), g.state().LifeMax, g.state().TimeLimit).empty())
       return record + u"の続きのゲームが壊れています。";

@@ -124,6 +124,18 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   // a board that cannot be played as it shows: such a save is refused like a damaged record.
   // The hint labels are shown as saved, whatever the idioms' texts say now.
   if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
+  // Nor did the game write texts longer than it ever keeps: the next save writes them again,
+  // and the settings file leaves room for no longer ones.
+  const auto within = [](const std::u16string& t, std::size_t units) { return t.size() <= units; };
+  for (const auto& [text, meaning, reading] : plan.appended)
+    if (!within(text, IniFile::kMaxIdiomUnits) || !within(meaning, IniFile::kMaxTextUnits) ||
+        !within(reading, IniFile::kMaxTextUnits))
+      return std::nullopt;
+  for (const std::u16string& k : texts.Kaitoran)
+    if (!within(k, IniFile::kMaxIdiomUnits)) return std::nullopt;
+  if (!within(texts.LblImi, IniFile::kMaxTextUnits) || !within(texts.LblYomi, IniFile::kMaxTextUnits) ||
+      !within(texts.LblSeikai, IniFile::kMaxIdiomUnits + IniFile::kMaxTextUnits + 2))
+    return std::nullopt;
   why.clear();
   plan.Kaitoran = texts.Kaitoran;
   plan.LblImi = texts.LblImi;

@@ -70,6 +70,40 @@ TEST_F(PersistTest, ARecordWhoseTextsDoNotFitIsToldAsSuch) {
   EXPECT_TRUE(fs::exists(dir.path() / "data" / "record2-damaged-1.dat"));
 }
 
+// Texts longer than the game ever keeps cannot come from its own save: the next save would
+// write them again, past the room the settings file leaves. Each at its longest is offered.
+TEST_F(PersistTest, ASavedGameWithTextsLongerThanTheGameKeepsIsRefused) {
+  struct Case {
+    std::u16string section;  // lines of the settings file besides the saved game's own
+    bool addedIdiom;         // slot 4 holds an added idiom taken over from the file
+  };
+  const auto text = [](std::size_t units) { return std::u16string(units, u'長'); };
+  const std::size_t most = IniFile::kMaxTextUnits;
+  const std::size_t seikai = IniFile::kMaxIdiomUnits + IniFile::kMaxTextUnits + 2;
+  for (const std::size_t extra : {0, 1}) {
+    const Case cases[] = {
+        {u"LblImi=" + text(most + extra), false},
+        {u"LblYomi=" + text(most + extra), false},
+        {u"LblSeikai=" + text(seikai + extra), false},
+        {u"[TuikaMondai4]\nJukugo=モジモリ\nImi=" + text(most + extra) + u"\nYomi=もじもり", true},
+        {u"[TuikaMondai4]\nJukugo=モジモリ\nImi=意味\nYomi=" + text(most + extra), true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(ToUtf8(c.section.substr(0, 20)) + (extra ? " (one too long)" : ""));
+      SavedGame saved;
+      if (c.addedIdiom) saved.mondai[4] = 170;
+      dir.Write("data/record2.dat", RecordOf(saved));
+      // Of two equal keys the first counts.
+      dir.Write("data/Settei2.ini",
+                Cp932Ini(u"[RecordData]\n" + c.section + u"\n" + RecordDataSection(saved)));
+      platform.problems.clear();
+      EXPECT_EQ(RunTitle(false), extra == 0);
+      EXPECT_EQ(Mentions(platform.problems, u"設定ファイルに保存した文字と合わない"), extra == 1);
+      fs::remove(dir.path() / "data" / "record2-damaged-1.dat");
+    }
+  }
+}
+
 TEST_F(PersistTest, AGoodSaveIsOfferedAndNothingIsTold) {
   WriteSaved(SavedGame{});
   EXPECT_TRUE(RunTitle(false));
@@ -89,6 +123,17 @@ TEST_F(PersistTest, ASettingsFileThatCannotBeReadIsSetAsideAndSavesWorkAgain) {
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary)
              << "[Font]\r\nName=IPAPMincho\r\n" << std::string(IniFile::kMaxBytes + 10, 'x');
+       },
+       u"大きすぎる"},
+      // Read whole, but no room is left for what a save of the game adds to it.
+      {"of exactly the limit",
+       [](const fs::path& p) {
+         std::string bytes = "[Font]\r\nName=IPAPMincho\r\n[Filler]\r\n";
+         for (int i = 0; bytes.size() < IniFile::kMaxBytes - 40; ++i)
+           bytes += "Key" + std::to_string(i) + "=0123456789\r\n";
+         bytes += "Last=" + std::string(IniFile::kMaxBytes - bytes.size() - 7, 'y') + "\r\n";
+         ASSERT_EQ(bytes.size(), IniFile::kMaxBytes);
+         std::ofstream(p, std::ios::binary) << bytes;
        },
        u"大きすぎる"},
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, u"普通のファイルではない"},

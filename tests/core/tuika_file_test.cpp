@@ -119,6 +119,22 @@ TEST_P(TuikaLoaderTest, Cases) {
   }
 }
 
+// Four characters, one with a long tail of marks a reader draws over it (UTF-8 only: code
+// page 932 has no such marks): no idiom needs more than 64 units, and the settings file,
+// which keeps the idioms of a saved round, leaves room for no longer one.
+TEST_F(GameTest, AnAddedIdiomOfMoreThan64UnitsIsSkipped) {
+  for (const std::size_t marks : {std::size_t{60}, std::size_t{61}}) {
+    SCOPED_TRACE(marks);
+    const std::u16string idiom = u"花" + std::u16string(marks, u'\u0301') + u"鳥風月";
+    dir.Write("追加問題.txt", ToUtf8(Header(15) + idiom + u"\n意味\nよみ\n" + kValid2));
+    Game& g = Restart();
+    const std::vector<std::u16string> expected =
+        idiom.size() <= 64 ? std::vector<std::u16string>{idiom, kEntry2.idiom}
+                           : std::vector<std::u16string>{kEntry2.idiom};
+    EXPECT_EQ(g.state().TuikaJukugo, expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, TuikaLoaderTest,
                          ::testing::Values(Encoding::Cp932, Encoding::Utf8, Encoding::Utf8WithBom));
 
