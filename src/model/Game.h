@@ -50,6 +50,13 @@ inline constexpr int kRecordSize = 688;
 // The points a perfect stage (six correct, no life lost) adds. No other stage can win as many:
 // six answers and the longest clock give 600 + 240.
 inline constexpr int kPerfectBonus = 1000;
+// The most points one stage can add to the score it was entered with: six correct answers,
+// the perfect bonus and the time bonus of the longest clock (240 s).
+inline constexpr int kMostStageGain = 6 * 100 + kPerfectBonus + 2400 / 10;
+// The highest score or high score the game keeps. A saved game is taken only with room left
+// for what its remaining stages can add (see CheckRecordGame); as every score starts again
+// from 0 with a new game, play never passes this, and no sum of points can overflow.
+inline constexpr int kMaxScore = 99'999'999;
 inline constexpr int kVkShift = 16;
 inline constexpr int kVkSpace = 32;
 inline constexpr int kVkLeft = 37;

@@ -18,9 +18,10 @@ void Game::ReadHighScore() {
     std::copy(bytes->begin(), bytes->end(), SaveRecord.begin());
     // Every record the game writes is whole; a shorter one was cut off (told at the title).
     recordCutShort_ = bytes->size() < kRecordBytes;
-    // A negative best score can only come from a damaged file.
+    // A negative best score, or one above any the game keeps, can only come from a damaged
+    // file.
     const std::int32_t saved = GetRecordInt(SaveRecord, rec::kHighScore);
-    if (saved >= 0) HighScore = saved;
+    if (saved >= 0 && saved <= kMaxScore) HighScore = saved;
   }
   form.LblHighScore.Caption = ToU16(HighScore) + u" ";
 }

@@ -122,6 +122,27 @@ TEST_F(PhaseTest, WithANewGamePendingSpaceFixesAGreyCharacterButNotAFourth) {
   }
 }
 
+TEST_F(PhaseTest, TheMostAGameCanScoreIsTheTopScoreAndNoMore) {
+  // Stage 5 entered with the most a saved game may carry into it, five correct, the clock
+  // full and no life lost: the sixth correct answer, the perfect bonus and the time bonus
+  // bring the score to the top exactly, and the record written with it is taken again.
+  Game& g = Start();
+  DealSampleRound(g);
+  const int entered = kMaxScore - kMostStageGain;
+  Arrange(g, {.Stage = 5, .Score = entered + 500, .StageStartScore = entered, .Life = 1,
+              .TimeLeft = 2400, .KaitoCount = 5, .SeikaiCount = 5, .TimeLimitOn = true});
+  FixSlots(g, u"一日千");
+  PutChar(g, 2, 2, 2, 4);
+  g.UpdateKaito();
+  g.FormKeyDown(kVkSpace);
+  ASSERT_EQ(g.phase(), Phase::GameCleared);
+  EXPECT_EQ(g.state().Score, kMaxScore);
+  EXPECT_EQ(g.state().HighScore, kMaxScore);
+  EXPECT_FALSE(RunTitle(false));  // the record the clear wrote holds no game, only the score
+  EXPECT_EQ(game->state().HighScore, kMaxScore);
+  EXPECT_EQ(game->state().form.LblHighScore.Caption, ToU16(kMaxScore) + u" ");
+}
+
 // ---- every (phase, event) pair ----
 
 // The events a player (or the window) can send.

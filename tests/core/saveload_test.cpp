@@ -475,6 +475,15 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
       {"score -1", 452, 4, -1, false},
       {"stage start score -1", 456, 4, -1, false},
       {"retries -1", 484, 4, -1, false},
+      // Room for what play adds: stage 3 leaves three stages their most below the top score.
+      {"score near the top of 32 bits", 452, 4, 2147483600, false},
+      {"stage start score near the top of 32 bits", 456, 4, 2147483600, false},
+      {"stage start score leaving no room", 456, 4, kMaxScore - 3 * kMostStageGain + 1, false},
+      {"stage start score leaving just the room", 456, 4, kMaxScore - 3 * kMostStageGain, true},
+      {"score more than a stage above its start", 452, 4, 900 + kMostStageGain + 1, false},
+      {"score a stage's most above its start", 452, 4, 900 + kMostStageGain, true},
+      {"retries two past the stage's", 484, 4, 5, false},
+      {"retries one past the stage's", 484, 4, 4, true},
       {"meaning -2", 448, 4, -2, false},
       {"meaning of an added idiom", 448, 4, 5000, true},
       {"playing byte 2", 460, 1, 2, false},
@@ -484,6 +493,7 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
       {"added idiom with any large index", 372 + 8, 4, 0x7FFFFFFF, true},
       {"gap bytes are free", 370, 1, 0xFF, true},
       {"negative high score alone", 480, 4, -1, true},
+      {"high score above any kept, alone", 480, 4, kMaxScore + 1, true},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.name);
