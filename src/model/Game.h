@@ -393,6 +393,8 @@ class Game : private GameState {
   void TitleDuty();
   // A settings file that cannot be read whole is moved aside and told (start-up).
   void SetAsideUnreadableSettings();
+  void SetAsideFolderAtJournal();       // persist/Refusals.cpp
+  void SetAsideRecordOfTheWrongKind();  // persist/Refusals.cpp
   // A saved game that cannot be resumed is told with the reason and its record moved aside.
   void RefuseSavedGame(const std::u16string& why);
   // Asks to save before the window closes. True when the window may close: only a save

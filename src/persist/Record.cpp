@@ -14,7 +14,10 @@ void Game::ReadHighScore() {
   SaveRecord.fill(0);
   HighScore = 8100;
   // A short file fills only the beginning of the buffer; a long one gives its first 688 bytes.
-  if (const auto bytes = ReadFileBytes(RecordFile(Paths().DataDir), kRecordBytes)) {
+  ReadProblem problem = ReadProblem::None;
+  const auto bytes = ReadFileBytes(RecordFile(Paths().DataDir), kRecordBytes, &problem);
+  if (problem == ReadProblem::NotAFile) SetAsideRecordOfTheWrongKind();
+  if (bytes) {
     std::copy(bytes->begin(), bytes->end(), SaveRecord.begin());
     // Every record the game writes is whole; a shorter one was cut off (told at the title).
     recordCutShort_ = bytes->size() < kRecordBytes;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "PersistHelpers.h"
+#include "persist/KeepAside.h"
 #include "model/TuikaFile.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -101,6 +102,56 @@ TEST_F(PersistTest, ASavedGameWithTextsLongerThanTheGameKeepsIsRefused) {
       EXPECT_EQ(Mentions(platform.problems, u"設定ファイルに保存した文字と合わない"), extra == 1);
       fs::remove(dir.path() / "data" / "record2-damaged-1.dat");
     }
+  }
+}
+
+// Something other than a file at a name the game writes would make every save fail (and
+// each close advise freeing disk space). Start-up tells it, with that cause, and moves it
+// aside whole; the next save works.
+TEST_F(PersistTest, AThingOfTheWrongKindAtAFileOfTheGameIsToldAndMovedAside) {
+  struct Case {
+    const char* name;
+    const char* at;
+    std::function<void(const fs::path&)> make;
+    std::u16string told;
+    const char* aside;
+  };
+  const auto folder = [](const fs::path& p) {
+    fs::create_directories(p / "inside");
+    std::ofstream(p / "inside" / "kept.txt") << "kept";
+  };
+  const Case cases[] = {
+      {"a folder at the record", "record2.dat", folder, u"普通のファイルではないため使えません。", "record2-damaged-1.dat"},
+      {"a pipe at the record", "record2.dat", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       u"普通のファイルではないため使えません。", "record2-damaged-1.dat"},
+      {"a folder at the save's journal", ".mojimori-journal", folder, u"の名前でフォルダがある",
+       ".mojimori-journal-damaged-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir fresh;
+    const fs::path data = fresh.path() / "data";
+    c.make(data / c.at);
+    FakePlatform p;
+    Game g(p, AppPaths::Beside(fresh.path()));
+    g.FormCreate();
+    ASSERT_EQ(p.problems.size(), 1u);
+    EXPECT_NE(p.problems[0].find(FileNameText(data / c.at)), std::u16string::npos);
+    EXPECT_NE(p.problems[0].find(c.told), std::u16string::npos);
+    EXPECT_EQ(p.problems[0].find(u"書き込めるように"), std::u16string::npos);  // not the folder's fault
+    EXPECT_NE(p.problems[0].find(FileNameText(data / c.aside)), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / c.at)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(data / c.aside)));
+    if (fs::is_directory(data / c.aside)) {
+      EXPECT_TRUE(fs::exists(data / c.aside / "inside" / "kept.txt"));
+    }
+    EXPECT_EQ(g.state().form.LblHighScore.Caption, u"8100 ");
+    g.Seed(5);
+    g.FormKeyDown(kVkShift);
+    p.answers = {true};
+    g.FormCloseQuery();
+    EXPECT_EQ(p.messages, std::vector<std::u16string>{u"保存しました。"});
+    EXPECT_TRUE(fs::is_regular_file(data / "record2.dat"));
   }
 }
 
