@@ -301,10 +301,28 @@ TEST_F(AddedIdiomTest, IsAppendedWhenTheFileNoLongerHasIt) {
   ExpectConsistentGame(*game);
 }
 
-TEST_F(AddedIdiomTest, MissingSectionGivesTheDefaults) {
+// The game writes the idiom of every slot that holds an added one; a saved game naming one
+// its settings file lacks (any index, 100000 say) cannot be resumed as it was dealt, and is
+// refused with that reason rather than resumed with a made-up idiom.
+TEST_F(AddedIdiomTest, AnAddedIdiomTheSettingsFileLacksRefusesTheSave) {
   SavedGame s;
-  s.mondai[2] = 200;
+  s.mondai[2] = 100000;
   WriteSaved(s);  // no TuikaMondai2 section
+  const std::string record = dir.Read("data/record2.dat");
+  EXPECT_FALSE(RunTitle(true));
+  EXPECT_TRUE(game->NewGame());
+  ASSERT_EQ(platform.problems.size(), 1u);
+  EXPECT_NE(platform.problems[0].find(u"設定ファイルに、保存した追加問題が書かれていないため、再開できません。"),
+            std::u16string::npos);
+  EXPECT_EQ(dir.Read("data/record2-damaged-1.dat"), record);
+  EXPECT_EQ(game->state().TuikaCount, 0);
+}
+
+TEST_F(AddedIdiomTest, ASectionWithTheIdiomAloneGivesTheDefaultMeaningAndReading) {
+  SavedGame s;
+  s.mondai[2] = 100000;  // whatever the index, the idiom is found by its text
+  WriteSaved(s);
+  dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection(s) + u"[TuikaMondai2]\nJukugo=モジモリ\n"));
   ASSERT_TRUE(RunTitle(true));
   EXPECT_EQ(game->state().Mondai[2], u"モジモリ");
   EXPECT_EQ(game->state().MondaiIndex[2], 170);
@@ -490,7 +508,7 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
       {"stage clear byte 2", 476, 1, 2, false},
       {"stage failed byte 255", 477, 1, 255, false},
       {"time limit byte 2", 478, 1, 2, false},
-      {"added idiom with any large index", 372 + 8, 4, 0x7FFFFFFF, true},
+      {"an added idiom the settings file lacks", 372 + 8, 4, 0x7FFFFFFF, false},
       {"gap bytes are free", 370, 1, 0xFF, true},
       {"negative high score alone", 480, 4, -1, true},
       {"high score above any kept, alone", 480, 4, kMaxScore + 1, true},
