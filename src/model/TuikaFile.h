@@ -29,7 +29,10 @@ struct TuikaDropped {
   bool pastSizeLimit = false;      // the file is longer than kMaxTuikaBytes
   bool pastEntryLimit = false;     // it has more than kMaxTuikaEntries entries
   bool mixedEncoding = false;      // read as code page 932, yet it holds UTF-8 text too
-  bool Any() const { return !lines.empty() || pastSizeLimit || pastEntryLimit; }
+  bool utf16 = false;              // saved as UTF-16 (a byte-order mark): nothing is read
+  bool cutAtNul = false;           // a NUL byte (UTF-16 without a mark, a binary file): the
+                                   // text ends there
+  bool Any() const { return !lines.empty() || pastSizeLimit || pastEntryLimit || utf16 || cutAtNul; }
 };
 
 // The valid entries of the file's bytes, in file order, within the limits above. Entries
