@@ -126,6 +126,8 @@ TEST_F(PersistTest, AThingOfTheWrongKindAtAFileOfTheGameIsToldAndMovedAside) {
        u"普通のファイルではないため使えません。", "record2-damaged-1.dat"},
       {"a folder at the save's journal", ".mojimori-journal", folder, u"の名前でフォルダがある",
        ".mojimori-journal-damaged-1"},
+      {"a folder at the font's style", "Font2.dat", folder, u"普通のファイルではないため使えません。",
+       "Font2-damaged-1.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
