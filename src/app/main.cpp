@@ -38,14 +38,13 @@ int main(int argc, char** argv) {
   const mojimori::AppPaths paths = mojimori::ChooseAppPaths(
       appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::kNotebookFileName)},
       &folderNotice);
-  // Held until the program ends. Another copy playing on the same folder keeps it: this one
-  // says so and leaves without touching a file.
+  // Held until the program ends. Another copy playing on the same folder keeps it, and a
+  // folder that cannot be locked at all could not keep one off: either way this copy says why
+  // and leaves without touching a file.
   const mojimori::FolderLock lock(paths.DataDir);
-  if (lock.OtherCopyRunning()) {
+  if (!lock.Held()) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("モジモリ"),
-                    QStringLiteral("モジモリはすでに起動しています。\n"
-                                   "同じ保存データで2つのモジモリを同時に遊ぶことはできません。"),
-                    QMessageBox::Ok);
+                    QString::fromStdU16String(lock.Refusal()), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return 0;

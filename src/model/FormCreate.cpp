@@ -48,10 +48,12 @@ void Game::FormCreate() {
   MainForm& f = form;
   // Before any file of the game is read: a save cut off by a crash is undone, so that the
   // last finished one stands whole, and what killed writes left behind is removed.
-  if (!RecoverFolder(paths_.DataDir).ok)
+  const Recovery recovery = RecoverFolder(paths_.DataDir);
+  if (!recovery.ok)
     platform().ReportProblem(u"前回中断された保存を元に戻せませんでした。フォルダー「" +
                              FromUtf8(paths_.DataDir.string()) +
                              u"」に書き込めるようにしてから、もう一度起動してください。");
+  if (recovery.journalIsFolder) SetAsideFolderAtJournal();
   if (paths_.TextDir != paths_.DataDir) RecoverFolder(paths_.TextDir);
   // 1. AppDir is given by the paths the front end chose.
   // The pictures stored with the window; a leaf takes its picture's size.

@@ -51,6 +51,13 @@ inline constexpr int kRecordSize = 688;
 // The points a perfect stage (six correct, no life lost) adds. No other stage can win as many:
 // six answers and the longest clock give 600 + 240.
 inline constexpr int kPerfectBonus = 1000;
+// The most points one stage can add to the score it was entered with: six correct answers,
+// the perfect bonus and the time bonus of the longest clock (240 s).
+inline constexpr int kMostStageGain = 6 * 100 + kPerfectBonus + 2400 / 10;
+// The highest score or high score the game keeps. A saved game is taken only with room left
+// for what its remaining stages can add (see CheckRecordGame); as every score starts again
+// from 0 with a new game, play never passes this, and no sum of points can overflow.
+inline constexpr int kMaxScore = 99'999'999;
 inline constexpr int kVkShift = 16;
 inline constexpr int kVkSpace = 32;
 inline constexpr int kVkLeft = 37;
@@ -389,6 +396,8 @@ class Game : private GameState {
   // A settings file that cannot be read whole is moved aside and told (start-up).
   // Sets Settei2.ini aside when `settings`, as read, cannot be used; true when it was.
   bool SetAsideUnreadableSettings(const IniFile& settings);
+  void SetAsideFolderAtJournal();       // persist/Refusals.cpp
+  void SetAsideRecordOfTheWrongKind();  // persist/Refusals.cpp
   // A saved game that cannot be resumed is told with the reason and its record moved aside.
   void RefuseSavedGame(const std::u16string& why);
   // Asks to save before the window closes. True when the window may close: only a save

@@ -250,8 +250,9 @@ Notebook::LoadResult Notebook::Load() {
     if (!ec) {
       keptAside_ = aside;
       if (report_)
-        report_(u"熟語帳のファイルが壊れていたため、" + FileNameText(*aside) +
-                u" という名前で残し、新しい熟語帳を始めます。");
+        report_(std::u16string(problem == ReadProblem::NotAFile ? u"熟語帳のファイルが普通のファイルではなかった"
+                                                                : u"熟語帳のファイルが壊れていた") +
+                u"ため、" + FileNameText(*aside) + u" という名前で残し、新しい熟語帳を始めます。");
       return LoadResult::KeptAside;
     }
   }

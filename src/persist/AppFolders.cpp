@@ -42,6 +42,13 @@ bool NewerRecord(const fs::path& a, const fs::path& b) {
   return !ea && (eb || ta > tb);
 }
 
+// Whether `folder` holds a saved game at least as new as the one in `other` (or `other` none).
+bool SaveNoOlder(const fs::path& folder, const fs::path& other) {
+  std::error_code ec;
+  if (!fs::is_regular_file(folder / kRecordFileName, ec)) return false;
+  return !NewerRecord(other / kRecordFileName, folder / kRecordFileName);
+}
+
 std::u16string FolderText(const fs::path& folder) {
   const std::u8string s = folder.u8string();
   return FromUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
@@ -101,7 +108,11 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     std::error_code made;
     fs::create_directories(userFolder, made);
     if (!canWrite(userFolder)) {
-      if (!moved) return beside;  // where the saved game can at least be read and offered
+      // Nothing can be saved anywhere: the game goes where the player's latest saved game
+      // is, so that it is at least offered and its high score shown. That is the per-user
+      // folder once moved, or when it holds a save no older than the one beside the program
+      // (an install that never wrote the marker, a folder restored from a save archive).
+      if (!moved && !SaveNoOlder(userFolder, beside.DataDir)) return beside;
       told = CannotSaveIn(userFolder);
       return InUserFolder(beside, userFolder);
     }

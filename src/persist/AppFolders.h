@@ -21,7 +21,8 @@ using FolderProbe = std::function<bool(const std::filesystem::path& folder)>;
 // beside the game, such as the idiom notebook) that userFolder lacks are copied over, each
 // written atomically. When userFolder cannot take them, the game stays with the program
 // folder, where the saved game can at least be read and offered (a save then reports its
-// failure). Once moved, the game stays in userFolder for that program folder, also while
+// failure); but when neither folder can be written and userFolder holds a saved game no older
+// than the program folder's, the game reads userFolder's, and `notice` says saves fail. Once moved, the game stays in userFolder for that program folder, also while
 // userFolder cannot be written for a while, so that the program folder's older save never
 // hides what was saved since. Pictures and sounds are always read from the program folder.
 // `notice`, when given, receives what the player should be told of the choice (the save

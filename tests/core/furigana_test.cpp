@@ -2,40 +2,18 @@
 // list is covered, and every reading sits on words that stand in its meaning.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "model/Furigana.h"
 #include "model/JukugoTable.h"
+#include "SchoolKanji.h"
 
 namespace mojimori {
 namespace {
 
-// Decodes UTF-8 text of the Basic Multilingual Plane (all the school kanji lie there).
-std::u16string FromUtf8(const std::string& s) {
-  std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      i += 1;
-    } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-      out.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)));
-      i += 2;
-    } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
-      out.push_back(static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
-                                          (s[i + 2] & 0x3F)));
-      i += 3;
-    } else {
-      ADD_FAILURE() << "unexpected byte in the school list at " << i;
-      return out;
-    }
-  }
-  return out;
-}
+using testing::SchoolKanjiByGrade;
 
 std::string Utf8(std::u16string_view text) {
   std::string out;
@@ -52,22 +30,6 @@ std::string Utf8(std::u16string_view text) {
     }
   }
   return out;
-}
-
-// The school kanji by grade, as scripts/school-kanji.sh keeps them.
-std::map<int, std::u16string> SchoolKanjiByGrade() {
-  std::ifstream in(std::string(MOJIMORI_SOURCE_DIR) + "/tests/core/data/school_kanji.txt");
-  std::map<int, std::u16string> grades;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int grade = 0;
-    std::string kanji;
-    fields >> grade >> kanji;
-    grades[grade] += FromUtf8(kanji);
-  }
-  return grades;
 }
 
 bool IsKanji(char16_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }

@@ -411,6 +411,20 @@ TEST_F(NotebookTest, TheFileOfTheFirstVersionIsReadAndWrittenAsTheNewOne) {
   EXPECT_TRUE(Notebook::Parse(text));
 }
 
+TEST_F(NotebookTest, AFolderAtTheNotebooksNameIsToldAsSuchAndKeptAside) {
+  std::filesystem::create_directories(NotebookFile() / "inside");
+  Notebook nb(NotebookFile(), [] { return std::string(kToday); },
+              [this](const std::u16string& t) { reports.push_back(t); });
+  ASSERT_EQ(nb.Load(), Notebook::LoadResult::KeptAside);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(u"熟語帳のファイルが普通のファイルではなかったため、Jukugocho-damaged-1.txt"),
+            std::u16string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "Jukugocho-damaged-1.txt" / "inside"));
+  nb.Take({PlayEventKind::Dealt, {u"一石二鳥"}});
+  nb.Take({PlayEventKind::AttemptEnded, {}, AttemptEnding::TimedOut});
+  EXPECT_TRUE(Notebook::Parse(dir.Read("data/Jukugocho.txt")));
+}
+
 TEST_F(NotebookTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
   const std::string good =
       "MojimoriJukugocho\t2\nJ\t一石二鳥\t3\t1\t2\t2026-12-01\tx\t1\t1\t2026-12-01\nEnd\t1\n";
