@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QtEndian>
 #include <algorithm>
 #include <vector>
 
@@ -53,7 +54,17 @@ QImage ReadPlainBmp(const QString& path) {
     for (int r = 0; r < count; ++r, ++done) {
       const uchar* from = rows.data() + stride * r;
       auto* to = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - done));  // bottom-up
-      for (int x = 0; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
+      int x = 0;
+      // Four pixels (blue, green, red each) from three words at a time.
+      for (; x + 4 <= width; x += 4, from += 12) {
+        const quint32 a = qFromLittleEndian<quint32>(from), b = qFromLittleEndian<quint32>(from + 4),
+                      c = qFromLittleEndian<quint32>(from + 8);
+        to[x] = 0xff000000u | (a & 0xffffffu);
+        to[x + 1] = 0xff000000u | a >> 24 | (b & 0xffffu) << 8;
+        to[x + 2] = 0xff000000u | b >> 16 | (c & 0xffu) << 16;
+        to[x + 3] = 0xff000000u | c >> 8;
+      }
+      for (; x < width; ++x, from += 3) to[x] = qRgb(from[2], from[1], from[0]);
     }
   }
   // As Qt's reader keeps them.
