@@ -141,6 +141,7 @@ void Game::LoadTuikaFile() {
       platform().ReportProblem(told);
   }
   TuikaUsedCount = 0;
+  OwnTuikaCount = TuikaCount;
 }
 
 }  // namespace mojimori
