@@ -52,8 +52,12 @@ std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double
   std::vector<WrapLine> lines;
   if (n == 0) return lines;
   std::vector<bool> allowed = LineStartAllowed(text);
+  // Inside one character or a word with its reading, not even a forced cut may fall.
+  std::vector<bool> whole(n + 1, false);
+  for (std::size_t k = 1; k < n; ++k) whole[k] = ContinuesCharacter(text, k);
   for (const RubySpan& s : keep)
-    for (std::size_t k = s.Begin + 1; k < s.Begin + s.Length && k < n; ++k) allowed[k] = false;
+    for (std::size_t k = s.Begin + 1; k < s.Begin + s.Length && k < n; ++k) whole[k] = true;
+  for (std::size_t k = 1; k < n; ++k) allowed[k] = allowed[k] && !whole[k];
   const auto at = [&](std::size_t k) { return k < advance.size() ? advance[k] : 0.0; };
   const bool hasPreferred = preferred.size() == n + 1;
 
@@ -75,8 +79,9 @@ std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double
       else if (lastAllowed)
         end = lastAllowed;
       else
-        // Nothing allows a break before the overflow: cut there, but never inside a character.
-        for (end = u; end < n && ContinuesCharacter(text, end); ++end) {
+        // Nothing allows a break before the overflow: cut there, but never inside a character
+        // or a word with its reading (the line is then wider than asked).
+        for (end = u; end < n && whole[end]; ++end) {
         }
     }
     lines.push_back({start, end});

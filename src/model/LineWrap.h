@@ -29,7 +29,8 @@ struct WrapLine {
 // its first, which carries the word's whole width). keep: the words with readings, never cut.
 // preferred (text.size() + 1 entries, or empty): the places a reader expects a break (the
 // desktop's phrase breaks), taken when the line is at least half full there. A piece wider
-// than the line stands on a line of its own, cut only where nothing else is possible.
+// than the line stands on a line of its own, cut only where nothing else is possible and never
+// inside one character or a word with a reading (that line is then wider than asked).
 std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double> advance, double width,
                                 std::span<const RubySpan> keep = {},
                                 const std::vector<bool>& preferred = {});

@@ -72,6 +72,9 @@ TEST(LineWrapTest, AWordWithItsReadingStaysWholeAndPhrasesAreTakenFirst) {
   EXPECT_EQ(Wrapped(text, 9), (std::vector<std::u16string>{u"縁を取り持つ者。仲", u"人のこと"}));
   EXPECT_EQ(Wrapped(text, 9, std::span(&nakoudo, 1)),
             (std::vector<std::u16string>{u"縁を取り持つ者。", u"仲人のこと"}));
+  // A word wider than the line stands alone on a line of its own rather than lose its reading.
+  const RubySpan narrow{1, 2, u"なこうど"};
+  EXPECT_EQ(Wrapped(u"あ仲人い", 1, std::span(&narrow, 1)), (std::vector<std::u16string>{u"あ", u"仲人", u"い"}));
   // A phrase break past half the line wins over the last place that would fit.
   std::vector<bool> phrases(text.size() + 1, false);
   phrases[6] = true;  // 者
