@@ -33,9 +33,11 @@ struct IdiomSetSpec {
   std::u8string_view File;      // beside the program (AppDir); empty for the built-in table
 };
 
+// In menu order: radio items under 設定 → 問題集 (their Alt letters are free in 設定).
+inline constexpr std::u16string_view kIdiomSetMenuCaption = u"問題集(&Q)";
 inline constexpr std::array<IdiomSetSpec, 2> kIdiomSets = {{
-    {IdiomSetId::Standard, u"標準", "SetStandard1", u"標準(&H)", u8""},
-    {IdiomSetId::School, u"小学生", "SetSchool1", u"小学生(&E)", u8"問題集_小学生.txt"},
+    {IdiomSetId::Standard, u"標準", "SetStandard1", u"標準(&N)", u8""},
+    {IdiomSetId::School, u"小学生", "SetSchool1", u"小学生(&K)", u8"問題集_小学生.txt"},
 }};
 
 // Settei2.ini: the player's choice, and the set the saved game was dealt from (written by the
