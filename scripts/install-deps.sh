@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-14-dev
   emscripten nodejs
   ccache debhelper dpkg-dev fakeroot lintian
+  # The core tests check the idiom sets' readings against edict and the school kanji against
+  # KANJIDIC (scripts/school-kanji.sh).
+  edict kanjidic
   # The browser tests: Debian's own chromium, driven by playwright-core from npm.
   chromium
 )

@@ -194,6 +194,8 @@ void Game::FormCreate() {
   RestoreFont(settingsAtStart_);
   // 22. High score from the record.
   ReadHighScore();
+  // The set of idioms dealt: the saved game's, read with the record, else the player's choice.
+  RestoreIdiomSet(settingsAtStart_);
   // 23. The built-in idioms.
   FillJukugoTable();
   // 24. One generator for the whole run, seeded from the clock.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/FileNames.h"
+#include "model/IdiomSets.h"
 #include "model/MainForm.h"
 #include "model/PlayEvents.h"
 #include "platform/IniFile.h"
@@ -169,6 +170,12 @@ struct GameState {
   std::vector<std::u16string> TuikaJukugo, TuikaImi, TuikaYomi;
   std::vector<bool> TuikaUsed;
   int TuikaUsedCount = 0;
+  // The set of idioms dealt (設定 → 問題集). 標準 deals the built-in table and the added idioms;
+  // another set's idioms follow the player's own among the added ones and take the table's
+  // place, which is then never dealt (its rows and used flags stay as they are).
+  IdiomSetId SetInUse = IdiomSetId::Standard;
+  IdiomSetId ChosenSet = IdiomSetId::Standard;  // the player's choice: the next new game's set
+  int OwnTuikaCount = 0;  // added idioms from the player's file, before any set's
 
   // ---- the round ----
   std::array<std::u16string, 6> Mondai;  // the round's six idioms, in the order dealt
@@ -319,6 +326,18 @@ class Game : private GameState {
   const std::u16string& IdiomReading(int index) const;
   bool IsIdiomIndex(int index) const { return index >= 0 && index < 170 + TuikaCount; }
 
+  // ---- the set of idioms (model/IdiomSets.cpp) ----
+  // The built-in table is dealt (標準), or another set takes its place.
+  bool DealsBuiltIn() const { return SetInUse == IdiomSetId::Standard; }
+  // Start-up, after the added idioms and the record are read: the chosen set, or the set the
+  // saved game was dealt from while that game waits to be resumed. A set that cannot be read
+  // is told and 標準 is dealt; a saved game whose set is gone is told and kept aside.
+  void RestoreIdiomSet(const IniFile& settings);
+  // 設定 → 問題集. A game in progress ends first, after the same question as a switch of the
+  // time limit; the choice is kept in Settei2.ini and deals from the next new game (at once at
+  // the title). A set that cannot be read is told and not chosen. True when the choice changed.
+  bool ChooseIdiomSet(IdiomSetId id);
+
   // ---- presentation (media/Presentation.cpp) ----
   void ShowFukidashi(const std::u16string& message);
   void ShowBanner(const std::filesystem::path& file);
@@ -458,6 +477,14 @@ class Game : private GameState {
   IniFile settingsAtStart_;
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
+  // After a Yes to a question that ends the game: the title, a new game pending.
+  void PendNewGame();
+  // model/IdiomSets.cpp
+  void PutSetIntoTables(IdiomSetId id, std::vector<TuikaEntry> entries);
+  bool LoadIdiomSet(IdiomSetId id);  // false (told, 標準 in the tables) when it cannot be read
+  void TakeChosenSet();              // a new game begins: it deals from the chosen set
+  bool ResumeOfferPending() const;
+  std::optional<std::vector<TuikaEntry>> chosenEntries_;  // read when chosen, for the next game
   // The steps of the rules, each in the file of its rule.
   // board/MakeBoard.cpp
   void RefreshPool(int n);

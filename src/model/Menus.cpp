@@ -122,11 +122,15 @@ bool Game::SwitchTimeLimit(bool on) {
   TimeLimitMode = on;
   TimeLimitOn = on;
   form.LblTimeLimit.Visible = on;
+  PendNewGame();
+  return true;
+}
+
+void Game::PendNewGame() {
   Stage = 0;
   Life = 5;
   Score = 0;
   ChangePhase(Phase::Title);
-  return true;
 }
 
 void Game::T1Click() {

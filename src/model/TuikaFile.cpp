@@ -170,6 +170,7 @@ void Game::LoadTuikaFile() {
     platform().ReportProblem(u"追加問題.txt を読み込めませんでした（読み込む権限がないなど）。");
   }
   TuikaUsedCount = 0;
+  OwnTuikaCount = TuikaCount;
 }
 
 }  // namespace mojimori

@@ -26,8 +26,9 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
                  const std::u16string& imi) {
     if (!text.empty() && seen.insert(text).second) idioms.push_back({text, yomi, imi});
   };
-  for (std::size_t i = 0; i < game.state().Jukugo.size(); ++i)
-    add(game.state().Jukugo[i], game.state().Yomi[i], game.state().Imi[i]);
+  if (game.DealsBuiltIn())
+    for (std::size_t i = 0; i < game.state().Jukugo.size(); ++i)
+      add(game.state().Jukugo[i], game.state().Yomi[i], game.state().Imi[i]);
   const std::size_t added =
       std::min({game.state().TuikaJukugo.size(), game.state().TuikaYomi.size(), game.state().TuikaImi.size()});
   for (std::size_t k = 0; k < added; ++k)

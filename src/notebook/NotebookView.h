@@ -18,7 +18,8 @@ struct IdiomEntry {
   std::u16string Imi;
 };
 
-// The 170 built-in idioms in table order, then the added ones; an idiom whose text comes
+// The idioms the game deals: the 170 built-in ones in table order (標準 only; another set of
+// idioms takes their place), then the added ones with the set's; an idiom whose text comes
 // again (an added idiom that repeats a built-in one) is listed once, where it came first.
 std::vector<IdiomEntry> GameIdioms(const Game& game);
 
