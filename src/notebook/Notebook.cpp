@@ -502,13 +502,12 @@ int Notebook::TodayNumber() const {
   return day ? *day : 0;
 }
 
-MemoryNow Notebook::MemoryOf(const std::u16string& idiom) const {
+MemoryNow Notebook::MemoryOf(const std::u16string& idiom, int today) const {
   MemoryNow m;
   const IdiomRecord* r = Find(idiom);
   if (!r || !r->HasMemory()) return m;
   const std::optional<int> reviewed = DayNumber(r->Reviewed), due = DayNumber(r->Due);
   if (!reviewed || !due) return m;
-  const int today = TodayNumber();
   m.Met = true;
   m.DueInDays = std::max(0, *due - today);
   m.OverdueDays = std::max(0, today - *due);

@@ -170,7 +170,8 @@ class Notebook {
   // Today's day number (days since 1970-01-01), from the `today` port.
   int TodayNumber() const;
   // The idiom's memory as of today (Met false before its first review).
-  MemoryNow MemoryOf(const std::u16string& idiom) const;
+  MemoryNow MemoryOf(const std::u16string& idiom) const { return MemoryOf(idiom, TodayNumber()); }
+  MemoryNow MemoryOf(const std::u16string& idiom, int today) const;
   NotebookSummary Summary() const;
   // The last `days` days up to today, oldest first (learned and due over days for a chart).
   std::vector<DayCount> Series(int days) const;
