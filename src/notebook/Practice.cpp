@@ -65,8 +65,10 @@ std::vector<int> DueIdiomsToDeal(const Notebook& notebook, const Game& game, boo
   });
   // Some to spare: the deal passes over an idiom it cannot place (not four characters).
   std::vector<int> order;
+  int fresh = 0;
   for (const Pick& p : picks) {
     if (order.size() == 12) break;
+    if (p.tier == 4 && fresh++ >= kNewPerRound) continue;
     order.push_back(p.index);
   }
   return order;

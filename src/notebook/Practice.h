@@ -22,10 +22,14 @@ std::vector<int> WeakIdiomsToDeal(const Notebook& notebook, const Game& game);
 //      first: the player asked for both, and a due review is the more urgent;
 //   3. those met before the notebook kept memories (a file of an older version), weak ones
 //      first, then met longest ago first: nothing says they are remembered;
-//   4. those never met, in table order, as a flashcard deck brings in its new cards;
+//   4. those never met, in table order, as a flashcard deck brings in its new cards, at most
+//      kNewPerRound of them: the player does not know them yet, and a board of more ends at
+//      its third wrong answer before the rest are reached (flashcard programs likewise limit
+//      the new cards of a day; bench/teaching measures it);
 //   5. the rest, the least likely to be remembered first (a review ahead of its day does more
 //      than a draw at random).
 // Ties in table order. An idiom whose text is in both tables is named by its first entry.
+inline constexpr int kNewPerRound = 2;
 std::vector<int> DueIdiomsToDeal(const Notebook& notebook, const Game& game, bool weakToo);
 
 }  // namespace mojimori

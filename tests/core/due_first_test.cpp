@@ -75,9 +75,12 @@ TEST_F(DueFirstTest, DueIdiomsComeFirstLeastLikelyRememberedThenNeverMetThenTheR
   ASSERT_LT(book.MemoryOf(g.state().Jukugo[30]).Retrievability,
             book.MemoryOf(g.state().Jukugo[10]).Retrievability);
   const std::vector<int> order = DueIdiomsToDeal(book, g, false);
-  ASSERT_EQ(order.size(), 12u);
-  // Due, then the never met in table order (0, 1, 2, ... skipping those met).
-  EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 6), (std::vector<int>{30, 10, 0, 1, 2, 3}));
+  // Due, then two of the never met in table order, then the rest least likely remembered
+  // first (40 met the day before, 20 two days before but twice).
+  const bool fortyFirst = book.MemoryOf(g.state().Jukugo[40]).Retrievability <
+                          book.MemoryOf(g.state().Jukugo[20]).Retrievability;
+  EXPECT_EQ(order, fortyFirst ? (std::vector<int>{30, 10, 0, 1, 40, 20})
+                              : (std::vector<int>{30, 10, 0, 1, 20, 40}));
   // With everything met, the rest come least likely remembered first.
   for (int i = 0; i < 170; ++i)
     if (i != 10 && i != 20 && i != 30 && i != 40) Meet(g, i, "2026-12-04", true);
