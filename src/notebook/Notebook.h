@@ -132,9 +132,10 @@ class Notebook {
  public:
   // The file name inside the folder of the saved game.
   static constexpr std::string_view kFileName = kNotebookFileName;
-  // The most of a notebook file that is read: some 100 000 idioms, ten times the 170 built-in
-  // ones and the most an added-idiom file can bring. A longer file is not one the game wrote
-  // and is treated as damaged, so that start-up never spends long on it.
+  // The most of a notebook file that is read: some 40 000 idioms with their memories and 400
+  // days, four times the 170 built-in ones and the most an added-idiom file can bring. A
+  // longer file is not one the game wrote and is treated as damaged, so that start-up never
+  // spends long on it.
   static constexpr std::size_t kMaxFileBytes = 4 << 20;
   // What the player is told when the notebook cannot be written.
   static constexpr std::u16string_view kSaveFailed = u"熟語帳を保存できませんでした。";
