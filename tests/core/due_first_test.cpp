@@ -13,6 +13,7 @@
 #include "notebook/Notebook.h"
 #include "notebook/Practice.h"
 #include "platform/Cp932.h"
+#include "shell/Session.h"
 #include "shell/Switches.h"
 
 namespace mojimori::testing {
@@ -54,6 +55,36 @@ TEST_F(DueFirstTest, TheSwitchIsAStoredRowOffByDefaultWithAnAltLetterOfItsOwn) {
   }
   for (const char16_t* letter : {u"(&A)", u"(&F)", u"(&D)", u"(&E)", u"(&I)"})
     EXPECT_EQ(s.Caption.find(letter), std::u16string_view::npos);
+}
+
+TEST_F(DueFirstTest, TheShellOffersItInSettingsAfterPracticeAndKeepsTheChoice) {
+  Session session(platform, AppPaths::Beside(dir.path()), Host::Desktop, [this] { return today; });
+  session.Start();
+  const auto item = [&session]() -> std::optional<MenuEntry> {
+    for (const MenuTop& top : session.Menus()) {
+      if (top.Name != "S1") continue;
+      for (std::size_t i = 0; i < top.Items.size(); ++i)
+        if (top.Items[i].Name == "DueFirst1") {
+          EXPECT_GT(i, 0u);
+          EXPECT_EQ(top.Items[i - 1].Name, "Practice1");
+          return top.Items[i];
+        }
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(item());
+  EXPECT_EQ(item()->Caption, u"復習を優先(&Y)");
+  EXPECT_EQ(item()->Kind, ItemKind::Check);
+  EXPECT_FALSE(item()->Checked);
+  EXPECT_FALSE(session.SwitchOn(SwitchId::DueFirst));
+  session.Choose("DueFirst1");
+  EXPECT_TRUE(item()->Checked);
+  EXPECT_NE(dir.Read("data/Settei2.ini").find("DueFirst=1"), std::string::npos);
+  // The next start reads it back.
+  Session again(platform, AppPaths::Beside(dir.path()), Host::Desktop, [this] { return today; });
+  again.Start();
+  EXPECT_TRUE(again.SwitchOn(SwitchId::DueFirst));
+  EXPECT_FALSE(again.SwitchOn(SwitchId::Practice));
 }
 
 TEST_F(DueFirstTest, DueIdiomsComeFirstLeastLikelyRememberedThenNeverMetThenTheRest) {
