@@ -9,6 +9,7 @@
 #include "GameFixture.h"
 #include "notebook/Fsrs.h"
 #include "notebook/Notebook.h"
+#include "notebook/NotebookView.h"
 
 namespace mojimori::testing {
 namespace {
@@ -252,6 +253,39 @@ TEST_F(MemoryTest, SummaryAndSeriesOverDaysFollowPlay) {
   EXPECT_GE(m.DueInDays, 1);
   EXPECT_EQ(m.Retrievability, 1);
   EXPECT_FALSE(nb->MemoryOf(u"花鳥風月").Met);
+}
+
+TEST_F(MemoryTest, TheRowsCarryEachIdiomsMemoryWithTheTextsBothFrontEndsShow) {
+  auto nb = Open();
+  const std::vector<IdiomEntry> idioms = {
+      {u"一石二鳥", u"いっせきにちょう", u"意味1"}, {u"外交辞令", u"がいこうじれい", u"意味2"},
+      {u"花鳥風月", u"かちょうふうげつ", u"意味3"}};
+  Attempt(*nb, {u"一石二鳥", u"外交辞令"}, {u"一石二鳥"}, {u"外交辞令"});
+  today = "2026-12-02";
+  const auto rows = NotebookRows(*nb, idioms, NotebookFilter::All, u"", NotebookOrder::Table);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(NextReviewText(rows[0].Memory), u"明日");  // Good on the 1st: due the 3rd
+  EXPECT_EQ(NextReviewText(rows[1].Memory), u"今日");  // Again on the 1st: due the 2nd
+  EXPECT_EQ(NextReviewText(rows[2].Memory), u"");      // never met
+  EXPECT_EQ(rows[0].Memory.Retrievability, nb->MemoryOf(u"一石二鳥").Retrievability);
+  EXPECT_LT(rows[1].Memory.Retrievability, rows[0].Memory.Retrievability);
+  struct Case {
+    MemoryNow memory;
+    const char16_t* next;
+    const char16_t* recall;
+  };
+  const Case cases[] = {
+      {{true, 0, 4, 0.4271, 1.2, false}, u"今日", u"42%"},
+      {{true, 1, 0, 0.999, 3, false}, u"明日", u"99%"},
+      {{true, 36, 0, 1, 40, true}, u"36日後", u"100%（覚えた）"},
+      {{false, 0, 0, 0, 0, false}, u"", u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NextReviewText(c.memory), c.next);
+    EXPECT_EQ(RecallText(c.memory), c.recall);
+  }
+  EXPECT_EQ(SummaryText({12, 30, 80, 5}), u"今日の復習 12語　覚えた 30語　出会った 80語　5日連続");
+  EXPECT_EQ(SummaryText({0, 0, 3, 0}), u"今日の復習 0語　覚えた 0語　出会った 3語");
 }
 
 TEST_F(MemoryTest, AClockThatJumpsAheadKeepsProgressAndTheDaysKeptStayBounded) {
