@@ -465,7 +465,7 @@ const IdiomRecord* Notebook::Find(const std::u16string& idiom) const {
 
 std::string Notebook::Today() const {
   std::string today = today_ ? today_() : std::string();
-  return IsDate(today) ? today : LocalDate();
+  return DayNumber(today) ? today : LocalDate();
 }
 
 void Notebook::CountCorrect(const std::u16string& idiom) {
@@ -572,7 +572,7 @@ std::vector<DayCount> Notebook::Series(int days) const {
   return series;
 }
 
-DayCount& Notebook::DayOf(int day) {
+DayCount* Notebook::DayOf(int day) {
   const std::string date = DateOfDay(day);
   if (days_.empty() || days_.back().Date < date) {
     // The days not played since the last one kept are kept too (up to kMaxDays), so that the
@@ -594,18 +594,24 @@ DayCount& Notebook::DayOf(int day) {
     }
     if (days_.size() > kMaxDays)
       days_.erase(days_.begin(), days_.end() - static_cast<std::ptrdiff_t>(kMaxDays));
-    return days_.back();
+    return &days_.back();
   }
   // A day already kept, or one before the last (the clock was put back): kept in order.
-  const auto it = std::lower_bound(days_.begin(), days_.end(), date,
+  auto it = std::lower_bound(days_.begin(), days_.end(), date,
                                    [](const DayCount& c, const std::string& x) { return c.Date < x; });
-  if (it != days_.end() && it->Date == date) return *it;
-  return *days_.insert(it, DayCount{date, 0, CountLearned(), CountDue(day)});
+  if (it != days_.end() && it->Date == date) return &*it;
+  // Never more days than a file may hold: a day older than all of a full list is not kept.
+  if (days_.size() == kMaxDays) {
+    if (it == days_.begin()) return nullptr;
+    days_.erase(days_.begin());
+    --it;
+  }
+  return &*days_.insert(it, DayCount{date, 0, CountLearned(), CountDue(day)});
 }
 
 void Notebook::Review(const std::u16string& idiom, fsrs::Rating rating) {
   const int today = TodayNumber();
-  DayCount& day = DayOf(today);  // its due count is taken before this review
+  DayCount* day = DayOf(today);  // its due count is taken before this review
   IdiomRecord& r = records_[idiom];
   std::optional<fsrs::Memory> before;
   int elapsed = 0;
@@ -619,8 +625,10 @@ void Notebook::Review(const std::u16string& idiom, fsrs::Rating rating) {
   r.Difficulty = next.After.Difficulty;
   r.Reviewed = DateOfDay(today);
   r.Due = DateOfDay(today + next.Interval);
-  if (day.Meetings < kMaxCount) ++day.Meetings;
-  day.Learned = CountLearned();
+  if (day) {
+    if (day->Meetings < kMaxCount) ++day->Meetings;
+    day->Learned = CountLearned();
+  }
 }
 
 int Notebook::BoundDates() {

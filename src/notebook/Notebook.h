@@ -214,7 +214,8 @@ class Notebook {
   void CountMiss(const std::u16string& idiom, LastResult result);
   void TakeWrongAnswer(const std::u16string& answer, const std::u16string& meant);
   void Review(const std::u16string& idiom, fsrs::Rating rating);
-  DayCount& DayOf(int day);
+  // The day's line, made when it is not kept yet; nullptr for a day too old to be kept.
+  DayCount* DayOf(int day);
   int CountLearned() const;
   int CountDue(int day) const;
   int BoundDates();

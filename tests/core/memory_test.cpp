@@ -308,6 +308,19 @@ TEST_F(MemoryTest, AClockThatJumpsAheadKeepsProgressAndTheDaysKeptStayBounded) {
   EXPECT_EQ(back->Find(u"一石二鳥")->Reviewed, "2026-12-02");
   EXPECT_EQ(back->Find(u"一石二鳥")->Correct, 2);
   EXPECT_EQ(reports.size(), 1u);
+  // Played on the real date, a day before the 400 kept: the file still holds no more days
+  // than it may, and reads back.
+  Attempt(*back, {u"一石二鳥"}, {u"一石二鳥"});
+  ASSERT_TRUE(back->Save());
+  EXPECT_EQ(back->Days().size(), Notebook::kMaxDays);
+  reports.clear();
+  auto third = Open();
+  EXPECT_EQ(third->Days(), back->Days());
+  EXPECT_EQ(third->Find(u"一石二鳥")->Correct, 3);
+  EXPECT_TRUE(reports.empty());
+  // An unusable date from the port (no such day) falls back to the computer's own.
+  today = "2026-02-30";
+  EXPECT_EQ(third->TodayNumber(), *DayNumber(LocalDate()));
 }
 
 }  // namespace
