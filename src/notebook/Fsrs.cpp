@@ -138,6 +138,9 @@ std::optional<int> DayNumber(std::string_view date) {
 }
 
 std::string DateOfDay(int day) {
+  // Kept to the days DayNumber reads, so that every date written reads back.
+  static const int kFirst = DaysFromCivil(1900, 1, 1), kLast = DaysFromCivil(9999, 12, 31);
+  day = std::clamp(day, kFirst, kLast);
   // civil_from_days
   const int z = day + 719468;
   const int era = (z >= 0 ? z : z - 146096) / 146097;
@@ -148,7 +151,7 @@ std::string DateOfDay(int day) {
   const int d = doy - (153 * mp + 2) / 5 + 1;
   const int m = mp < 10 ? mp + 3 : mp - 9;
   const int y = yoe + era * 400 + (m <= 2);
-  const int year = std::clamp(y, 0, 9999);
+  const int year = y;
   const char text[] = {static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
                        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10),
                        '-', static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10),

@@ -79,7 +79,7 @@ class Model {
 }  // namespace fsrs
 
 // Calendar days: "YYYY-MM-DD" (a real date of the years 1900 to 9999) as days since
-// 1970-01-01, and back.
+// 1970-01-01, and back (a day outside those years gives the first or last of them).
 std::optional<int> DayNumber(std::string_view date);
 std::string DateOfDay(int day);
 

@@ -127,6 +127,9 @@ TEST(FsrsTest, DaysCountAcrossMonthsLeapYearsAndRejectImpossibleDates) {
                         {"2023-02-29", {}},    {"2026-12-31", 20818}, {"2027-01-01", 20819},
                         {"2026-04-31", {}},    {"2026-13-01", {}},    {"1899-12-31", {}},
                         {"2026-1-01", {}},     {"9999-12-31", 2932896}};
+  // Beyond the years read, the nearest day read: a date written always reads back.
+  EXPECT_EQ(DateOfDay(2932896 + 36500), "9999-12-31");
+  EXPECT_EQ(DateOfDay(-30000), "1900-01-01");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
     EXPECT_EQ(DayNumber(c.date), c.day);

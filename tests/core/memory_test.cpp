@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <iterator>
 
 #include "GameFixture.h"
@@ -253,6 +254,48 @@ TEST_F(MemoryTest, SummaryAndSeriesOverDaysFollowPlay) {
   EXPECT_GE(m.DueInDays, 1);
   EXPECT_EQ(m.Retrievability, 1);
   EXPECT_FALSE(nb->MemoryOf(u"花鳥風月").Met);
+}
+
+TEST_F(MemoryTest, WhateverThePlayAndTheClockTheFileWrittenReadsBackAsTheSameNotebook) {
+  // Seeded random play over twelve idioms with a clock that goes on, stands, goes back, jumps
+  // a century or to the end of the calendar: after every ended attempt the file's text must
+  // read back whole (a writer that makes what its reader refuses would lose every count).
+  std::mt19937 rng(20261216);
+  const std::vector<std::u16string> pool = {u"一石二鳥", u"外交辞令", u"快刀乱麻", u"花鳥風月",
+                                            u"温故知新", u"一期一会", u"以心伝心", u"十人十色",
+                                            u"七転八起", u"自業自得", u"四面楚歌", u"起承転結"};
+  auto nb = Open();
+  int day = *DayNumber("2026-12-01");
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned r = rng() % 100;
+    if (r < 50) day += 0;
+    else if (r < 80) day += 1 + static_cast<int>(rng() % 20);
+    else if (r < 95) day -= static_cast<int>(rng() % 500);
+    else if (r < 98) day += 36524;
+    else day = *DayNumber("9999-12-20");
+    day = std::clamp(day, *DayNumber("1900-01-01"), *DayNumber("9999-12-31"));
+    today = DateOfDay(day);
+    std::vector<std::u16string> dealt;
+    for (int k = 0; k < 6; ++k) dealt.push_back(pool[rng() % pool.size()]);
+    nb->Take({PlayEventKind::Dealt, dealt});
+    for (const auto& idiom : dealt) {
+      const unsigned what = rng() % 3;
+      if (what == 0) nb->Take({PlayEventKind::Answered, {idiom}});
+      if (what == 1) nb->Take({PlayEventKind::AnsweredWrongly, {u"誤誤誤誤", idiom}});
+    }
+    nb->Take({PlayEventKind::AttemptEnded, {}, static_cast<AttemptEnding>(1 + rng() % 6)});
+    const auto back = Notebook::Parse(nb->ToText());
+    ASSERT_TRUE(back) << "step " << step << " on " << today;
+    ASSERT_EQ(back->records, nb->Records()) << "step " << step;
+    ASSERT_EQ(back->days, nb->Days()) << "step " << step;
+    ASSERT_EQ(back->bounded, 0) << "step " << step;
+    ASSERT_LE(nb->Days().size(), Notebook::kMaxDays);
+  }
+  // And through the file and a new start on the day the clock last said.
+  ASSERT_TRUE(nb->Save());
+  reports.clear();
+  auto again = Open();
+  EXPECT_EQ(again->Records().size(), nb->Records().size());
 }
 
 TEST_F(MemoryTest, TheRowsCarryEachIdiomsMemoryWithTheTextsBothFrontEndsShow) {
