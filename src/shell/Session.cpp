@@ -112,7 +112,8 @@ void Session::Start() {
   game_.FormCreate();
   switches_.Restore(game_.SettingsAtStart());
   notebook_.Load();
-  ConnectNotebook(game_, notebook_, [this] { return switches_.On(SwitchId::Practice); });
+  ConnectNotebook(game_, notebook_, [this] { return switches_.On(SwitchId::Practice); },
+                  [this] { return switches_.On(SwitchId::DueFirst); });
   // A crash never leaves a saved game that counts an answer its notebook did not.
   game_.SaveAlong = {{notebook_.File(), [this] { return notebook_.TextToSave(); },
                       [this] { notebook_.Saved(); }}};

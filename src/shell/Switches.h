@@ -15,7 +15,7 @@ namespace mojimori {
 class IniFile;
 class Platform;
 
-enum class SwitchId { Sound, AutoReview, Practice };
+enum class SwitchId { Sound, AutoReview, Practice, DueFirst };
 
 struct SwitchSpec {
   SwitchId Id;
@@ -30,13 +30,15 @@ struct SwitchSpec {
 };
 
 // In menu order (they stand at the end of 設定; see Layout() in Session.cpp).
-inline constexpr std::array<SwitchSpec, 3> kSwitches = {{
+inline constexpr std::array<SwitchSpec, 4> kSwitches = {{
     {SwitchId::Sound, "Sound1", u"効果音(&M)", "Sound", "Effects", true,
      u"効果音の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
     {SwitchId::AutoReview, "AutoReview1", u"振り返りを自動で表示(&R)", "Review", "ShowAtEnd", false,
      u"振り返りの設定を保存できなかったため、次回の起動時には今の設定になりません。"},
     {SwitchId::Practice, "Practice1", u"苦手を練習(&P)", "Practice", "WeakFirst", false,
      u"苦手を練習の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
+    {SwitchId::DueFirst, "DueFirst1", u"復習を優先(&Y)", "Practice", "DueFirst", false,
+     u"復習を優先の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
 }};
 
 const SwitchSpec& SpecOf(SwitchId id);

@@ -124,6 +124,7 @@ const std::vector<std::string> kDesktopMenus = {
     "  Sound1 \"効果音(&M)\" check checked",
     "  AutoReview1 \"振り返りを自動で表示(&R)\" check",
     "  Practice1 \"苦手を練習(&P)\" check",
+    "  DueFirst1 \"復習を優先(&Y)\" check",
     "Help1 ヘルプ(&H)",
     "  Help2 \"ヘルプ(&H)\" command",
     "  N2 \"\" separator",
@@ -198,7 +199,8 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
                           "A1 問題の追加(&A)", "TuikaImport 追加問題の読み込み(&D)",
                           "F1 書体の変更(&F)", "SaveExport セーブデータの書き出し(&E)",
                           "SaveImport セーブデータの読み込み(&I)", "Sound1 効果音(&M)",
-                          "AutoReview1 振り返りを自動で表示(&R)", "Practice1 苦手を練習(&P)"}));
+                          "AutoReview1 振り返りを自動で表示(&R)", "Practice1 苦手を練習(&P)",
+                          "DueFirst1 復習を優先(&Y)"}));
 }
 
 TEST_F(ShellTest, EveryItemHasItsOwnNameAndEachMenuItsOwnAltLetters) {

@@ -38,7 +38,7 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
                          "終了(&E)"}));
   EXPECT_EQ(texts(window->Menu("S1")),
             (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)",
-                         "振り返りを自動で表示(&R)", "苦手を練習(&P)"}));
+                         "振り返りを自動で表示(&R)", "苦手を練習(&P)", "復習を優先(&Y)"}));
   EXPECT_TRUE(window->Action("Sound1")->isCheckable());
   EXPECT_TRUE(window->Action("Sound1")->isChecked());
   EXPECT_FALSE(window->Action("Notebook1")->isCheckable());

@@ -6,9 +6,12 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
-if [ ! -d node_modules/playwright-core ]; then
+if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/ts-fsrs ]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
+# The memory model's oracle: the pinned ts-fsrs still makes the table the core tests check
+# the game's scheduler against (tests/core/data/fsrs_oracle.json). Under a second.
+node fsrs-oracle.mjs --check
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
