@@ -43,7 +43,7 @@ namespace mojimori {
 namespace {
 
 // The program's own files (the two text files it ships) are built into the module; the
-// player's files live in the data folder, which is kept in the browser's IndexedDB. The
+// player's files live in the data folder, whose files are kept in the browser's IndexedDB. The
 // pictures and sounds are the page's: the core knows them only by name.
 const std::filesystem::path kAppDir = "/mojimori";
 const std::filesystem::path kDataDir = "/home/web_user/.local/share/mojimori";
@@ -115,7 +115,11 @@ void SaveNotebook() {
 // The window closes as the desktop one does: the close's question, the notebook, then
 // nothing more reaches the game. The page says that the game has ended.
 void Close() {
-  app->game.FormCloseQuery();
+  // いいえ after a failed save: the game goes on, as the desktop keeps its window.
+  if (!app->game.FormCloseQuery()) {
+    Present();
+    return;
+  }
   SaveNotebook();
   app->closed = true;
   Present();
@@ -359,7 +363,7 @@ EMSCRIPTEN_KEEPALIVE void mj_review_notebook(const char* idiom) {
 // opening the menu pauses it, and saved as a close with はい saves it, without asking and
 // without the message of a save that worked. A save that failed is told. All of it happens
 // before this returns, without waiting for IndexedDB: a closing tab may not give it the time,
-// and the journal in localStorage keeps the files meanwhile (src/web/library_store.js).
+// and a snapshot in localStorage keeps the save meanwhile (src/web/library_store.js).
 EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   using namespace mojimori;
   if (!app || app->closed) return;
