@@ -243,7 +243,9 @@ mergeInto(LibraryManager.library, {
         if (finished) return;
         if (!db) return finish(false, false);
         try {
-          tx = db.transaction(MojimoriStore.storeName, 'readwrite');
+          // Strict: `complete` only once the browser has flushed it to disk, as the desktop
+          // flushes its files before a save counts as done.
+          tx = db.transaction(MojimoriStore.storeName, 'readwrite', {durability: 'strict'});
           tx.oncomplete = function() { finish(true, false); };
           tx.onabort = function() { finish(false, false); };
           tx.onerror = function(e) {
@@ -366,7 +368,7 @@ mergeInto(LibraryManager.library, {
           var recordSeq = record ? record.seq : 0;
           MojimoriStore.seq = Math.max(recordSeq, snapshot ? snapshot.seq : 0);
           if (record) {
-            MojimoriStore.stored = record.files;
+            MojimoriStore.stored = (MojimoriStore.problems & 1) ? null : record.files;
             MojimoriStore.storedSeq = record.seq;
           }
           if (snapshot && (!record || snapshot.seq > recordSeq)) {
@@ -378,7 +380,9 @@ mergeInto(LibraryManager.library, {
           if (snapshot) MojimoriStore.dropSnapshot();  // older than the record
           if (record) {
             MojimoriStore.write(record.files);
-            return void end(1);
+            if (!(MojimoriStore.problems & 1)) return void end(1);
+            // What could be read of a damaged record replaces it: told once, not at every start.
+            return void MojimoriStore.commit(record.files, MojimoriStore.seq + 1, function() { end(1); });
           }
           if (MojimoriStore.problems & 1) return void end(1);
           MojimoriStore.readOld(function(old) {

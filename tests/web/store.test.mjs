@@ -137,6 +137,17 @@ async function waitCaption(page, name, text) {
   { timeout: 30_000 });
 }
 
+// 終了, up to its question: what the round shows then (the board as it stood before the
+// menu hid it, the clock as the menu stopped it).
+async function askToSave(page) {
+  const board = await roundShown(page);
+  await chooseMenu(page, "G1", "Exit1");
+  const box = page.locator("#dialogs dialog[open]").last();
+  await box.waitFor();
+  assert.equal((await box.locator(".message-text").innerText()).trim(), SAVE);
+  return { ...board, LblTimeLimit: (await roundShown(page)).LblTimeLimit };
+}
+
 const RESUME = "前回の続きからゲームを始めますか？";
 const SAVE = "ゲームを保存しますか？\n以前のデータは破棄されます。";
 
@@ -248,8 +259,9 @@ describe("the browser's store", { skip }, () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mojimori-kill-"));
     const kinds = { play: 0, saving: 0, saved: 0 };
     const found = { old: 0, new: 0 };
+    let browser = null;
     try {
-      let browser = await launchIn(profile);
+      browser = await launchIn(profile);
       let page = await open(browser.context, server.url);
       await startTimedRound(page);
       // What the store holds for sure, and how far along the snake that round is.
@@ -257,6 +269,7 @@ describe("the browser's store", { skip }, () => {
       let done = 0;
       for (let i = 0; i < 30; i++) {
         const where = `kill ${i} (seed ${seed})`;
+        if (process.env.MOJIMORI_STORE_TRACE) console.log(where);
         done = await eat(page, done, Math.min(between(0, 2), 23 - done));
         const kind = ["play", "saving", "saving", "saved"][between(0, 3)];
         kinds[kind]++;
@@ -264,12 +277,8 @@ describe("the browser's store", { skip }, () => {
         if (kind === "play") {
           await page.waitForTimeout(between(0, 500));
         } else {
-          await chooseMenu(page, "G1", "Exit1");
-          const box = page.locator("#dialogs dialog[open]").last();
-          await box.waitFor();
-          assert.equal((await box.locator(".message-text").innerText()).trim(), SAVE);
-          candidate = { state: withoutClock(await roundShown(page)), done };
-          await box.locator("button", { hasText: "はい" }).click();
+          candidate = { state: withoutClock(await askToSave(page)), done };
+          await answer(page, SAVE, "はい");
           if (kind === "saving") {
             await new Promise((ok) => setTimeout(ok, between(0, 60)));
           } else {
@@ -279,6 +288,7 @@ describe("the browser's store", { skip }, () => {
           }
         }
         const closed = new Promise((ok) => browser.context.once("close", ok));
+        if (process.env.MOJIMORI_STORE_TRACE) console.log("killing");
         killBrowser(profile);
         await closed;
 
@@ -296,10 +306,181 @@ describe("the browser's store", { skip }, () => {
         if (isNew && !isOld) saved = candidate;
         done = saved.done;
       }
-      await browser.close();
       console.log(`kills: ${JSON.stringify(kinds)}; resumed ${JSON.stringify(found)}`);
     } finally {
+      await browser?.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
+    }
+  });
+
+  test("終了 with a refusing store: told at once, いいえ goes on playing, and the save works once the store takes it again", async () => {
+    const { context, close } = await launch();
+    // A full quota as the browser shows it: the transaction aborts after the put.
+    await context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        const tx = this.transaction;
+        if (window.refuseStore) queueMicrotask(() => { try { tx.abort(); } catch { /* done already */ } });
+        return request;
+      };
+    });
+    try {
+      const page = await open(context, server.url);
+      await startTimedRound(page);
+      await eat(page, 0, 2);
+      const before = storedRecord(await readStore(page));
+      await page.evaluate(() => { window.refuseStore = true; });
+      await chooseMenu(page, "G1", "Exit1");
+      await answer(page, SAVE, "はい");
+      const asked = Date.now();
+      await answer(page, "ゲームを保存できませんでした。", "OK");
+      assert.ok(Date.now() - asked < 3000, `refused after ${Date.now() - asked} ms`);
+      await answer(page, /^保存せずに終了しますか？\n「いいえ」でゲームに戻ります。/, "いいえ");
+      // The game goes on: not closed; Shift takes up the round paused by the menu, the clock
+      // runs and the keys play.
+      assert.equal(await page.locator("#closed").isVisible(), false);
+      const clock = (await roundShown(page)).LblTimeLimit[0];
+      await page.keyboard.press("Shift");
+      await page.waitForFunction((c) => window.mojimori.stage.form.controls.find((x) => x && x.n === "LblTimeLimit")?.t !== c,
+        clock, { timeout: 10_000 });
+      await eat(page, 2, 2);
+      await waitCaption(page, "LblScore", "100 ");
+      // Nothing of the refused save reached the store.
+      assert.deepEqual(storedRecord(await readStore(page)), before);
+      // Room again: the next 終了 saves, and the next visit resumes that round.
+      await page.evaluate(() => { window.refuseStore = false; });
+      const expected = await askToSave(page);
+      await answer(page, SAVE, "はい");
+      await answer(page, "保存しました。", "OK");
+      await page.locator("#closed").waitFor();
+      await page.reload();
+      await started(page);
+      await assertResumes(page, expected);
+    } finally {
+      await close();
+    }
+  });
+
+  test("a store damaged between two visits: told in Japanese, the rest kept, the game goes on", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await startTimedRound(page);
+      await eat(page, 0, 5);
+      const expected = await askToSave(page);
+      await answer(page, SAVE, "はい");
+      await answer(page, "保存しました。", "OK");
+      await page.locator("#closed").waitFor();
+      // Between the visits, on a page of the same site that is not the game: the notebook's
+      // entry is no longer bytes, a name outside the list has come in, and a snapshot newer
+      // than the record is not base64.
+      await page.goto(server.url + "data/media.json");
+      await page.evaluate(() => new Promise((ok, fail) => {
+        const request = indexedDB.open("mojimori");
+        request.onsuccess = () => {
+          const db = request.result;
+          const tx = db.transaction("store", "readwrite");
+          const store = tx.objectStore("store");
+          store.get("files").onsuccess = (e) => {
+            const record = e.target.result;
+            record.files["Jukugocho.txt"] = "壊れた熟語帳";
+            record.files[".mojimori-journal"] = new Uint8Array([1, 2, 3]);
+            store.put(record, "files");
+          };
+          tx.oncomplete = () => { db.close(); ok(); };
+          tx.onabort = () => fail(tx.error);
+        };
+        request.onerror = () => fail(request.error);
+      }));
+      await page.evaluate(() => localStorage.setItem("mojimori-snapshot",
+        JSON.stringify({ seq: 1e9, files: { "record2.dat": "これは base64 ではない" } })));
+      await page.goto(server.url);
+      await started(page);
+      const problems = page.locator(".problem-box li");
+      await problems.nth(1).waitFor();
+      assert.deepEqual(await problems.allInnerTexts(), [
+        "ブラウザーに保存されていたデータの一部が壊れていたため、読み込めませんでした。ほかのデータはそのまま使います。",
+        "ページを閉じたときに保存したデータが壊れていたため、その前に保存したデータから始めます。",
+      ]);
+      await page.locator(".problem-box button", { hasText: "OK" }).click();
+      // The rest is kept: the saved round resumes, and goes on.
+      await assertResumes(page, expected);
+      await eat(page, 5, 1);
+      // The next save stores a whole, clean set again.
+      await chooseMenu(page, "G1", "Exit1");
+      await answer(page, SAVE, "はい");
+      await answer(page, "保存しました。", "OK");
+      const store = await readStore(page);
+      assertOnlyListed(store);
+      for (const name of SAVE_SET) assert.ok(Array.isArray(store.record.files[name]), name);
+      assert.equal(store.snapshot, null);
+    } finally {
+      await close();
+    }
+  });
+
+  test("the store deleted under the running game: the next save is stored, and the next visit resumes it", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await startTimedRound(page);
+      await eat(page, 0, 3);
+      const deleted = await page.evaluate(() => new Promise((ok) => {
+        const request = indexedDB.deleteDatabase("mojimori");
+        request.onsuccess = () => ok("deleted");
+        request.onblocked = () => ok("blocked");
+        request.onerror = () => ok(String(request.error));
+      }));
+      assert.equal(deleted, "deleted");
+      await eat(page, 3, 2);
+      const expected = await askToSave(page);
+      await answer(page, SAVE, "はい");
+      await answer(page, "保存しました。", "OK");
+      await page.locator("#closed").waitFor();
+      await page.reload();
+      await started(page);
+      const store = await assertResumes(page, expected);
+      for (const name of SAVE_SET) assert.ok(Array.isArray(store.record.files[name]), name);
+    } finally {
+      await close();
+    }
+  });
+
+  test("the save the earlier store (emscripten's IDBFS) kept is taken over at the first start, and that store removed", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url + "data/media.json");
+      const folder = "/home/web_user/.local/share/mojimori";
+      await page.evaluate(([folder, record, ini]) => new Promise((ok, fail) => {
+        const request = indexedDB.open(folder, 21);
+        request.onupgradeneeded = () => request.result.createObjectStore("FILE_DATA");
+        request.onsuccess = () => {
+          const db = request.result;
+          const tx = db.transaction("FILE_DATA", "readwrite");
+          const store = tx.objectStore("FILE_DATA");
+          const file = (bytes) => ({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) });
+          store.put({ timestamp: new Date(), mode: 0o40755 }, folder);
+          store.put(file(record), `${folder}/record2.dat`);
+          store.put(file(ini), `${folder}/Settei2.ini`);
+          // What the earlier store wrongly kept: a commit journal and a temporary file.
+          store.put(file([77, 111]), `${folder}/.mojimori-journal`);
+          store.put(file([1]), `${folder}/.mojimori-tmp-1-2.new`);
+          tx.oncomplete = () => { db.close(); ok(); };
+          tx.onabort = () => fail(tx.error);
+        };
+        request.onerror = () => fail(request.error);
+      }), [folder, [...(() => { const r = craftedRecord(); r.writeInt32LE(300, offsets.Score); return r; })()], [...emptyRoundTexts]]);
+      await page.goto(server.url);
+      await started(page);
+      await answer(page, RESUME, "はい");
+      await waitCaption(page, "LblScore", "300 ");
+      const store = await readStore(page);
+      assert.deepEqual(Object.keys(store.record.files).sort(), ["Settei2.ini", "record2.dat"]);
+      await page.waitForFunction(async (name) => !(await indexedDB.databases()).some((d) => d.name === name), folder);
+    } finally {
+      await close();
     }
   });
 });
