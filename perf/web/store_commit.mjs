@@ -8,7 +8,7 @@
 // Needs tests/web's packages: (cd tests/web && npm ci).
 import os from "node:os";
 import { launch, serve } from "../../tests/web/lib.mjs";
-import { craftedRecord, emptyRoundTexts, offsets, snake, stepKey, zip } from "../../tests/web/savefiles.mjs";
+import { craftedRecord, emptyRoundTexts, offsets, zip } from "../../tests/web/savefiles.mjs";
 
 const runs = Number(process.argv[2] || 20);
 
@@ -55,11 +55,6 @@ async function answer(page, press) {
   await box.waitFor({ timeout: 30_000 });
   await box.locator("button", { hasText: press }).click();
 }
-async function eatOne(page, k) {
-  await page.keyboard.press(stepKey(k));
-  await page.keyboard.press(" ");
-  await page.waitForFunction((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === "", `LblMoji${snake[k + 1]}`);
-}
 
 const server = await serve();
 const { context, close } = await launch();
@@ -80,10 +75,13 @@ await reloaded;
 await started(page);
 await answer(page, "はい");
 
-// A: hidden and shown again, `runs` times, a step of the round between.
+// A: hidden and shown again, `runs` times, the round played on between.
 const hide = [], toSnapshot = [], toComplete = [], bytes = [];
 for (let i = 0; i < runs; i++) {
-  await eatOne(page, i % 23);
+  // The hiding paused the round: Shift takes it up, and the clock runs on, so the next hiding
+  // has a changed record to save.
+  if (i > 0) await page.keyboard.press("Shift");
+  await page.waitForTimeout(300);
   const t = await page.evaluate(async () => {
     const times = window.benchTimes;
     const from = { s: times.snapshot.length, c: times.complete.length };
@@ -101,7 +99,6 @@ for (let i = 0; i < runs; i++) {
       snapshots: times.snapshot.length - from.s };
   });
   hide.push(t.handler); toSnapshot.push(t.snapshot); toComplete.push(t.complete); bytes.push(t.bytes);
-  if (i % 23 === 22) break;  // the round's last leaves would end it
 }
 console.log(`A. page kept (hidden, then shown): ${hide.length} runs, snapshot ${Math.max(...bytes)} characters`);
 console.log(`   the hiding's handler (the whole save): ${stats(hide)}`);
