@@ -219,13 +219,15 @@ mergeInto(LibraryManager.library, {
       MojimoriStore.seq = Math.max(MojimoriStore.seq, seq);
       MojimoriStore.inFlight++;
       MojimoriStore.latest = files;
-      var finished = false, tx = null;
+      var finished = false, tx = null, used = null;
       var finish = function(ok, late) {
         if (finished) return;
         finished = true;
         clearTimeout(timer);
         MojimoriStore.inFlight--;
-        if (ok && seq > MojimoriStore.storedSeq) {
+        // A database deleted meanwhile holds nothing: the record is known only on a connection
+        // that still stands.
+        if (ok && used === MojimoriStore.db && seq > MojimoriStore.storedSeq) {
           MojimoriStore.stored = files;
           MojimoriStore.storedSeq = seq;
         }
@@ -242,6 +244,7 @@ mergeInto(LibraryManager.library, {
       MojimoriStore.open(function(db) {
         if (finished) return;
         if (!db) return finish(false, false);
+        used = db;
         try {
           // Strict: `complete` only once the browser has flushed it to disk, as the desktop
           // flushes its files before a save counts as done.

@@ -258,7 +258,7 @@ describe("the browser's store", { skip }, () => {
   test("30 kills of the browser at random moments, some right after はい: the last save or the new one whole, never an older one", async () => {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mojimori-kill-"));
     const kinds = { play: 0, saving: 0, saved: 0 };
-    const found = { old: 0, new: 0 };
+    const found = { finished: 0, beingMade: 0 };  // which save each start resumed
     let browser = null;
     try {
       browser = await launchIn(profile);
@@ -269,7 +269,6 @@ describe("the browser's store", { skip }, () => {
       let done = 0;
       for (let i = 0; i < 30; i++) {
         const where = `kill ${i} (seed ${seed})`;
-        if (process.env.MOJIMORI_STORE_TRACE) console.log(where);
         done = await eat(page, done, Math.min(between(0, 2), 23 - done));
         const kind = ["play", "saving", "saving", "saved"][between(0, 3)];
         kinds[kind]++;
@@ -288,7 +287,6 @@ describe("the browser's store", { skip }, () => {
           }
         }
         const closed = new Promise((ok) => browser.context.once("close", ok));
-        if (process.env.MOJIMORI_STORE_TRACE) console.log("killing");
         killBrowser(profile);
         await closed;
 
@@ -302,7 +300,7 @@ describe("the browser's store", { skip }, () => {
         const isOld = JSON.stringify(shown) === JSON.stringify(saved.state);
         const isNew = candidate !== null && JSON.stringify(shown) === JSON.stringify(candidate.state);
         assert.ok(isOld || isNew, `${where} (${kind}): resumed ${JSON.stringify(shown)}\n saved ${JSON.stringify(saved.state)}\n new ${JSON.stringify(candidate?.state)}`);
-        found[isNew && !isOld ? "new" : "old"]++;
+        found[isNew && !isOld ? "beingMade" : "finished"]++;
         if (isNew && !isOld) saved = candidate;
         done = saved.done;
       }
