@@ -33,11 +33,9 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path appDir(QCoreApplication::applicationDirPath().toStdU16String());
-  // The notebook's file moves along with the saved game it belongs beside.
   std::u16string folderNotice;  // told once the window is up
   const mojimori::AppPaths paths = mojimori::ChooseAppPaths(
-      appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::kNotebookFileName)},
-      &folderNotice);
+      appDir, mojimori::UserDataFolder(), &folderNotice);
   // Held until the program ends. Another copy playing on the same folder keeps it, and a
   // folder that cannot be locked at all could not keep one off: either way this copy says why
   // and leaves without touching a file.

@@ -91,8 +91,7 @@ bool MoveSavedGame(const fs::path& from, const fs::path& to, std::u16string& not
 }  // namespace
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
-                        const FolderProbe& canWrite, const std::vector<fs::path>& moreDataFiles,
-                        std::u16string* notice) {
+                        const FolderProbe& canWrite, std::u16string* notice) {
   std::u16string told;
   const AppPaths chosen = [&] {
     const AppPaths beside = AppPaths::Beside(appDir);
@@ -117,9 +116,15 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
       return InUserFolder(beside, userFolder);
     }
     if (!MoveSavedGame(beside.DataDir, userFolder, told)) return beside;
-    std::vector<std::pair<fs::path, fs::path>> others = {
-        {beside.DataDir, kFontStyleFileName}, {beside.TextDir, fs::path(kTuikaFileName)}};
-    for (const fs::path& name : moreDataFiles) others.push_back({beside.DataDir, name});
+    // The rest of the stored files (the font's style, the notebook, the added idioms) come
+    // along where the per-user folder lacks them.
+    const fs::path tuika(kTuikaFileName);
+    std::vector<std::pair<fs::path, fs::path>> others;
+    for (std::string_view stored : kStoredFiles) {
+      const fs::path name(stored);
+      if (name == kRecordFileName || name == kSettingsFileName) continue;  // moved as one above
+      others.push_back({name == tuika ? beside.TextDir : beside.DataDir, name});
+    }
     for (const auto& [from, name] : others) {
       const fs::path target = userFolder / name;
       std::error_code ec;

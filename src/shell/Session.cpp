@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "notebook/Learning.h"
-#include "persist/SaveArchive.h"
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 
@@ -277,6 +276,6 @@ std::u16string Session::ReviewChosenIdiom() const {
   return page->Rows[static_cast<std::size_t>(page->ChosenRow)].Entry.Jukugo;
 }
 
-std::span<const std::string_view> Session::SaveSet() { return kSaveFileNames; }
+std::span<const std::string_view> Session::SaveSet() { return kSaveSetFiles; }
 
 }  // namespace mojimori

@@ -43,7 +43,7 @@ namespace mojimori {
 namespace {
 
 // The program's own files (the two text files it ships) are built into the module; the
-// player's files live in the data folder, which is kept in the browser's IndexedDB. The
+// player's files live in the data folder, whose files are kept in the browser's IndexedDB. The
 // pictures and sounds are the page's: the core knows them only by name.
 const std::filesystem::path kAppDir = "/mojimori";
 const std::filesystem::path kDataDir = "/home/web_user/.local/share/mojimori";
@@ -262,9 +262,10 @@ EMSCRIPTEN_KEEPALIVE void mj_review_notebook() {
 }
 
 // The page was hidden (another tab, the home screen, the tab closing): the session pauses the
-// game and saves it as a close with はい would, without asking; a save that failed is told. All
-// of it happens before this returns, without waiting for IndexedDB: a closing tab may not give
-// it the time (src/web/library_store.js).
+// game and saves it as a close with はい would, without asking and without the message of a
+// save that worked; a save that failed is told. All of it happens
+// before this returns, without waiting for IndexedDB: a closing tab may not give it the time,
+// and a snapshot in localStorage keeps the save meanwhile (src/web/library_store.js).
 EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   if (!Playing()) return;
   app->platform.WaitForStore(false);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/FileNames.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 #include "web/FormView.h"
@@ -55,9 +56,10 @@ EM_JS(char*, mj_js_fonts, (), {
 
 // The data folder's store (src/web/library_store.js): 0 while working, 1 done, 2 failed.
 extern "C" {
-void mj_store_mount(const char* folder);
+void mj_store_mount(const char* folder, const char* names, int saveSetCount);
 void mj_store_wait(int wait);
 int mj_store_state();
+int mj_store_problems();
 }
 
 namespace mojimori {
@@ -127,8 +129,23 @@ void WebPlatform::UpdateBox(const std::string& json) {
 }
 
 bool WebPlatform::MountStore(const std::filesystem::path& folder) {
-  mj_store_mount(folder.string().c_str());
-  return WaitFor(mj_store_state, 20000) == 1;
+  // The store keeps exactly the files the core lists, the save set first.
+  std::string names;
+  for (std::string_view name : kStoredFiles) {
+    if (!names.empty()) names += '\n';
+    names += name;
+  }
+  mj_store_mount(folder.string().c_str(), names.c_str(), static_cast<int>(kSaveSetFiles.size()));
+  const bool stored = WaitFor(mj_store_state, 30000) == 1;
+  const int problems = mj_store_problems();
+  if (problems & 1)
+    ReportProblem(
+        u"ブラウザーに保存されていたデータの一部が壊れていたため、読み込めませんでした。"
+        u"ほかのデータはそのまま使います。");
+  if (problems & 2)
+    ReportProblem(
+        u"ページを閉じたときに保存したデータが壊れていたため、その前に保存したデータから始めます。");
+  return stored;
 }
 
 void WebPlatform::WaitForStore(bool wait) { mj_store_wait(wait ? 1 : 0); }

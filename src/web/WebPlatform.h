@@ -7,9 +7,10 @@
 // the pictures to the page until the page says the box was answered. The page never calls
 // into the core meanwhile; it only leaves the answer where the loop looks for it.
 //
-// The files live in emscripten's file system; the data folder is kept in IndexedDB, and a
-// write counts as done only once it has been copied there: the flush of the folder that ends
-// every write of the game does that (src/web/library_store.js).
+// The files live in emscripten's file system (in memory); the files of the data folder the
+// core lists (kStoredFiles) are kept in IndexedDB as one record, and a write counts as done
+// only once that record holds them: the flush of the folder that ends every write of the game
+// does that (src/web/library_store.js).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,11 +39,12 @@ class WebPlatform : public Platform {
   std::function<void()> present;
   int tickInterval = 100;
 
-  // Mounts the data folder over IndexedDB and reads what it holds; false when the browser
-  // gives no store (the game then runs, but nothing it writes is kept, and says so).
+  // Fills the data folder from the browser's store; a damaged store is told, and what could
+  // be read of it is used. False when the browser gives no store (the game then runs, but
+  // every save fails and is told).
   bool MountStore(const std::filesystem::path& folder);
   // Whether a write waits until IndexedDB has it (always, but while the page is being hidden,
-  // when there may be no time: the journal in localStorage keeps it at once).
+  // when there may be no time: a snapshot in localStorage keeps the save at once).
   void WaitForStore(bool wait);
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override;

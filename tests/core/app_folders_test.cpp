@@ -56,7 +56,7 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   dir.Write("data/Unrelated.txt", "left behind");
 
   const AppPaths paths =
-      ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {"Jukugocho.txt"});
+      ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
   ASSERT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(paths.TextDir, userFolder());
   EXPECT_EQ(paths.MediaDir, dir.path() / "data");
@@ -105,7 +105,7 @@ TEST_F(AppFoldersTest, ANewerSaveInThePerUserFolderIsNeverReplaced) {
   fs::create_symlink(user.path() / "nowhere", userFolder() / "Font2.dat");
   dir.Write("data/Font2.dat", "program");
   std::u16string notice;
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), &notice);
   EXPECT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(user.Read("mojimori/record2.dat"), "mine");
   EXPECT_FALSE(fs::exists(userFolder() / "Settei2.ini")) << "the program's texts must not join my record";
@@ -124,7 +124,7 @@ TEST_F(AppFoldersTest, AnOlderSaveInThePerUserFolderGivesWayAndIsKeptAside) {
   fs::last_write_time(userFolder() / "record2.dat",
                       fs::last_write_time(dir.path() / "data" / "record2.dat") - std::chrono::hours(1));
   std::u16string notice;
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), &notice);
   ASSERT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(user.Read("mojimori/record2.dat"), "new record");
   EXPECT_EQ(user.Read("mojimori/Settei2.ini"), "new texts");
@@ -148,7 +148,7 @@ TEST_F(AppFoldersTest, AReadOnlyPerUserFolderKeepsItsNewerSaveAndSaysSavesFail) 
     const AppPaths paths = ChooseAppPaths(
         dir.path(), userFolder(),
         [&](const fs::path& folder) { return folder == programData ? programWritable : false; },
-        {}, &notice);
+        &notice);
     EXPECT_EQ(paths.DataDir, userData);
     EXPECT_EQ(user.Read("mojimori/record2.dat"), "saved since");
     EXPECT_NE(notice.find(u"保存できません"), std::u16string::npos);
@@ -178,7 +178,7 @@ TEST_F(AppFoldersTest, WithBothFoldersReadOnlyThePerUserSaveIsOfferedAndASaveFai
                           fs::last_write_time(userFolder() / "record2.dat") - std::chrono::hours(1));
     }
     std::u16string notice;
-    const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), nowhere, {}, &notice);
+    const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), nowhere, &notice);
     ASSERT_EQ(paths.DataDir, userFolder());
     EXPECT_EQ(paths.TextDir, userFolder());
     EXPECT_NE(notice.find(u"今回はゲームを保存できません。"), std::u16string::npos);
