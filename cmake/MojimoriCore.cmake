@@ -16,7 +16,7 @@ file(GLOB MOJIMORI_CORE_SOURCES CONFIGURE_DEPENDS
   ${MOJIMORI_ROOT}/src/board/*.cpp ${MOJIMORI_ROOT}/src/play/*.cpp
   ${MOJIMORI_ROOT}/src/demo/*.cpp ${MOJIMORI_ROOT}/src/persist/*.cpp
   ${MOJIMORI_ROOT}/src/platform/*.cpp
-  ${MOJIMORI_ROOT}/src/notebook/*.cpp ${MOJIMORI_ROOT}/src/settings/*.cpp)
+  ${MOJIMORI_ROOT}/src/notebook/*.cpp ${MOJIMORI_ROOT}/src/shell/*.cpp)
 if(EMSCRIPTEN)
   file(GLOB MOJIMORI_CORE_TEXT_SOURCES CONFIGURE_DEPENDS ${MOJIMORI_ROOT}/src/platform/intl/*.cpp)
   # Where the desktop's notebook window may wrap a meaning (ICU's phrase breaking); the page

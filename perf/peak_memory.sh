@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Peak memory of the game at its title against the bare Qt reference window, on a private Xvfb.
+# Peak memory of the game at its title against the bare Qt reference window and the one with the
+# game's furniture (fonts, translations, menu bar), on a private Xvfb.
 #
 #   perf/peak_memory.sh [BUILD_DIR] [SECONDS] [RUNS]      (defaults: build-perf, 10, 3)
 #
@@ -24,9 +25,11 @@ maxrss() {  # KiB
 out=$(mktemp -d)
 for _ in $(seq 1 "$RUNS"); do
   maxrss ./perf/minimal_window >>"$out/minimal"
+  [[ -x ./perf/furnished_window ]] && maxrss ./perf/furnished_window >>"$out/furnished"
   maxrss ./mojimori >>"$out/game"
 done
 m=$(median <"$out/minimal"); g=$(median <"$out/game")
+[[ -s $out/furnished ]] && echo "furnished_window max RSS: $(median <"$out/furnished") KiB (median of $RUNS runs of $SECS s)"
 
 # The pictures the title loads: every picture file opened in the data folder.
 strace -f -qq -e trace=openat -o "$out/opens" timeout "$SECS" ./mojimori >/dev/null 2>&1 || true

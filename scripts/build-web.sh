@@ -52,6 +52,8 @@ emcmake cmake -S "$root" -B "$out/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out/wasm" --target mojimori_web --parallel "$jobs"
 
 # ---- the page ----
+# The page's types of the messages between it and the core, made from their declaration.
+node "$root/web/tools/wire-types.mjs"
 rm -rf "$out/ts"
 (cd "$root/web" && npm ci --no-audit --no-fund >/dev/null && npx --no-install tsc -p tsconfig.json --outDir "$out/ts")
 

@@ -11,9 +11,14 @@ packages=(
   libicu-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fontconfig qt6-translations-l10n
   xvfb xdotool x11-utils xauth desktop-file-utils appstream hyperfine time strace
+  # The first-frame probe (perf/) is built with the tests when Xlib's DAMAGE extension is there.
+  libxdamage-dev
   clang libclang-rt-14-dev
   emscripten nodejs
   ccache debhelper dpkg-dev fakeroot lintian
+  # The core tests check the idiom sets' readings against edict and the school kanji against
+  # KANJIDIC (scripts/school-kanji.sh).
+  edict kanjidic
   # The browser tests: Debian's own chromium, driven by playwright-core from npm.
   chromium
 )

@@ -29,8 +29,8 @@ fs::path UserDataFolder() {
 }
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
-                        const std::vector<fs::path>& moreDataFiles, std::u16string* notice) {
-  return mojimori::ChooseAppPaths(appDir, userFolder, CanWriteFolder, moreDataFiles, notice);
+                        std::u16string* notice) {
+  return mojimori::ChooseAppPaths(appDir, userFolder, CanWriteFolder, notice);
 }
 
 // Noto CJK JP first: it has a real bold face, and nearly every text of the window is bold.

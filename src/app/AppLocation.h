@@ -18,11 +18,10 @@ std::filesystem::path UserDataFolder();
 
 // The files sit beside the executable as installed. When its data folder cannot be written
 // (a system-wide install, a full disk), the saved game, the settings and the added-idiom file
-// move to userFolder, taking along what the program folder holds, moreDataFiles of the data
-// folder included (persist/AppFolders.h).
+// move to userFolder, taking along the stored files the program folder holds
+// (persist/AppFolders.h).
 AppPaths ChooseAppPaths(const std::filesystem::path& appDir,
                         const std::filesystem::path& userFolder,
-                        const std::vector<std::filesystem::path>& moreDataFiles = {},
                         std::u16string* notice = nullptr);
 
 // The installed fonts the designed Gothic and Mincho names map to, best first.

@@ -21,10 +21,6 @@
 #include "app/QtPlatform.h"
 #include "app/ReviewWindow.h"
 #include "model/Game.h"
-#include "notebook/Learning.h"
-#include "notebook/Notebook.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SoundSwitch.h"
 
 namespace mojimori {
 
@@ -40,8 +36,8 @@ int GameKeyCode(const QKeyEvent& event) {
   }
 }
 
-TForm1::TForm1(Game& game, QtPlatform& platform, QWidget* parent)
-    : QMainWindow(parent), game_(game), platform_(platform) {
+TForm1::TForm1(Session& session, QtPlatform& platform, QWidget* parent)
+    : QMainWindow(parent), session_(session), game_(session.game()), platform_(platform) {
   platform_.Attach(&game_, this);
   const MainForm& f = game_.state().form;
   setWindowTitle(ToQString(f.Caption));
@@ -120,43 +116,17 @@ void TForm1::SyncButton(QToolButton* widget, const Button& button) {
 }
 
 void TForm1::BuildMenus() {
-  const MainForm& f = game_.state().form;
-  // A plain function per item: calling through a pointer to member from inside a queued Qt
-  // functor trips AddressSanitizer's stack checks with GCC 12. Items beyond the designed
-  // menu act on the window's side features instead of the game.
-  using Handler = void (*)(Game&);
-  using SideHandler = void (*)(TForm1&);
-  struct Entry {
-    const MenuItem* item;
-    Handler handler;
-    SideHandler side = nullptr;
-  };
-  struct TopLevel {
-    const MenuItem* item;
-    std::vector<Entry> entries;
-  };
-  const std::vector<TopLevel> menus = {
-      {&f.G1, {{&f.T1, [](Game& g) { g.T1Click(); }}, {&f.T2, [](Game& g) { g.T2Click(); }},
-               {&f.Notebook1, nullptr, [](TForm1& w) { w.ShowNotebook(); }},
-               {&f.Review1, nullptr, [](TForm1& w) { w.ShowReview(); }},
-               {&f.N1, nullptr}, {&f.Exit1, [](Game& g) { g.Exit1Click(); }}}},
-      {&f.S1, {{&f.A1, [](Game& g) { g.A1Click(); }}, {&f.F1, [](Game& g) { g.F1Click(); }},
-               {&f.Sound1, nullptr, [](TForm1& w) { w.ToggleSound(); }},
-               {&f.AutoReview1, nullptr, [](TForm1& w) { w.ToggleAutoReview(); }},
-               {&f.Practice1, nullptr, [](TForm1& w) { w.TogglePractice(); }}}},
-      {&f.Help1, {{&f.Help2, [](Game& g) { g.Help2Click(); }}, {&f.N2, nullptr},
-                  {&f.About1, [](Game& g) { g.About1Click(); }}}},
-  };
+  built_ = session_.Menus();
   timeLimitGroup_ = new QActionGroup(this);
-  // The core sets the check marks; the group only gives them the look of radio items.
+  // The session sets the check marks; the group only gives them the look of radio items.
   timeLimitGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-  for (const TopLevel& top : menus) {
-    QMenu* menu = menuBar()->addMenu(ToQString(top.item->Caption));
-    menus_[top.item->Name] = menu;
-    actions_[top.item->Name] = menu->menuAction();
-    // Opening any top-level menu runs G1Click (it pauses time-limit play).
+  for (const MenuTop& top : built_) {
+    QMenu* menu = menuBar()->addMenu(ToQString(top.Caption));
+    menus_[top.Name] = menu;
+    actions_[top.Name] = menu->menuAction();
+    // Opening any top-level menu is an event of the game's (time-limit play pauses).
     connect(menu, &QMenu::aboutToShow, this, [this] {
-      game_.G1Click();
+      session_.MenuOpened();
       Refresh();
     });
     // Escape out of a menu opened from the keyboard leaves the menu bar holding the keys,
@@ -164,33 +134,73 @@ void TForm1::BuildMenus() {
     connect(menu, &QMenu::aboutToHide, this, [this] {
       QMetaObject::invokeMethod(this, &TForm1::LeaveMenuBar, Qt::QueuedConnection);
     });
-    for (const Entry& e : top.entries) {
-      if (e.item->Caption == u"-") {
-        menu->addSeparator();
+    for (const MenuEntry& e : top.Items) {
+      if (e.Kind == ItemKind::Separator) {
+        actions_[e.Name] = menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(ToQString(e.item->Caption));
-      actions_[e.item->Name] = action;
-      items_[action] = e.item;
-      if (e.item->RadioItem) {
+      QAction* action = menu->addAction(ToQString(e.Caption));
+      actions_[e.Name] = action;
+      if (e.Kind == ItemKind::Radio) {
         action->setCheckable(true);
         action->setActionGroup(timeLimitGroup_);
-      } else if (e.item->CheckItem) {
+      } else if (e.Kind == ItemKind::Check) {
         action->setCheckable(true);
       }
       // Shown beside the caption, and pressed from anywhere in the window.
-      if (!e.item->Shortcut.empty())
-        action->setShortcut(QKeySequence(QString::fromStdString(e.item->Shortcut)));
-      const Handler handler = e.handler;
-      const SideHandler side = e.side;
-      connect(action, &QAction::triggered, this, [this, handler, side] {
-        Refresh();  // undo the check mark Qt set on its own; the handler decides
-        if (handler) handler(game_);
-        if (side) side(*this);
-        Refresh();
-        if (game_.state().CloseRequested) close();
-      });
+      if (!e.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(e.Shortcut)));
+      const std::string name = e.Name;
+      connect(action, &QAction::triggered, this, [this, name] { Choose(name); });
     }
+  }
+}
+
+std::vector<MenuTop> TForm1::BuiltMenus() const {
+  // Read back from the widgets themselves, so that a comparison with the session's tree
+  // checks what the player sees.
+  std::vector<MenuTop> tree;
+  for (QAction* topAction : menuBar()->actions()) {
+    QMenu* menu = topAction->menu();
+    if (!menu) continue;
+    MenuTop top;
+    for (const auto& [name, m] : menus_)
+      if (m == menu) top.Name = name;
+    top.Caption = FromQString(topAction->text());
+    for (QAction* a : menu->actions()) {
+      MenuEntry e;
+      for (const auto& [name, action] : actions_)
+        if (action == a) e.Name = name;
+      if (a->isSeparator()) {
+        e.Kind = ItemKind::Separator;
+      } else {
+        e.Caption = FromQString(a->text());
+        e.Kind = a->actionGroup() ? ItemKind::Radio : a->isCheckable() ? ItemKind::Check
+                                                                        : ItemKind::Command;
+        e.Checked = a->isChecked();
+        e.Enabled = a->isEnabled();
+        e.Shortcut = a->shortcut().toString(QKeySequence::PortableText).toStdString();
+      }
+      top.Items.push_back(std::move(e));
+    }
+    tree.push_back(std::move(top));
+  }
+  return tree;
+}
+
+void TForm1::Choose(const std::string& name) {
+  Refresh();  // undo the check mark Qt set on its own; the session decides
+  // A close of the window while an item's question is open waits for its answer (終了 runs
+  // the close sequence itself).
+  const bool outer = inCloseQuery_;
+  inCloseQuery_ = true;
+  const FrontAction next = session_.Choose(name);
+  inCloseQuery_ = outer;
+  Refresh();
+  switch (next) {
+    case FrontAction::ShowNotebook: ShowNotebook(); break;
+    case FrontAction::ShowReview: PresentReview(true); break;
+    case FrontAction::Close: close(); break;  // the close sequence has run already
+    default: break;
   }
 }
 
@@ -204,43 +214,14 @@ QMenu* TForm1::Menu(const std::string& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
-void TForm1::AttachNotebook(Notebook* notebook) {
-  notebook_ = notebook;
-  // Attempts that ended before the window saw the notebook are not waited for.
-  reviewWatch_ = notebook_ ? std::make_unique<ReviewWatch>(*notebook_) : nullptr;
-  game_.SaveAlong.clear();
-  // A crash never leaves a saved game that counts an answer its notebook did not.
-  if (notebook_)
-    game_.SaveAlong.push_back({notebook_->File(), [notebook] { return notebook->TextToSave(); },
-                               [notebook] { notebook->Saved(); }});
-}
-
-void TForm1::AttachLearning(SettingSwitch* autoReview, SettingSwitch* practice) {
-  autoReview_ = autoReview;
-  practice_ = practice;
-  Refresh();
-}
-
-void TForm1::AttachSoundSwitch(SoundSwitch* sound) {
-  sound_ = sound;
-  if (sound_) game_.ShowSwitch(Game::SideSwitch::Sound, sound_->Restore());
-  Refresh();
-}
-
-void TForm1::ShowNotebook() { ShowNotebookAt({}, this); }
-
-void TForm1::ShowNotebookAt(const std::u16string& idiom, QWidget* over) {
-  if (!notebook_) return;
+void TForm1::ShowNotebook(QWidget* over) {
   // Opening the menu has already paused time-limit play and a demonstration; the window
   // leaves the game exactly as the menu left it.
   const QPixmap& background =
       platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
-  NotebookWindow window(*notebook_, GameIdioms(game_), &background, over ? over : this);
-  window.SetOrder(notebookOrder_);  // opens in the order the player chose last
-  if (!idiom.empty()) window.ShowIdiom(idiom);
+  NotebookWindow window(session_, &background, over ? over : this);
   window.exec();
-  notebookOrder_ = window.Order();
-  SaveNotebook();
+  session_.NotebookClosed();
   // Opened from the review: the keys go back to it, after the main window took them back
   // as it does when any box closes.
   if (over && over != this)
@@ -253,22 +234,22 @@ void TForm1::ShowNotebookAt(const std::u16string& idiom, QWidget* over) {
         Qt::QueuedConnection);
 }
 
-void TForm1::ShowReview() {
-  // Chosen with its key as much as from the menu: time-limit play pauses as a menu makes it.
-  game_.G1Click();
-  Refresh();
-  PresentReview(true);
-}
+void TForm1::ShowReview() { Choose("Review1"); }
 
 void TForm1::PresentReview(bool activate) {
-  if (closing_ || !notebook_ || !notebook_->LastReview()) return;
+  const std::optional<ReviewPage> page = session_.Review();
+  if (closing_ || !page) return;
   if (!review_) {
     const QPixmap& background =
         platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
     review_ = new ReviewWindow(&background, this);
-    review_->openNotebook = [this](const std::u16string& idiom) { ShowNotebookAt(idiom, review_); };
+    review_->chooseRow = [this](int row) { session_.ChooseReviewRow(row); };
+    review_->openNotebook = [this](const std::u16string& idiom) {
+      session_.OpenNotebook(idiom);
+      ShowNotebook(review_);
+    };
   }
-  review_->SetReview(*notebook_->LastReview(), GameIdioms(game_));
+  review_->SetReview(*page);
   const bool boardHadKeys = isActiveWindow();
   // Shown by itself, it must leave the keys to the board: Shift starts the next attempt.
   review_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
@@ -286,25 +267,7 @@ void TForm1::PresentReview(bool activate) {
 }
 
 void TForm1::ShowReviewIfDue() {
-  if (reviewWatch_ && autoReview_ && notebook_ && reviewWatch_->Due(*notebook_, *autoReview_))
-    PresentReview(false);
-}
-
-void TForm1::ToggleAutoReview() {
-  if (autoReview_) game_.ShowSwitch(Game::SideSwitch::AutoReview, autoReview_->Toggle());
-}
-
-void TForm1::TogglePractice() {
-  if (practice_) game_.ShowSwitch(Game::SideSwitch::Practice, practice_->Toggle());
-}
-
-void TForm1::SaveNotebook() {
-  if (notebook_ && !notebook_->Save())
-    platform_.ShowMessage(std::u16string(Notebook::kSaveFailed));
-}
-
-void TForm1::ToggleSound() {
-  if (sound_) game_.ShowSwitch(Game::SideSwitch::Sound, sound_->Toggle());
+  if (session_.ReviewDue()) PresentReview(false);
 }
 
 void TForm1::FitToScreen() {
@@ -345,14 +308,17 @@ void TForm1::Refresh() {
     progress_->setRange(bar.Min, bar.Max);
   if (progress_->value() != bar.Position) progress_->setValue(bar.Position);
   if (progress_->isVisibleTo(area_) != bar.Visible) progress_->setVisible(bar.Visible);
-  for (const auto& [action, item] : items_) {
-    if (action->isCheckable() && action->isChecked() != item->Checked)
-      action->setChecked(item->Checked);
-    if (action->isEnabled() != item->Enabled) action->setEnabled(item->Enabled);
-  }
+  for (const MenuTop& top : session_.Menus())
+    for (const MenuEntry& e : top.Items) {
+      auto it = actions_.find(e.Name);
+      if (it == actions_.end() || e.Kind == ItemKind::Separator) continue;
+      QAction* action = it->second;
+      if (action->isCheckable() && action->isChecked() != e.Checked) action->setChecked(e.Checked);
+      if (action->isEnabled() != e.Enabled) action->setEnabled(e.Enabled);
+    }
   // Every event ends here: an attempt that just ended may bring its review up by itself,
   // once this event is over (Refresh may run inside a box the core opened).
-  if (reviewWatch_ && autoReview_ && !reviewCheckQueued_) {
+  if (!reviewCheckQueued_) {
     reviewCheckQueued_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -437,16 +403,18 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  inCloseQuery_ = true;
-  const bool mayClose = game_.FormCloseQuery();  // may ask to save; ticks go on meanwhile
-  inCloseQuery_ = false;
-  if (!mayClose) {  // the save failed and the player stays to try again
-    Refresh();
-    event->ignore();
-    return;
+  // May ask to save (ticks go on meanwhile), and writes the notebook on the way out; 終了
+  // has run it already.
+  if (!session_.Closed()) {
+    inCloseQuery_ = true;
+    const Session::CloseAnswer answer = session_.CloseQuery();
+    inCloseQuery_ = false;
+    if (answer == Session::CloseAnswer::Stay) {  // the save failed and the player stays
+      Refresh();
+      event->ignore();
+      return;
+    }
   }
-  // The notebook keeps the attempt still open, so that a resumed game counts on.
-  SaveNotebook();
   closing_ = true;
   timer_.stop();
   if (QWidget* box = platform_.ProblemBox()) box->close();

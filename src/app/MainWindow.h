@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "notebook/NotebookView.h"
+#include "shell/Session.h"
 
 class QAction;
 class QActionGroup;
@@ -21,15 +21,9 @@ class QToolButton;
 namespace mojimori {
 
 class ControlCanvas;
-class Game;
-class Notebook;
-class ReviewWatch;
 class ReviewWindow;
-class SettingSwitch;
-class SoundSwitch;
 class QtPlatform;
 struct Button;
-struct MenuItem;
 
 // The game's key code of a key event (39 Right, 37 Left, 40 Down, 38 Up, 32 Space, 16 either
 // Shift), or 0 for a key the game does not use.
@@ -39,9 +33,9 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The window attaches itself to the platform as the owner of its dialogs. The game's
-  // FormCreate is the caller's to run, before the window is shown.
-  TForm1(Game& game, QtPlatform& platform, QWidget* parent = nullptr);
+  // The window attaches itself to the platform as the owner of its dialogs. The session's
+  // Start is the caller's to run, before the window is shown.
+  TForm1(Session& session, QtPlatform& platform, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Shows the core's current state; cheap when nothing changed. Safe to call at any time,
@@ -54,27 +48,20 @@ class TForm1 : public QMainWindow {
   QToolButton* DemoButton() const { return btnDemo_; }
   QProgressBar* LifeBar() const { return progress_; }
   QTimer& Ticker() { return timer_; }
-  // A menu or menu item by the name the core gives it ("G1", "T1", "About1", ...).
+  // A menu or menu item by the name the session gives it ("G1", "T1", "Sound1", ...).
   QAction* Action(const std::string& name) const;
   QMenu* Menu(const std::string& name) const;
+  // The menu bar as the window built it, for comparing with the session's tree.
+  std::vector<MenuTop> BuiltMenus() const;
 
-  // The features beside the game: the idiom notebook (熟語帳) and the sound switch (効果音).
-  // Without them their menu items do nothing.
-  // The notebook is saved with the game, in the same commit.
-  void AttachNotebook(Notebook* notebook);
-  void AttachSoundSwitch(SoundSwitch* sound);
-  // The learning switches (振り返りを自動で表示, 苦手を練習), restored by the caller. The review
-  // shows itself at the end of an attempt only with a notebook and autoReview attached.
-  void AttachLearning(SettingSwitch* autoReview, SettingSwitch* practice);
-  // The menu items' actions: the notebook window, modal; the sound switch flipped.
-  void ShowNotebook();
-  void ToggleSound();
-  void ToggleAutoReview();
-  void TogglePractice();
+  // The menu item `name` chosen (from its menu or its key): the session runs it, the window
+  // does what is left (a window to show, the close).
+  void Choose(const std::string& name);
+  // The 熟語帳 window, modal, on the session's notebook state, over `over` (the review window
+  // when opened from it).
+  void ShowNotebook(QWidget* over = nullptr);
   // 振り返り: the review of the last ended attempt, in a window of its own that takes the keys.
   void ShowReview();
-  // The 熟語帳 opened at one idiom, over `over` (the review window).
-  void ShowNotebookAt(const std::u16string& idiom, QWidget* over);
   // The review window once it has been shown (nullptr before).
   ReviewWindow* Review() const { return review_; }
 
@@ -96,20 +83,14 @@ class TForm1 : public QMainWindow {
   void LeaveMenuBar();
   // Makes the window active again with the game area holding the keyboard.
   void TakeKeyboardBack();
-  // Writes the notebook; a failure is told in a message box the player must answer.
-  void SaveNotebook();
   // The review window filled with the last review; `activate`: it takes the keys.
   void PresentReview(bool activate);
   // The review that shows itself at the end of an attempt, when the core says it is due.
   void ShowReviewIfDue();
 
+  Session& session_;
   Game& game_;
   QtPlatform& platform_;
-  Notebook* notebook_ = nullptr;
-  SoundSwitch* sound_ = nullptr;
-  SettingSwitch* autoReview_ = nullptr;
-  SettingSwitch* practice_ = nullptr;
-  std::unique_ptr<ReviewWatch> reviewWatch_;
   ReviewWindow* review_ = nullptr;  // a child of the window, made on first use
   bool reviewCheckQueued_ = false;
   QScrollArea* scroller_ = nullptr;
@@ -120,9 +101,8 @@ class TForm1 : public QMainWindow {
   QActionGroup* timeLimitGroup_ = nullptr;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
-  std::map<QAction*, const MenuItem*> items_;
+  std::vector<MenuTop> built_;  // the tree the menu bar was built from
   QTimer timer_;
-  NotebookOrder notebookOrder_ = NotebookOrder::Table;
   bool menuEscaped_ = false;  // a menu of the bar was just closed with Escape
   bool closing_ = false;
   bool inCloseQuery_ = false;

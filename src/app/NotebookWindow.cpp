@@ -20,17 +20,6 @@
 namespace mojimori {
 namespace {
 
-struct ViewChoice {
-  NotebookFilter filter;
-  const char16_t* caption;
-};
-constexpr ViewChoice kViews[] = {
-    {NotebookFilter::All, u"すべて"},
-    {NotebookFilter::Met, u"出会った"},
-    {NotebookFilter::Weak, u"苦手"},
-    {NotebookFilter::NotYet, u"まだ"},
-};
-
 QTableWidgetItem* Number(int n, const QColor& colour) {
   QTableWidgetItem* item = Cell(QString::number(n), Qt::AlignRight | Qt::AlignVCenter);
   if (n > 0) item->setForeground(colour);
@@ -41,10 +30,9 @@ enum Column { kJukugo, kYomi, kImi, kCorrect, kWrong, kNotReached, kLastMet, kCo
 
 }  // namespace
 
-NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry> idioms,
-                               const QPixmap* background, QWidget* parent)
-    : QDialog(parent), notebook_(notebook), idioms_(std::move(idioms)), background_(background) {
-  setWindowTitle(Q(u"熟語帳"));
+NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWidget* parent)
+    : QDialog(parent), session_(session), background_(background) {
+  setWindowTitle(Q(kNotebookTitle));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
   resize(760, 520);
@@ -53,7 +41,7 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
 
-  auto* title = new QLabel(Q(u"熟語帳"), this);
+  auto* title = new QLabel(Q(kNotebookTitle), this);
   title->setTextFormat(Qt::PlainText);
   title->setFont(GameFont(kMincho, 27, true));
   title->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
@@ -62,44 +50,47 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   auto* controls = new QHBoxLayout;
   views_ = new QButtonGroup(this);
   views_->setExclusive(true);
-  int number = 0;
-  for (const ViewChoice& v : kViews) {
+  for (const NotebookViewChoice& v : kNotebookViews) {
     auto* b = new QToolButton(this);
-    b->setText(Q(v.caption));
+    b->setText(Q(v.Caption));
     // Alt+1 to Alt+4 pick a view from the keyboard.
-    b->setShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + number++)));
-    b->setToolTip(QStringLiteral("Alt+%1").arg(number));
+    const QString key = QString::fromLatin1(v.Shortcut.data(), static_cast<qsizetype>(v.Shortcut.size()));
+    b->setShortcut(QKeySequence(key, QKeySequence::PortableText));
+    b->setToolTip(key);
     b->setCheckable(true);
     b->setFont(GameFont(kGothic, 14, true));
     b->setStyleSheet(QStringLiteral(
         "QToolButton { color: #008080; background: rgba(255,255,255,170); border: 1px solid "
         "#008080; border-radius: 4px; padding: 3px 10px; }"
         "QToolButton:checked { color: white; background: #008080; }"));
-    views_->addButton(b, static_cast<int>(v.filter));
+    views_->addButton(b, static_cast<int>(v.Filter));
     controls->addWidget(b);
   }
-  views_->button(static_cast<int>(NotebookFilter::All))->setChecked(true);
   connect(views_, &QButtonGroup::idClicked, this,
           [this](int id) { SetFilter(static_cast<NotebookFilter>(id)); });
   controls->addSpacing(12);
 
   search_ = new QLineEdit(this);
-  search_->setPlaceholderText(Q(u"漢字または読みでさがす"));
+  search_->setPlaceholderText(Q(kNotebookSearchHint));
   search_->setClearButtonEnabled(true);
   search_->setMinimumWidth(200);
-  connect(search_, &QLineEdit::textChanged, this, [this] { Fill(); });
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (filling_) return;
+    session_.SetNotebookSearch(FromQString(text));
+    Fill();
+  });
   controls->addWidget(search_, 1);
 
-  auto* orderLabel = new QLabel(Q(u"並べ方(&O):"), this);
+  auto* orderLabel = new QLabel(Q(kNotebookOrderLabel), this);
   orderLabel->setTextFormat(Qt::PlainText);
   orderBox_ = new QComboBox(this);
   orderBox_->setFocusPolicy(Qt::StrongFocus);
   orderLabel->setBuddy(orderBox_);  // Alt+O, then the arrows choose
-  orderBox_->addItem(Q(u"表の順"), static_cast<int>(NotebookOrder::Table));
-  orderBox_->addItem(Q(u"あいうえお順"), static_cast<int>(NotebookOrder::Reading));
-  orderBox_->addItem(Q(u"最後に出会った順"), static_cast<int>(NotebookOrder::LastMet));
+  for (const NotebookOrderChoice& o : kNotebookOrders)
+    orderBox_->addItem(Q(o.Caption), static_cast<int>(o.Order));
   connect(orderBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    order_ = static_cast<NotebookOrder>(orderBox_->itemData(index).toInt());
+    if (filling_) return;
+    session_.SetNotebookOrder(static_cast<NotebookOrder>(orderBox_->itemData(index).toInt()));
     Fill();
   });
   controls->addWidget(orderLabel);
@@ -107,8 +98,9 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   layout->addLayout(controls);
 
   table_ = new QTableWidget(0, kColumns, this);
-  table_->setHorizontalHeaderLabels({Q(u"熟語"), Q(u"読み"), Q(u"意味"), Q(u"正解"),
-                                     Q(u"不正解"), Q(u"未回答"), Q(u"最後に出会った日")});
+  QStringList headers;
+  for (std::u16string_view column : kNotebookColumns) headers << Q(column);
+  table_->setHorizontalHeaderLabels(headers);
   table_->verticalHeader()->setVisible(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,9 +117,14 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
   header->setSectionResizeMode(kImi, QHeaderView::Stretch);
   table_->setItemDelegateForColumn(kImi, new RubyDelegate(table_));
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (filling_ || row < 0) return;
+    if (QTableWidgetItem* item = table_->item(row, kJukugo))
+      session_.ChooseNotebookRow(FromQString(item->text()));
+  });
   layout->addWidget(table_, 1);
   // Over the empty table, so that a search that finds nothing says so.
-  nothingFound_ = new QLabel(Q(u"見つかりません"), table_->viewport());
+  nothingFound_ = new QLabel(Q(kNothingFound), table_->viewport());
   nothingFound_->setTextFormat(Qt::PlainText);
   nothingFound_->setFont(GameFont(kGothic, 16, true));
   nothingFound_->setStyleSheet(QStringLiteral("color: #000080; background: transparent;"));
@@ -150,8 +147,7 @@ NotebookWindow::NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry>
 }
 
 void NotebookWindow::SetFilter(NotebookFilter filter) {
-  filter_ = filter;
-  if (QAbstractButton* b = views_->button(static_cast<int>(filter))) b->setChecked(true);
+  session_.SetNotebookFilter(filter);
   Fill();
 }
 
@@ -161,30 +157,21 @@ void NotebookWindow::SetOrder(NotebookOrder order) {
   orderBox_->setCurrentIndex(orderBox_->findData(static_cast<int>(order)));
 }
 
-void NotebookWindow::ShowIdiom(const std::u16string& idiom) {
-  SetFilter(NotebookFilter::All);
-  SetSearch(QString());
-  const QString text = ToQString(idiom);
-  for (int row = 0; row < table_->rowCount(); ++row) {
-    if (table_->item(row, kJukugo)->text() != text) continue;
-    table_->setCurrentCell(row, kJukugo);
-    table_->scrollToItem(table_->item(row, kJukugo), QAbstractItemView::PositionAtCenter);
-    table_->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  SetSearch(text);
-}
-
 void NotebookWindow::Fill() {
-  const std::vector<NotebookRow> rows =
-      NotebookRows(notebook_, idioms_, filter_, FromQString(search_->text()), order_);
+  const NotebookState& state = session_.NotebookChoices();
+  const NotebookPage page = session_.NotebookNow();
+  filling_ = true;
+  if (QAbstractButton* b = views_->button(static_cast<int>(state.Filter))) b->setChecked(true);
+  if (FromQString(search_->text()) != state.Search) search_->setText(ToQString(state.Search));
+  const int orderIndex = orderBox_->findData(static_cast<int>(state.Order));
+  if (orderBox_->currentIndex() != orderIndex) orderBox_->setCurrentIndex(orderIndex);
   table_->setUpdatesEnabled(false);
   table_->clearContents();
-  table_->setRowCount(static_cast<int>(rows.size()));
+  table_->setRowCount(static_cast<int>(page.Rows.size()));
   const QFont idiomFont = GameFont(kMincho, 20, true);
   const QColor teal = ToQColor(clTeal), green = ToQColor(clGreen), red = ToQColor(clRed);
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const NotebookRow& row = rows[static_cast<std::size_t>(i)];
+  for (int i = 0; i < static_cast<int>(page.Rows.size()); ++i) {
+    const NotebookRow& row = page.Rows[static_cast<std::size_t>(i)];
     QTableWidgetItem* idiom = Cell(ToQString(row.Entry.Jukugo));
     idiom->setFont(idiomFont);
     if (IsWeak(row.Record)) idiom->setForeground(red);
@@ -199,11 +186,12 @@ void NotebookWindow::Fill() {
     table_->setItem(i, kLastMet, Cell(ToQString(ShownDate(row.Record.LastMet)),
                                       Qt::AlignCenter));
   }
+  if (page.ChosenRow >= 0) table_->setCurrentCell(page.ChosenRow, kJukugo);
   table_->setUpdatesEnabled(true);
-  nothingFound_->setVisible(rows.empty());
+  filling_ = false;
+  nothingFound_->setVisible(page.NothingFound);
   nothingFound_->setGeometry(table_->viewport()->rect());
-  summary_->setText(
-      QString::fromUtf16(u"%1語のうち %2語を表示").arg(idioms_.size()).arg(rows.size()));
+  summary_->setText(ToQString(page.Summary));
 }
 
 void NotebookWindow::resizeEvent(QResizeEvent* event) {
@@ -216,6 +204,12 @@ void NotebookWindow::showEvent(QShowEvent* event) {
   // Rows get their heights once the window has its size: only now can a row be centred.
   if (QTableWidgetItem* current = table_->currentItem())
     table_->scrollToItem(current, QAbstractItemView::PositionAtCenter);
+  // Opened at an idiom (from the review) its row takes the keys; else the search box, so that
+  // a player can type at once.
+  if (session_.NotebookChoices().FocusChosen && table_->currentItem())
+    table_->setFocus(Qt::OtherFocusReason);
+  else
+    search_->setFocus(Qt::OtherFocusReason);
 }
 
 void NotebookWindow::paintEvent(QPaintEvent* event) {

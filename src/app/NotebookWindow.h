@@ -1,10 +1,11 @@
 #pragma once
-// The 熟語帳 window: draws the notebook's rows (notebook/NotebookView) in the game's look.
-// It counts nothing itself; choosing a view, a search or an order only asks for other rows.
+// The 熟語帳 window: draws the session's notebook page in the game's look. It keeps nothing
+// itself: a view, a search, an order or a row chosen goes to the session, which keeps them
+// while the game runs, and the window draws the page the session gives back.
 #include <QDialog>
 #include <vector>
 
-#include "notebook/NotebookView.h"
+#include "shell/Session.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -20,16 +21,11 @@ class NotebookWindow : public QDialog {
 
  public:
   // background: the game's background picture, drawn behind everything (may be null).
-  NotebookWindow(const Notebook& notebook, std::vector<IdiomEntry> idioms,
-                 const QPixmap* background, QWidget* parent = nullptr);
+  NotebookWindow(Session& session, const QPixmap* background, QWidget* parent = nullptr);
 
   void SetFilter(NotebookFilter filter);
   void SetSearch(const QString& text);
   void SetOrder(NotebookOrder order);
-  // Every idiom in the chosen order, with `idiom` the current row, in view and holding the
-  // keys; when the tables no longer list it, a search for it (which says 見つかりません).
-  void ShowIdiom(const std::u16string& idiom);
-  NotebookOrder Order() const { return order_; }
 
   QTableWidget* Table() const { return table_; }
   QLabel* Summary() const { return summary_; }
@@ -47,11 +43,9 @@ class NotebookWindow : public QDialog {
  private:
   void Fill();
 
-  const Notebook& notebook_;
-  std::vector<IdiomEntry> idioms_;
+  Session& session_;
   const QPixmap* background_;
-  NotebookFilter filter_ = NotebookFilter::All;
-  NotebookOrder order_ = NotebookOrder::Table;
+  bool filling_ = false;  // the table's own changes while it is filled are no choice
   QButtonGroup* views_ = nullptr;
   QLineEdit* search_ = nullptr;
   QComboBox* orderBox_ = nullptr;

@@ -14,6 +14,10 @@ namespace mojimori {
 // "name@2x.ext" beside it is preferred and marked as drawn at half its pixel size.
 QImage ReadPictureFile(const QString& file, qreal devicePixelRatio);
 
+// The pixels of an uncompressed 24-bit bottom-up BMP file, as Qt's own reader gives them,
+// read quickly; a null image for any other file (which ReadPictureFile leaves to Qt).
+QImage ReadPlainBmp(const QString& file);
+
 // The same picture with every pixel of the bottom-left pixel's colour made see-through,
 // as transparent images are drawn. A picture passed in by move is changed in place.
 QImage WithBottomLeftTransparent(QImage picture);

@@ -81,6 +81,10 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
   for (Column c : {kIdiom, kMeaning, kResult}) table_->setItemDelegateForColumn(c, ruby);
   table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenRow(row); });
+  // The chosen row is the session's, kept while the game runs.
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+    if (row >= 0 && chooseRow) chooseRow(row);
+  });
   layout->addWidget(table_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -99,9 +103,9 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
   layout->addLayout(bottom);
 }
 
-void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {
-  rows_ = ReviewRows(review, idioms);
-  heading_->setText(ToQString(ReviewHeading(review, rows_)));
+void ReviewWindow::SetReview(const ReviewPage& page) {
+  rows_ = page.Rows;
+  heading_->setText(ToQString(page.Heading));
 
   table_->clearContents();
   table_->setRowCount(static_cast<int>(rows_.size()));
@@ -128,7 +132,8 @@ void ReviewWindow::SetReview(const RoundReview& review, const std::vector<IdiomE
     result->setForeground(colour);
     table_->setItem(i, kResult, result);
   }
-  if (!rows_.empty()) table_->setCurrentCell(0, kIdiom);
+  if (page.ChosenRow >= 0 && page.ChosenRow < static_cast<int>(rows_.size()))
+    table_->setCurrentCell(page.ChosenRow, kIdiom);
   table_->scrollToTop();
   toNotebook_->setEnabled(!rows_.empty());
 }

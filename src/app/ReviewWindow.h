@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "notebook/NotebookView.h"
+#include "shell/Session.h"
 
 class QLabel;
 class QPixmap;
@@ -23,8 +23,10 @@ class ReviewWindow : public QDialog {
   // background: the game's background picture, drawn behind everything (may be null).
   explicit ReviewWindow(const QPixmap* background, QWidget* parent = nullptr);
 
-  // Fills the window with a review; the first row becomes the current one.
-  void SetReview(const RoundReview& review, const std::vector<IdiomEntry>& idioms);
+  // Fills the window with the session's review, its chosen row the current one.
+  void SetReview(const ReviewPage& page);
+  // Told the row the player moved to.
+  std::function<void(int row)> chooseRow;
   // Called with a row's idiom when the player asks to see it in the 熟語帳 (a double click on
   // the row, or 熟語帳で見る for the current row).
   std::function<void(const std::u16string&)> openNotebook;

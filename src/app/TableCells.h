@@ -4,12 +4,16 @@
 #include <QString>
 #include <QTableWidgetItem>
 #include <string>
+#include <string_view>
 
 #include "notebook/NotebookView.h"
 
 namespace mojimori {
 
 inline QString Q(const char16_t* text) { return QString::fromUtf16(text); }
+inline QString Q(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // One of the game's fonts, by its designed name, at a pixel size.
 QFont GameFont(const std::u16string& name, int pixels, bool bold);

@@ -10,11 +10,8 @@
 #include "app/MainWindow.h"
 #include "app/QtPlatform.h"
 #include "app/Toolkit.h"
-#include "model/Game.h"
 #include "model/FileNames.h"
-#include "notebook/Learning.h"
-#include "notebook/Notebook.h"
-#include "settings/SoundSwitch.h"
+#include "shell/Session.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -36,48 +33,26 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path appDir(QCoreApplication::applicationDirPath().toStdU16String());
-  // The notebook's file moves along with the saved game it belongs beside.
   std::u16string folderNotice;  // told once the window is up
   const mojimori::AppPaths paths = mojimori::ChooseAppPaths(
-      appDir, mojimori::UserDataFolder(), {std::filesystem::path(mojimori::Notebook::kFileName)},
-      &folderNotice);
-  // Held until the program ends. Another copy playing on the same folder keeps it: this one
-  // says so and leaves without touching a file.
+      appDir, mojimori::UserDataFolder(), &folderNotice);
+  // Held until the program ends. Another copy playing on the same folder keeps it, and a
+  // folder that cannot be locked at all could not keep one off: either way this copy says why
+  // and leaves without touching a file.
   const mojimori::FolderLock lock(paths.DataDir);
-  if (lock.OtherCopyRunning()) {
+  if (!lock.Held()) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("モジモリ"),
-                    QStringLiteral("モジモリはすでに起動しています。\n"
-                                   "同じ保存データで2つのモジモリを同時に遊ぶことはできません。"),
-                    QMessageBox::Ok);
+                    QString::fromStdU16String(lock.Refusal()), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return 0;
   }
   mojimori::QtPlatform platform;
-  // The game plays its sounds through the sound switch, which passes the rest on.
-  mojimori::SoundSwitch sound(platform, paths.DataDir / mojimori::kSettingsFileName);
-  mojimori::Game game(sound, paths);
-  mojimori::TForm1 window(game, platform);
-  game.FormCreate();
-  // The notebook watches the game from beside it.
-  mojimori::Notebook notebook(paths.DataDir / mojimori::Notebook::kFileName,
-                              mojimori::LocalDate,
-                              [&platform](const std::u16string& text) {
-                                platform.ReportProblem(text);
-                              });
-  notebook.Load();
-  // The learning switches of the 設定 menu; the notebook hears the game and, with 苦手を練習
-  // on, gives each deal its weak idioms.
-  mojimori::SettingSwitch autoReview(mojimori::SettingSwitch::kAutoReview,
-                                     paths.DataDir / mojimori::kSettingsFileName, platform);
-  mojimori::SettingSwitch practice(mojimori::SettingSwitch::kPractice,
-                                   paths.DataDir / mojimori::kSettingsFileName, platform);
-  game.ShowSwitch(mojimori::Game::SideSwitch::AutoReview, autoReview.Restore());
-  game.ShowSwitch(mojimori::Game::SideSwitch::Practice, practice.Restore());
-  mojimori::ConnectNotebook(game, notebook, practice);
-  window.AttachNotebook(&notebook);
-  window.AttachSoundSwitch(&sound);
-  window.AttachLearning(&autoReview, &practice);
+  // The shell owns the game, the notebook and the switches; its start-up runs before the
+  // window is shown.
+  mojimori::Session session(platform, paths, mojimori::Host::Desktop);
+  mojimori::TForm1 window(session, platform);
+  session.Start();
   window.Refresh();
   window.show();
   if (!folderNotice.empty()) platform.ReportProblem(folderNotice);

@@ -30,7 +30,8 @@ std::u16string MojiOf(const std::u16string& idiom, int pos) {
 void Game::RefreshPool(int n) {
   // A resumed game may have appended added idioms; their used flags start out false.
   TuikaUsed.resize(static_cast<std::size_t>(TuikaCount), false);
-  const int undealt = TuikaCount + kBuiltIn - JukugoUsedCount - TuikaUsedCount;
+  const int builtInUndealt = DealsBuiltIn() ? kBuiltIn - JukugoUsedCount : 0;
+  const int undealt = builtInUndealt + TuikaCount - TuikaUsedCount;
   if (undealt >= n) return;
   JukugoUsed.fill(false);
   JukugoUsedCount = 0;
@@ -39,9 +40,10 @@ void Game::RefreshPool(int n) {
 }
 
 // Step 2: one draw over built-in and added idioms alike, redrawn until an undealt one comes.
+// A set in the table's place draws over the added idioms alone.
 void Game::DealMondai(int slot) {
   for (;;) {
-    const int r = Random(TuikaCount + kBuiltIn);
+    const int r = DealsBuiltIn() ? Random(TuikaCount + kBuiltIn) : kBuiltIn + Random(TuikaCount);
     if (r < kBuiltIn) {
       if (JukugoUsed[r]) continue;
       JukugoUsed[r] = true;
@@ -67,6 +69,7 @@ int Game::DealRequested(int n) {
   for (const int r : DealFirst()) {
     if (slot == n) break;
     if (!IsIdiomIndex(r) || CharacterCount(IdiomText(r), 5) != 4) continue;
+    if (r < kBuiltIn && !DealsBuiltIn()) continue;  // a built-in idiom outside the set
     bool again = false;
     for (int s = 0; s < slot; ++s) again = again || Mondai[s] == IdiomText(r);
     if (again) continue;

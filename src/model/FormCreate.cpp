@@ -2,6 +2,7 @@
 
 #include "model/Game.h"
 #include "model/JukugoTable.h"
+#include "persist/RecordCodec.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 
@@ -47,10 +48,12 @@ void Game::FormCreate() {
   MainForm& f = form;
   // Before any file of the game is read: a save cut off by a crash is undone, so that the
   // last finished one stands whole, and what killed writes left behind is removed.
-  if (!RecoverFolder(paths_.DataDir).ok)
+  const Recovery recovery = RecoverFolder(paths_.DataDir);
+  if (!recovery.ok)
     platform().ReportProblem(u"前回中断された保存を元に戻せませんでした。フォルダー「" +
                              FromUtf8(paths_.DataDir.string()) +
                              u"」に書き込めるようにしてから、もう一度起動してください。");
+  if (recovery.journalIsFolder) SetAsideFolderAtJournal();
   if (paths_.TextDir != paths_.DataDir) RecoverFolder(paths_.TextDir);
   // 1. AppDir is given by the paths the front end chose.
   // The pictures stored with the window; a leaf takes its picture's size.
@@ -182,13 +185,17 @@ void Game::FormCreate() {
   // 19. Per-stage tables.
   TimeLimit = {0, 2400, 2100, 1800, 1500, 1200};
   for (int s = 1; s <= 5; ++s) LifeMax[s] = 6 - s;
-  // 20. The player's added idioms.
-  SetAsideUnreadableSettings();  // before anything reads it
+  // 20. The player's added idioms. Settei2.ini is read once for all of start-up, and set
+  // aside first when it cannot be used.
+  settingsAtStart_ = IniFile(SettingsFile(paths_.DataDir));
+  if (SetAsideUnreadableSettings(settingsAtStart_)) settingsAtStart_ = IniFile();
   LoadTuikaFile();
   // 21. The saved font choice.
-  RestoreFont();
+  RestoreFont(settingsAtStart_);
   // 22. High score from the record.
   ReadHighScore();
+  // The set of idioms dealt: the saved game's, read with the record, else the player's choice.
+  RestoreIdiomSet(settingsAtStart_);
   // 23. The built-in idioms.
   FillJukugoTable();
   // 24. One generator for the whole run, seeded from the clock.

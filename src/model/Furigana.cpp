@@ -1,13 +1,15 @@
 #include "model/Furigana.h"
 
+#include "model/Game.h"
 #include "model/JukugoTable.h"
 
 namespace mojimori {
 namespace {
 
 // One line per row. Every kanji of a meaning that is not among the school kanji has its
-// reading here; so do a few words of school kanji read in a way school does not teach
-// (頭角, 仲人, 己 as おのれ, 敵 as かたき). Rewording a meaning means reviewing its line.
+// reading here; so do the words of school kanji read in a way taught only after primary
+// school (仲人, 己 as おのれ, 敵 as かたき, 訪れる, 善し悪し). Rewording a meaning means
+// reviewing its line.
 constexpr Furigana kFurigana[] = {
     {3, u"咲", u"さ"},
     {4, u"飾", u"かざ"},
@@ -22,21 +24,20 @@ constexpr Furigana kFurigana[] = {
     {16, u"冷酷", u"れいこく"},
     {17, u"慌", u"あわ"},
     {18, u"伴", u"ともな"},
-    {19, u"叫", u"さけ"},
-    {22, u"踏", u"ふ"}, {22, u"山奥", u"やまおく"},
-    {24, u"霧", u"きり"},
+    {22, u"山奥", u"やまおく"},
     {25, u"辞儀", u"じぎ"}, {25, u"頼", u"たの"}, {25, u"込", u"こ"},
+    {26, u"愛想", u"あいそ"},
+    {27, u"閉", u"と"},
     {30, u"跡形", u"あとかた"},
     {31, u"離", u"はな"},
     {32, u"互", u"たが"},
-    {37, u"頭角", u"とうかく"},
     {38, u"到底", u"とうてい"},
     {39, u"誘惑", u"ゆうわく"},
     {40, u"互", u"たが"},
     {41, u"込", u"こ"},
-    {42, u"互", u"たが"}, {42, u"励", u"はげ"},
-    {44, u"踏", u"ふ"},
-    {45, u"靴", u"くつ"},
+    {42, u"互", u"たが"}, {42, u"励", u"はげ"}, {42, u"競", u"きそ"},
+    {43, u"訪", u"おとず"},
+    {44, u"到達", u"とうたつ"},
     {46, u"己", u"おのれ"},
     {47, u"肝心", u"かんじん"},
     {49, u"怪", u"あや"},
@@ -47,8 +48,8 @@ constexpr Furigana kFurigana[] = {
     {69, u"衰", u"おとろ"},
     {71, u"詰", u"つ"}, {71, u"逃", u"のが"},
     {72, u"貫", u"つらぬ"},
-    {73, u"騒", u"さわ"},
     {76, u"繰", u"く"},
+    {77, u"極", u"きわ"},
     {78, u"事柄", u"ことがら"}, {78, u"互", u"たが"}, {78, u"矛盾", u"むじゅん"},
     {81, u"泊", u"と"},
     {86, u"途中", u"とちゅう"},
@@ -64,6 +65,7 @@ constexpr Furigana kFurigana[] = {
     {109, u"生涯", u"しょうがい"},
     {111, u"遂", u"と"},
     {112, u"捕", u"と"},
+    {114, u"善", u"よ"}, {114, u"悪", u"あ"},
     {115, u"状況", u"じょうきょう"},
     {117, u"生涯", u"しょうがい"},
     {118, u"獲物", u"えもの"},
@@ -71,16 +73,16 @@ constexpr Furigana kFurigana[] = {
     {122, u"連絡", u"れんらく"}, {122, u"途絶", u"とだ"},
     {123, u"刃物", u"はもの"},
     {124, u"添", u"そ"}, {124, u"眠", u"ねむ"}, {124, u"契", u"ちぎ"},
-    {125, u"敵", u"かたき"}, {125, u"耐", u"た"},
+    {125, u"敵", u"かたき"}, {125, u"討", u"う"}, {125, u"耐", u"た"},
     {126, u"励", u"はげ"},
     {128, u"境遇", u"きょうぐう"}, {128, u"悩", u"なや"},
     {129, u"瀬戸際", u"せとぎわ"},
     {132, u"互", u"たが"}, {132, u"尽", u"つ"}, {132, u"渡", u"わた"},
     {133, u"跳", u"は"},
     {135, u"知恵", u"ちえ"},
-    {138, u"恥", u"は"},
     {140, u"懸命", u"けんめい"},
     {141, u"虎", u"とら"}, {141, u"獲物", u"えもの"},
+    {143, u"経", u"へ"},
     {145, u"込", u"こ"},
     {146, u"恵", u"めぐ"},
     {148, u"己", u"おのれ"},
@@ -118,6 +120,15 @@ std::vector<RubySpan> MeaningFurigana(std::u16string_view jukugo, std::u16string
     const BuiltInIdiom& row = kBuiltInIdioms[static_cast<std::size_t>(i)];
     if (row.Jukugo == jukugo && row.Imi == meaning) return PlaceFurigana(i, meaning);
   }
+  return {};
+}
+
+std::vector<RubySpan> HintFurigana(const GameState& state) {
+  if (!state.ImiShown || state.ImiText.empty() || state.CurJukugo < 0) return {};
+  const auto k = static_cast<std::size_t>(state.CurJukugo);
+  if (k < state.Jukugo.size()) return MeaningFurigana(state.Jukugo[k], state.ImiText);
+  if (k - state.Jukugo.size() < state.TuikaJukugo.size())
+    return MeaningFurigana(state.TuikaJukugo[k - state.Jukugo.size()], state.ImiText);
   return {};
 }
 

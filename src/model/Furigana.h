@@ -35,4 +35,10 @@ std::vector<RubySpan> PlaceFurigana(int row, std::u16string_view meaning);
 // idiom and this very meaning; none for an added idiom's own text.
 std::vector<RubySpan> MeaningFurigana(std::u16string_view jukugo, std::u16string_view meaning);
 
+struct GameState;
+// The readings over the hint on the board (LblImi), from the same source as the 熟語帳's:
+// MeaningFurigana of the idiom whose meaning is on show, placed on the text shown. None while
+// no hint is shown, and none for a hint a resumed game brought back without its idiom.
+std::vector<RubySpan> HintFurigana(const GameState& state);
+
 }  // namespace mojimori

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "model/FileNames.h"
+#include "model/IdiomSets.h"
 #include "model/MainForm.h"
 #include "model/PlayEvents.h"
+#include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 
@@ -50,6 +52,13 @@ inline constexpr int kRecordSize = 688;
 // The points a perfect stage (six correct, no life lost) adds. No other stage can win as many:
 // six answers and the longest clock give 600 + 240.
 inline constexpr int kPerfectBonus = 1000;
+// The most points one stage can add to the score it was entered with: six correct answers,
+// the perfect bonus and the time bonus of the longest clock (240 s).
+inline constexpr int kMostStageGain = 6 * 100 + kPerfectBonus + 2400 / 10;
+// The highest score or high score the game keeps. A saved game is taken only with room left
+// for what its remaining stages can add (see CheckRecordGame); as every score starts again
+// from 0 with a new game, play never passes this, and no sum of points can overflow.
+inline constexpr int kMaxScore = 99'999'999;
 inline constexpr int kVkShift = 16;
 inline constexpr int kVkSpace = 32;
 inline constexpr int kVkLeft = 37;
@@ -161,6 +170,12 @@ struct GameState {
   std::vector<std::u16string> TuikaJukugo, TuikaImi, TuikaYomi;
   std::vector<bool> TuikaUsed;
   int TuikaUsedCount = 0;
+  // The set of idioms dealt (設定 → 問題集). 標準 deals the built-in table and the added idioms;
+  // another set's idioms follow the player's own among the added ones and take the table's
+  // place, which is then never dealt (its rows and used flags stay as they are).
+  IdiomSetId SetInUse = IdiomSetId::Standard;
+  IdiomSetId ChosenSet = IdiomSetId::Standard;  // the player's choice: the next new game's set
+  int OwnTuikaCount = 0;  // added idioms from the player's file, before any set's
 
   // ---- the round ----
   std::array<std::u16string, 6> Mondai;  // the round's six idioms, in the order dealt
@@ -264,6 +279,9 @@ class Game : private GameState {
 
   // Settei2.ini could not be read at start-up and was moved aside.
   bool SettingsSetAside() const { return settingsSetAside_; }
+  // Settei2.ini as FormCreate read it, once (empty when it was set aside): the shell beside
+  // the game reads its own switches from it instead of opening the file again.
+  const IniFile& SettingsAtStart() const { return settingsAtStart_; }
 
   // A watcher beside the game (the idiom notebook), told what happened in play. Empty when
   // nobody watches; never consulted by a rule.
@@ -278,8 +296,6 @@ class Game : private GameState {
   // MakeBoard deals them into the first slots and draws the rest as always. Empty, or an
   // empty list: the deal is exactly the usual one.
   std::function<std::vector<int>()> DealFirst;
-  // The watcher says whether an attempt can be looked back on (the 振り返り menu item).
-  void ShowReviewAvailable(bool available) { form.Review1.Enabled = available; }
 
   // A file of a feature beside the game that belongs to the saved game (the idiom
   // notebook): a save writes it in the same commit as the record and the INI file, in the
@@ -298,7 +314,7 @@ class Game : private GameState {
   // ---- start-up (model/FormCreate.cpp) ----
   void FormCreate();
   void LoadTuikaFile();     // model/TuikaFile.cpp
-  void RestoreFont();       // model/Menus.cpp
+  void RestoreFont(const IniFile& settings);  // model/Menus.cpp
   void ReadHighScore();     // persist/Record.cpp
   void FillJukugoTable();   // model/FormCreate.cpp
   void Seed(std::uint64_t seed) { rng_.Seed(seed); }
@@ -309,6 +325,18 @@ class Game : private GameState {
   const std::u16string& IdiomMeaning(int index) const;
   const std::u16string& IdiomReading(int index) const;
   bool IsIdiomIndex(int index) const { return index >= 0 && index < 170 + TuikaCount; }
+
+  // ---- the set of idioms (model/IdiomSets.cpp) ----
+  // The built-in table is dealt (標準), or another set takes its place.
+  bool DealsBuiltIn() const { return SetInUse == IdiomSetId::Standard; }
+  // Start-up, after the added idioms and the record are read: the chosen set, or the set the
+  // saved game was dealt from while that game waits to be resumed. A set that cannot be read
+  // is told and 標準 is dealt; a saved game whose set is gone is told and kept aside.
+  void RestoreIdiomSet(const IniFile& settings);
+  // 設定 → 問題集. A game in progress ends first, after the same question as a switch of the
+  // time limit; the choice is kept in Settei2.ini and deals from the next new game (at once at
+  // the title). A set that cannot be read is told and not chosen. True when the choice changed.
+  bool ChooseIdiomSet(IdiomSetId id);
 
   // ---- presentation (media/Presentation.cpp) ----
   void ShowFukidashi(const std::u16string& message);
@@ -385,7 +413,10 @@ class Game : private GameState {
   bool LoadGame();  // false when the record or the INI file fails validation
   void TitleDuty();
   // A settings file that cannot be read whole is moved aside and told (start-up).
-  void SetAsideUnreadableSettings();
+  // Sets Settei2.ini aside when `settings`, as read, cannot be used; true when it was.
+  bool SetAsideUnreadableSettings(const IniFile& settings);
+  void SetAsideFolderAtJournal();       // persist/Refusals.cpp
+  void SetAsideRecordOfTheWrongKind();  // persist/Refusals.cpp
   // A saved game that cannot be resumed is told with the reason and its record moved aside.
   void RefuseSavedGame(const std::u16string& why);
   // Asks to save before the window closes. True when the window may close: only a save
@@ -411,10 +442,6 @@ class Game : private GameState {
   void PrepareAboutBox();
   // The pointer moved over a control of the about box (nullptr: over none).
   void AboutMouseMove(const Control* over);
-  // Settings kept beside the game (効果音, 振り返りを自動で表示, 苦手を練習) are owned by their
-  // switches; the menu item's check shows what its switch says.
-  enum class SideSwitch { Sound, AutoReview, Practice };
-  void ShowSwitch(SideSwitch which, bool on);
   // The board font the player chose (or a start-up restored): its name and, when known, its
   // style. Held here once; the labels that take it are drawn from it by ApplyFont. Empty
   // until a choice: the labels keep their designed fonts.
@@ -447,8 +474,17 @@ class Game : private GameState {
   int demoTicks_ = 0;
   bool recordCutShort_ = false;    // record2.dat was there but shorter than a record
   bool settingsSetAside_ = false;  // set by SetAsideUnreadableSettings
+  IniFile settingsAtStart_;
 
   bool SwitchTimeLimit(bool on);        // T1Click, T2Click
+  // After a Yes to a question that ends the game: the title, a new game pending.
+  void PendNewGame();
+  // model/IdiomSets.cpp
+  void PutSetIntoTables(IdiomSetId id, std::vector<TuikaEntry> entries);
+  bool LoadIdiomSet(IdiomSetId id);  // false (told, 標準 in the tables) when it cannot be read
+  void TakeChosenSet();              // a new game begins: it deals from the chosen set
+  bool ResumeOfferPending() const;
+  std::optional<std::vector<TuikaEntry>> chosenEntries_;  // read when chosen, for the next game
   // The steps of the rules, each in the file of its rule.
   // board/MakeBoard.cpp
   void RefreshPool(int n);

@@ -133,17 +133,6 @@ MainForm::MainForm() {
   item(About1, "About1", u"バージョン情報(&V)");
   T1.RadioItem = T2.RadioItem = true;
   T2.Checked = true;
-  item(Notebook1, "Notebook1", u"熟語帳(&J)");
-  item(Sound1, "Sound1", u"効果音(&M)");
-  Sound1.CheckItem = true;
-  Sound1.Checked = true;  // sounds are on until the player switches them off
-  item(Review1, "Review1", u"振り返り(&R)");
-  Review1.Shortcut = "Ctrl+R";
-  Review1.Enabled = false;  // until an attempt has ended
-  item(AutoReview1, "AutoReview1", u"振り返りを自動で表示(&R)");
-  AutoReview1.CheckItem = true;
-  item(Practice1, "Practice1", u"苦手を練習(&P)");
-  Practice1.CheckItem = true;
 }
 
 void MainForm::Create(Control& control, std::string name) {

@@ -56,10 +56,6 @@ struct MainForm {
 
   MenuItem G1, T1, T2, N1, Exit1;
   MenuItem S1, A1, F1;
-  // Beyond the designed menu: the idiom notebook and the round review (in G1, above N1), the
-  // sound switch, the review shown by itself and the practice of weak idioms (in S1, after
-  // F1). Their handlers belong to the notebook and the switches beside the game.
-  MenuItem Notebook1, Review1, Sound1, AutoReview1, Practice1;
   MenuItem Help1, Help2, N2, About1;
 
   // Stacking order, bottom first: the designed controls, then each run-time control as it

@@ -10,6 +10,7 @@
 #include "model/Messages.h"
 #include "model/TuikaFile.h"
 #include "platform/Cp932.h"
+#include "persist/KeepAside.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 
@@ -121,11 +122,15 @@ bool Game::SwitchTimeLimit(bool on) {
   TimeLimitMode = on;
   TimeLimitOn = on;
   form.LblTimeLimit.Visible = on;
+  PendNewGame();
+  return true;
+}
+
+void Game::PendNewGame() {
   Stage = 0;
   Life = 5;
   Score = 0;
   ChangePhase(Phase::Title);
-  return true;
 }
 
 void Game::T1Click() {
@@ -203,7 +208,8 @@ void Game::F1Click() {
     if (boardFont_->Style) current.Style = *boardFont_->Style;
   }
   const std::optional<Font> chosen = platform().ChooseFont(current);
-  if (!chosen) return;
+  // No font has a name that long; the settings file leaves room for none.
+  if (!chosen || chosen->Name.size() > IniFile::kMaxFontNameUnits) return;
   const std::uint8_t style = chosen->Style & kStyleMask;
   ApplyFont(chosen->Name, style);
 
@@ -223,8 +229,21 @@ void Game::F1Click() {
     platform().ShowMessage(u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。");
 }
 
-void Game::RestoreFont() {
-  const IniFile ini(SetteiPath(Paths()));
+void Game::RestoreFont(const IniFile& ini) {
+  // Something other than a file at the style's name (a folder, a pipe) would make every font
+  // choice fail to be kept: it is told and moved aside.
+  ReadProblem styleProblem = ReadProblem::None;
+  ReadFileBytes(FontStylePath(Paths()), 1, &styleProblem);
+  if (styleProblem == ReadProblem::NotAFile) {
+    const std::filesystem::path file = FontStylePath(Paths());
+    const std::u16string head = u"書体の設定ファイル " + FileNameText(file) + u" は普通のファイルではないため使えません。";
+    if (const std::optional<std::filesystem::path> aside = KeepFileAside(file))
+      platform().ReportProblem(head + std::u16string(1, kCR) + u"これは " + FileNameText(*aside) +
+                               u" という名前で残しました。");
+    else
+      platform().ReportProblem(head + std::u16string(1, kCR) +
+                               u"別の名前に変えることもできないため、書体の設定を保存できません。");
+  }
   if (!ini.Exists() || !ini.HasKey("Font", "Name")) return;
   const std::u16string name = ini.ReadString("Font", "Name", u"");
   const std::vector<std::u16string> installed = platform().ScreenFonts();
@@ -265,14 +284,6 @@ void Game::AboutMouseMove(const Control* over) {
     about.Label2MouseMove();
   else if (over == &about.ImgHaikei)
     about.ImgHaikeiMouseMove();
-}
-
-void Game::ShowSwitch(SideSwitch which, bool on) {
-  switch (which) {
-    case SideSwitch::Sound: form.Sound1.Checked = on; break;
-    case SideSwitch::AutoReview: form.AutoReview1.Checked = on; break;
-    case SideSwitch::Practice: form.Practice1.Checked = on; break;
-  }
 }
 
 void Game::Label2Click() {

@@ -6,10 +6,15 @@
 #include "model/Game.h"
 #include "platform/Characters.h"
 #include "platform/Cp932.h"
+#include "platform/IniFile.h"
 #include "platform/SafeFile.h"
 #include "platform/TextLines.h"
 
 namespace mojimori {
+
+// What the settings file leaves room for is what this file lets in.
+static_assert(kMaxTuikaLineLength <= IniFile::kMaxTextUnits);
+static_assert(kMaxTuikaIdiomLength <= IniFile::kMaxIdiomUnits);
 namespace {
 
 // The file is code page 932 as on Windows; Linux editors save UTF-8, so a file that is valid
@@ -72,8 +77,19 @@ bool IsBlank(const std::u16string& s) { return Trimmed(s).empty(); }
 std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped) {
   TuikaDropped ignored;
   TuikaDropped& out = dropped ? *dropped : ignored;
+  // UTF-16, as some editors save "Unicode": neither of the two encodings the file may have.
+  // Its mark, and a NUL in every line break (the mark's two bytes alone may well start a
+  // code page 932 file whose header is broken).
+  if ((bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) &&
+      bytes.find('\0') != std::string::npos) {
+    out.utf16 = true;
+    return {};
+  }
   // A NUL ends the text; cut before deciding on the encoding.
-  if (const auto nul = bytes.find('\0'); nul != std::string::npos) bytes.resize(nul);
+  if (const auto nul = bytes.find('\0'); nul != std::string::npos) {
+    bytes.resize(nul);
+    out.cutAtNul = true;
+  }
   CutToLimits(bytes, out);
   const Decoder decode = ChooseDecoder(bytes);
   if (decode == FromCp932 && HoldsUtf8Text(bytes)) out.mixedEncoding = true;
@@ -94,7 +110,8 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped)
                  Trimmed(decode(lines[i + 2]))};
     // Four characters as a reader counts them; a meaning or reading of nothing but white
     // space tells the player nothing.
-    if (CharacterCount(e.Jukugo, 5) == 4 && IsHintText(e.Imi) && IsHintText(e.Yomi))
+    if (e.Jukugo.size() <= kMaxTuikaIdiomLength && CharacterCount(e.Jukugo, 5) == 4 &&
+        IsHintText(e.Imi) && IsHintText(e.Yomi))
       entries.push_back(std::move(e));
     else if (!(e.Jukugo.empty() && e.Imi.empty() && e.Yomi.empty()))
       out.lines.insert(std::lower_bound(out.lines.begin(), out.lines.end(), i + 1), i + 1);
@@ -104,6 +121,9 @@ std::vector<TuikaEntry> ParseTuikaFile(std::string bytes, TuikaDropped* dropped)
 
 std::u16string TuikaDroppedMessage(const TuikaDropped& dropped) {
   if (!dropped.Any()) return {};
+  if (dropped.utf16)
+    return u"追加問題.txt は UTF-16 で保存されているため、読み込めませんでした。\r"
+           u"UTF-8 か Shift_JIS で保存し直してください。";
   std::u16string text = u"追加問題.txt の一部を読み込めませんでした。";
   const auto line = [&](const std::u16string& s) { text += u'\r'; text += s; };
   if (!dropped.lines.empty()) {
@@ -117,6 +137,9 @@ std::u16string TuikaDroppedMessage(const TuikaDropped& dropped) {
   }
   if (dropped.mixedEncoding)
     line(u"UTF-8 と Shift_JIS が混ざっているようです。どちらか一方で保存してください。");
+  if (dropped.cutAtNul)
+    line(u"文字ではないデータ（NUL）があるため、そこから後ろは読みませんでした。"
+         u"テキストファイルとして UTF-8 か Shift_JIS で保存してください。");
   if (dropped.pastSizeLimit) line(u"ファイルが大きすぎるため、先頭の" + ToU16(static_cast<int>(kMaxTuikaBytes >> 20)) +
          u"MBだけを読みました。");
   if (dropped.pastEntryLimit) line(u"問題が多すぎるため、最初の" + ToU16(static_cast<int>(kMaxTuikaEntries)) +
@@ -125,10 +148,12 @@ std::u16string TuikaDroppedMessage(const TuikaDropped& dropped) {
 }
 
 void Game::LoadTuikaFile() {
-  // An unreadable file is treated like a missing one.
-  // One byte past the limit tells a file that is too long from one that just fits.
+  // One byte past the limit tells a file that is too long from one that just fits. A file
+  // that is there but cannot be read adds no idioms, and the player is told why; it is the
+  // player's own file, so it stays where it is.
+  ReadProblem problem = ReadProblem::None;
   if (std::optional<std::string> bytes =
-          ReadFileBytes(Paths().TextDir / kTuikaFileName, kMaxTuikaBytes + 1)) {
+          ReadFileBytes(Paths().TextDir / kTuikaFileName, kMaxTuikaBytes + 1, &problem)) {
     TuikaDropped dropped;
     for (TuikaEntry& e : ParseTuikaFile(std::move(*bytes), &dropped)) {
       TuikaJukugo.push_back(std::move(e.Jukugo));
@@ -139,8 +164,13 @@ void Game::LoadTuikaFile() {
     TuikaCount = static_cast<int>(TuikaJukugo.size());
     if (const std::u16string told = TuikaDroppedMessage(dropped); !told.empty())
       platform().ReportProblem(told);
+  } else if (problem == ReadProblem::NotAFile) {
+    platform().ReportProblem(u"追加問題.txt は普通のファイルではない（フォルダなどの）ため、読み込めませんでした。");
+  } else if (problem == ReadProblem::Unreadable) {
+    platform().ReportProblem(u"追加問題.txt を読み込めませんでした（読み込む権限がないなど）。");
   }
   TuikaUsedCount = 0;
+  OwnTuikaCount = TuikaCount;
 }
 
 }  // namespace mojimori

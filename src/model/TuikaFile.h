@@ -10,10 +10,13 @@ namespace mojimori {
 // How much of the file is read: the first kMaxTuikaEntries entries, and no more than
 // kMaxTuikaBytes bytes (an entry cut off by either limit is not used). A meaning or reading
 // longer than kMaxTuikaLineLength characters makes its entry invalid: the settings file keeps
-// the texts of the saved round, and must stay small. The file's header says the same.
+// the texts of the saved round, and must stay small. The file's header says the same. So
+// does an idiom longer than kMaxTuikaIdiomLength UTF-16 units (four characters need far
+// fewer, even with variation selectors).
 inline constexpr std::size_t kMaxTuikaEntries = 10000;
 inline constexpr std::size_t kMaxTuikaBytes = 4 << 20;
 inline constexpr std::size_t kMaxTuikaLineLength = 1000;
+inline constexpr std::size_t kMaxTuikaIdiomLength = 64;
 
 struct TuikaEntry {
   std::u16string Jukugo, Imi, Yomi;
@@ -26,7 +29,10 @@ struct TuikaDropped {
   bool pastSizeLimit = false;      // the file is longer than kMaxTuikaBytes
   bool pastEntryLimit = false;     // it has more than kMaxTuikaEntries entries
   bool mixedEncoding = false;      // read as code page 932, yet it holds UTF-8 text too
-  bool Any() const { return !lines.empty() || pastSizeLimit || pastEntryLimit; }
+  bool utf16 = false;              // saved as UTF-16 (a byte-order mark): nothing is read
+  bool cutAtNul = false;           // a NUL byte (UTF-16 without a mark, a binary file): the
+                                   // text ends there
+  bool Any() const { return !lines.empty() || pastSizeLimit || pastEntryLimit || utf16 || cutAtNul; }
 };
 
 // The valid entries of the file's bytes, in file order, within the limits above. Entries

@@ -20,7 +20,12 @@ bool ImportTuikaFile(Game& g, std::string_view bytes) {
                              ToU16(static_cast<int>(kMaxTuikaBytes >> 20)) + u"MBまで）。");
     return false;
   }
-  const std::size_t valid = ParseTuikaFile(std::string(bytes)).size();
+  TuikaDropped dropped;
+  const std::size_t valid = ParseTuikaFile(std::string(bytes), &dropped).size();
+  if (dropped.utf16) {
+    g.platform().ShowMessage(refused + u"UTF-16 で保存されています。UTF-8 か Shift_JIS で保存し直してください。");
+    return false;
+  }
   // Entries as the loader counts them: three lines each after the 15 header lines.
   const std::size_t lines = SplitLines(bytes.substr(0, bytes.find('\0'))).size();
   const std::size_t written = lines > 15 ? (lines - 15) / 3 : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <set>
 #include <system_error>
@@ -15,19 +16,27 @@ namespace mojimori {
 namespace {
 
 // The file, UTF-8 with LF line ends:
-//   MojimoriJukugocho<TAB>2
+//   MojimoriJukugocho<TAB>3
 //   J<TAB>idiom<TAB>correct<TAB>wrong<TAB>not reached<TAB>last met: YYYY-MM-DD or -
 //     <TAB>last result: - o x n<TAB>weak: 0 or 1<TAB>days answered correctly since: 0 or 1
 //     <TAB>the last of those days: YYYY-MM-DD or -
+//     <TAB>stability<TAB>difficulty<TAB>last review: YYYY-MM-DD or -<TAB>due: YYYY-MM-DD or -
+//                                                   (0 0 - - before the first review)
+//   D<TAB>YYYY-MM-DD<TAB>meetings<TAB>learned at its end<TAB>due at its start   (oldest first)
 //   A<TAB>idiom<TAB>- o x e<TAB>wrong answer ...   (the open attempt, in dealing order; at most
 //                                                    six idioms of at most six answers each)
 //   End<TAB>number of J lines
-// Version 1 had J<TAB>idiom<TAB>dealt<TAB>answered<TAB>missed<TAB>date<TAB>- o x and
-// A<TAB>idiom<TAB>0 or 1; it is read and written back as version 2.
+// Version 2 had the J lines without the memory and no D lines; version 1 had
+// J<TAB>idiom<TAB>dealt<TAB>answered<TAB>missed<TAB>date<TAB>- o x and A<TAB>idiom<TAB>0 or 1.
+// Both are read and written back as version 3, every count kept; their idioms have no memory
+// until they are met again.
+// A memory out of its bounds (a negative stability, a difficulty beyond 1 to 10, a due day
+// further than the longest interval) is brought back into them and the player told; only a
+// line that cannot be read makes the file damaged.
 // Idioms are named by their text, so that an added idiom keeps its counts however the
 // added-idiom file is reordered. A tab, a line break or a backslash in a text is escaped.
 constexpr std::string_view kMagic = "MojimoriJukugocho";
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr int kMaxCount = 999'999'999;
 constexpr std::size_t kMaxOpen = 6;
 constexpr std::size_t kMaxAnswers = 6;  // a round has six answers
@@ -139,10 +148,91 @@ std::optional<std::string> DateField(std::string_view f) {
 
 std::string DateText(const std::string& date) { return date.empty() ? "-" : date; }
 
+const fsrs::Model& MemoryModel() {
+  static const fsrs::Model model;
+  return model;
+}
+
+// Numbers with up to eight decimals (the model keeps no more), written and read by hand so
+// that no locale's decimal comma can change the file. Read as a count of 10^-8 and divided
+// once, a number comes back as the very double that was written.
+std::optional<double> Real(std::string_view field) {
+  if (field.empty() || field.size() > 32) return std::nullopt;
+  const bool negative = field.front() == '-';
+  if (negative) field.remove_prefix(1);
+  const std::size_t point = field.find('.');
+  const std::string_view whole = field.substr(0, point);
+  const std::string_view part =
+      point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
+  if (whole.empty() || (point != std::string_view::npos && (part.empty() || part.size() > 8)))
+    return std::nullopt;
+  double wholeValue = 0;
+  for (char c : whole) {
+    if (c < '0' || c > '9') return std::nullopt;
+    wholeValue = wholeValue * 10 + (c - '0');
+  }
+  long long units = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    if (i < part.size() && (part[i] < '0' || part[i] > '9')) return std::nullopt;
+    units = units * 10 + (i < part.size() ? part[i] - '0' : 0);
+  }
+  // Beyond 10^9 no value is in bounds; it need not come back exactly.
+  const double value = wholeValue < 1e9 ? (static_cast<double>(static_cast<long long>(wholeValue) *
+                                                                100000000LL + units)) / 1e8
+                                        : wholeValue;
+  return negative ? -value : value;
+}
+
+std::string RealText(double value) {
+  const double bounded = std::isfinite(value) ? std::clamp(value, -1e9, 1e9) : 0;
+  const long long units = std::llround(std::fabs(bounded) * 1e8);
+  std::string text = (bounded < 0 && units != 0 ? "-" : "") + std::to_string(units / 100000000);
+  long long frac = units % 100000000;
+  if (frac == 0) return text;
+  std::string digits = std::to_string(frac);
+  digits.insert(0, 8 - digits.size(), '0');
+  while (digits.back() == '0') digits.pop_back();
+  return text + "." + digits;
+}
+
+// The memory fields of a J line, brought into their bounds. Returns how many values were
+// out of them; nullopt when a field is not a number or a date at all.
+std::optional<int> TakeMemory(const std::vector<std::string_view>& f, IdiomRecord& r) {
+  const std::optional<double> s = Real(f[10]), d = Real(f[11]);
+  const std::optional<std::string> reviewed = DateField(f[12]), due = DateField(f[13]);
+  if (!s || !d || !reviewed || !due) return std::nullopt;
+  if (*s == 0 && *d == 0 && reviewed->empty() && due->empty()) return 0;  // no memory yet
+  const std::optional<int> reviewedDay = DayNumber(*reviewed);
+  if (!reviewed->empty() && !reviewedDay) return std::nullopt;  // no day of any calendar
+  // A memory without the day it was reviewed has nothing to count from: the idiom starts its
+  // memory again at its next meeting.
+  if (!reviewedDay) return 1;
+  int bounded = 0;
+  r.Stability = *s;
+  if (!(r.Stability >= fsrs::kMinStability && r.Stability <= fsrs::kMaxStability)) {
+    r.Stability = std::clamp(r.Stability, fsrs::kMinStability, fsrs::kMaxStability);
+    ++bounded;
+  }
+  r.Difficulty = *d;
+  if (!(r.Difficulty >= fsrs::kMinDifficulty && r.Difficulty <= fsrs::kMaxDifficulty)) {
+    r.Difficulty = std::clamp(r.Difficulty, fsrs::kMinDifficulty, fsrs::kMaxDifficulty);
+    ++bounded;
+  }
+  r.Reviewed = *reviewed;
+  const std::optional<int> dueDay = DayNumber(*due);
+  if (!dueDay || *dueDay < *reviewedDay || *dueDay > *reviewedDay + fsrs::kMaxInterval) {
+    r.Due = DateOfDay(*reviewedDay + MemoryModel().Interval(r.Stability));
+    ++bounded;
+  } else {
+    r.Due = *due;
+  }
+  return bounded;
+}
+
 // A J line of this version.
 std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecord(
-    const std::vector<std::string_view>& f) {
-  if (f.size() != 10) return std::nullopt;
+    const std::vector<std::string_view>& f, int version, int& bounded) {
+  if (f.size() != (version == 3 ? 14u : 10u)) return std::nullopt;
   const std::optional<std::u16string> idiom = Unescape(f[1]);
   const std::optional<int> correct = Count(f[2]), wrong = Count(f[3]), notReached = Count(f[4]);
   const std::optional<std::string> met = DateField(f[5]), rightDay = DateField(f[9]);
@@ -150,7 +240,7 @@ std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecord(
   if (!idiom || !correct || !wrong || !notReached || !met || !rightDay || !last) return std::nullopt;
   if ((f[7] != "0" && f[7] != "1") || (f[8] != "0" && f[8] != "1")) return std::nullopt;
   IdiomRecord r{*correct, *wrong, *notReached, *met, *last, f[7] == "1", f[8] == "1" ? 1 : 0,
-                *rightDay};
+                *rightDay, 0, 0, {}, {}};
   // The last result was counted; only a miss makes an idiom weak; the day of a correct answer
   // is kept exactly while one is counted towards leaving 苦手.
   const bool lastCounted = (r.Last != LastResult::Correct || r.Correct > 0) &&
@@ -159,6 +249,11 @@ std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecord(
   if (!lastCounted || (r.Weak && r.Wrong + r.NotReached == 0) || (!r.Weak && r.RightDays != 0) ||
       (r.RightDays == 1) != !r.RightDay.empty())
     return std::nullopt;
+  if (version == 3) {
+    const std::optional<int> out = TakeMemory(f, r);
+    if (!out) return std::nullopt;
+    bounded += *out;
+  }
   return std::pair{*idiom, std::move(r)};
 }
 
@@ -187,6 +282,13 @@ std::optional<std::pair<std::u16string, IdiomRecord>> ParseRecordV1(
     return std::nullopt;
   }
   return std::pair{*idiom, std::move(r)};
+}
+
+std::optional<DayCount> ParseDay(const std::vector<std::string_view>& f) {
+  if (f.size() != 5 || !DayNumber(f[1])) return std::nullopt;
+  const std::optional<int> meetings = Count(f[2]), learned = Count(f[3]), due = Count(f[4]);
+  if (!meetings || !learned || !due) return std::nullopt;
+  return DayCount{std::string(f[1]), *meetings, *learned, *due};
 }
 
 std::optional<OpenIdiom> ParseOpen(const std::vector<std::string_view>& f, int version) {
@@ -228,6 +330,8 @@ Notebook::Notebook(std::filesystem::path file, std::function<std::string()> toda
 Notebook::LoadResult Notebook::Load() {
   records_.clear();
   open_.clear();
+  days_.clear();
+  boundedAtLoad_ = 0;
   keptAside_.reset();
   writable_ = true;
   dirty_ = false;
@@ -240,6 +344,18 @@ Notebook::LoadResult Notebook::Load() {
     if (std::optional<Contents> contents = Parse(*bytes)) {
       records_ = std::move(contents->records);
       open_ = std::move(contents->open);
+      days_ = std::move(contents->days);
+      boundedAtLoad_ = contents->bounded;
+      if (boundedAtLoad_ > 0 && report_)
+        report_(u"熟語帳の覚え具合に範囲を外れた値があったため、範囲内に直しました。");
+      if (const int ahead = BoundDates(); ahead > 0) {
+        boundedAtLoad_ += ahead;
+        if (report_)
+          report_(u"熟語帳に今日より後の復習の日付がありました。パソコンの日付が戻ったか、"
+                  u"違っているようです。その復習は今日のものとして続けます。");
+      }
+      // Bounded values are written back at the next save.
+      dirty_ = boundedAtLoad_ > 0;
       return LoadResult::Loaded;
     }
   }
@@ -250,8 +366,9 @@ Notebook::LoadResult Notebook::Load() {
     if (!ec) {
       keptAside_ = aside;
       if (report_)
-        report_(u"熟語帳のファイルが壊れていたため、" + FileNameText(*aside) +
-                u" という名前で残し、新しい熟語帳を始めます。");
+        report_(std::u16string(problem == ReadProblem::NotAFile ? u"熟語帳のファイルが普通のファイルではなかった"
+                                                                : u"熟語帳のファイルが壊れていた") +
+                u"ため、" + FileNameText(*aside) + u" という名前で残し、新しい熟語帳を始めます。");
       return LoadResult::KeptAside;
     }
   }
@@ -268,8 +385,13 @@ std::string Notebook::ToText() const {
     text += "J\t" + Escape(idiom) + "\t" + std::to_string(r.Correct) + "\t" +
             std::to_string(r.Wrong) + "\t" + std::to_string(r.NotReached) + "\t" +
             DateText(r.LastMet) + "\t" + ResultMark(r.Last) + "\t" + (r.Weak ? "1" : "0") +
-            "\t" + std::to_string(r.RightDays) + "\t" + DateText(r.RightDay) + "\n";
+            "\t" + std::to_string(r.RightDays) + "\t" + DateText(r.RightDay) + "\t" +
+            RealText(r.Stability) + "\t" + RealText(r.Difficulty) + "\t" +
+            DateText(r.Reviewed) + "\t" + DateText(r.Due) + "\n";
   }
+  for (const DayCount& d : days_)
+    text += "D\t" + d.Date + "\t" + std::to_string(d.Meetings) + "\t" +
+            std::to_string(d.Learned) + "\t" + std::to_string(d.Due) + "\n";
   for (const OpenIdiom& o : open_) {
     text += "A\t" + Escape(o.Idiom) + "\t" + OutcomeMark(o.State);
     for (const std::u16string& answer : o.Answers) text += "\t" + Escape(answer);
@@ -285,9 +407,10 @@ std::optional<Notebook::Contents> Notebook::Parse(std::string_view text) {
   const std::vector<std::string_view> lines = Split(text, '\n');
   if (lines.size() < 2) return std::nullopt;
   const std::vector<std::string_view> head = Split(lines.front(), '\t');
-  if (head.size() != 2 || head[0] != kMagic || (head[1] != "1" && head[1] != "2"))
+  if (head.size() != 2 || head[0] != kMagic || head[1].size() != 1 || head[1][0] < '1' ||
+      head[1][0] > '3')
     return std::nullopt;
-  const int version = head[1] == "1" ? 1 : 2;
+  const int version = head[1][0] - '0';
   const std::vector<std::string_view> end = Split(lines.back(), '\t');
   if (end.size() != 2 || end[0] != "End") return std::nullopt;
 
@@ -295,9 +418,16 @@ std::optional<Notebook::Contents> Notebook::Parse(std::string_view text) {
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::vector<std::string_view> f = Split(lines[i], '\t');
     if (f[0] == "J") {
-      if (!c.open.empty()) return std::nullopt;  // the open attempt comes last
-      auto record = version == 1 ? ParseRecordV1(f) : ParseRecord(f);
+      // The days follow the idioms, and the open attempt comes last.
+      if (!c.open.empty() || !c.days.empty()) return std::nullopt;
+      auto record = version == 1 ? ParseRecordV1(f) : ParseRecord(f, version, c.bounded);
       if (!record || !c.records.emplace(std::move(*record)).second) return std::nullopt;
+    } else if (f[0] == "D" && version == 3) {
+      std::optional<DayCount> day = ParseDay(f);
+      if (!day || !c.open.empty() || c.days.size() == kMaxDays ||
+          (!c.days.empty() && c.days.back().Date >= day->Date))
+        return std::nullopt;
+      c.days.push_back(std::move(*day));
     } else if (f[0] == "A") {
       std::optional<OpenIdiom> open = ParseOpen(f, version);
       if (!open || c.open.size() == kMaxOpen) return std::nullopt;
@@ -336,7 +466,7 @@ const IdiomRecord* Notebook::Find(const std::u16string& idiom) const {
 
 std::string Notebook::Today() const {
   std::string today = today_ ? today_() : std::string();
-  return IsDate(today) ? today : LocalDate();
+  return DayNumber(today) ? today : LocalDate();
 }
 
 void Notebook::CountCorrect(const std::u16string& idiom) {
@@ -366,6 +496,155 @@ void Notebook::CountMiss(const std::u16string& idiom, LastResult result) {
   r.Weak = true;
   r.RightDays = 0;
   r.RightDay.clear();
+}
+
+int Notebook::TodayNumber() const {
+  const std::optional<int> day = DayNumber(Today());
+  return day ? *day : 0;
+}
+
+MemoryNow Notebook::MemoryOf(const std::u16string& idiom, int today) const {
+  MemoryNow m;
+  const IdiomRecord* r = Find(idiom);
+  if (!r || !r->HasMemory()) return m;
+  const std::optional<int> reviewed = DayNumber(r->Reviewed), due = DayNumber(r->Due);
+  if (!reviewed || !due) return m;
+  m.Met = true;
+  m.DueInDays = std::max(0, *due - today);
+  m.OverdueDays = std::max(0, today - *due);
+  m.Retrievability = MemoryModel().Retrievability(std::max(0, today - *reviewed), r->Stability);
+  m.Stability = r->Stability;
+  m.Learned = r->Stability >= kLearnedStability;
+  return m;
+}
+
+int Notebook::CountLearned() const {
+  int n = 0;
+  for (const auto& [idiom, r] : records_) n += r.HasMemory() && r.Stability >= kLearnedStability;
+  return n;
+}
+
+int Notebook::CountDue(int day) const {
+  int n = 0;
+  for (const auto& [idiom, r] : records_) {
+    if (!r.HasMemory()) continue;
+    const std::optional<int> due = DayNumber(r.Due);
+    n += due && *due <= day;
+  }
+  return n;
+}
+
+NotebookSummary Notebook::Summary() const {
+  NotebookSummary s;
+  const int today = TodayNumber();
+  s.DueToday = CountDue(today);
+  s.Learned = CountLearned();
+  for (const auto& [idiom, r] : records_) s.Met += !r.LastMet.empty();
+  // A streak still stands on a day not played yet.
+  int day = today;
+  auto played = [this](int d) {
+    const std::string date = DateOfDay(d);
+    const auto it = std::lower_bound(days_.begin(), days_.end(), date,
+                                     [](const DayCount& c, const std::string& x) { return c.Date < x; });
+    return it != days_.end() && it->Date == date && it->Meetings > 0;
+  };
+  if (!played(day)) --day;
+  while (played(day)) {
+    ++s.DaysInARow;
+    --day;
+  }
+  return s;
+}
+
+std::vector<DayCount> Notebook::Series(int days) const {
+  std::vector<DayCount> series;
+  const int today = TodayNumber();
+  // After the last day kept nothing was reviewed, so today's memories tell those days exactly.
+  const std::string last = days_.empty() ? std::string() : days_.back().Date;
+  const int learnedNow = CountLearned();
+  for (int day = today - std::max(days, 0) + 1; day <= today; ++day) {
+    const std::string date = DateOfDay(day);
+    const auto it = std::lower_bound(days_.begin(), days_.end(), date,
+                                     [](const DayCount& c, const std::string& x) { return c.Date < x; });
+    if (it != days_.end() && it->Date == date) series.push_back(*it);
+    else if (!last.empty() && date > last) series.push_back({date, 0, learnedNow, CountDue(day)});
+    else series.push_back({date, 0, 0, 0});  // before the notebook kept days
+  }
+  return series;
+}
+
+DayCount* Notebook::DayOf(int day) {
+  const std::string date = DateOfDay(day);
+  if (days_.empty() || days_.back().Date < date) {
+    // The days not played since the last one kept are kept too (up to kMaxDays), so that the
+    // series over days is whole: nothing was reviewed on them.
+    int from = day;
+    if (!days_.empty()) {
+      const std::optional<int> last = DayNumber(days_.back().Date);
+      if (last) from = std::max(*last + 1, day - static_cast<int>(kMaxDays) + 1);
+    }
+    std::vector<int> dueDays;
+    for (const auto& [idiom, r] : records_)
+      if (r.HasMemory())
+        if (const std::optional<int> due = DayNumber(r.Due)) dueDays.push_back(*due);
+    std::sort(dueDays.begin(), dueDays.end());
+    const int learned = CountLearned();
+    for (int d = from; d <= day; ++d) {
+      const auto due = std::upper_bound(dueDays.begin(), dueDays.end(), d) - dueDays.begin();
+      days_.push_back({DateOfDay(d), 0, learned, static_cast<int>(due)});
+    }
+    if (days_.size() > kMaxDays)
+      days_.erase(days_.begin(), days_.end() - static_cast<std::ptrdiff_t>(kMaxDays));
+    return &days_.back();
+  }
+  // A day already kept, or one before the last (the clock was put back): kept in order.
+  auto it = std::lower_bound(days_.begin(), days_.end(), date,
+                                   [](const DayCount& c, const std::string& x) { return c.Date < x; });
+  if (it != days_.end() && it->Date == date) return &*it;
+  // Never more days than a file may hold: a day older than all of a full list is not kept.
+  if (days_.size() == kMaxDays) {
+    if (it == days_.begin()) return nullptr;
+    days_.erase(days_.begin());
+    --it;
+  }
+  return &*days_.insert(it, DayCount{date, 0, CountLearned(), CountDue(day)});
+}
+
+void Notebook::Review(const std::u16string& idiom, fsrs::Rating rating) {
+  const int today = TodayNumber();
+  DayCount* day = DayOf(today);  // its due count is taken before this review
+  IdiomRecord& r = records_[idiom];
+  std::optional<fsrs::Memory> before;
+  int elapsed = 0;
+  if (r.HasMemory())
+    if (const std::optional<int> reviewed = DayNumber(r.Reviewed)) {
+      before = fsrs::Memory{r.Stability, r.Difficulty};
+      elapsed = std::max(0, today - *reviewed);  // a clock put back: the same day
+    }
+  const fsrs::Scheduled next = MemoryModel().Schedule(before, elapsed, rating);
+  r.Stability = next.After.Stability;
+  r.Difficulty = next.After.Difficulty;
+  r.Reviewed = DateOfDay(today);
+  r.Due = DateOfDay(today + next.Interval);
+  if (day) {
+    if (day->Meetings < kMaxCount) ++day->Meetings;
+    day->Learned = CountLearned();
+  }
+}
+
+int Notebook::BoundDates() {
+  const int today = TodayNumber();
+  int bounded = 0;
+  for (auto& [idiom, r] : records_) {
+    if (!r.HasMemory()) continue;
+    const std::optional<int> reviewed = DayNumber(r.Reviewed), due = DayNumber(r.Due);
+    if (!reviewed || !due || *reviewed <= today) continue;
+    // Reviewed on a day still to come: taken as reviewed today, due as far ahead as it was.
+    r.Reviewed = DateOfDay(today);
+    r.Due = DateOfDay(today + (*due - *reviewed));
+    ++bounded;
+  }
+  return bounded;
 }
 
 void Notebook::TakeWrongAnswer(const std::u16string& answer, const std::u16string& meant) {
@@ -402,8 +681,10 @@ void Notebook::TakeWrongAnswer(const std::u16string& answer, const std::u16strin
   if (target->Answers.size() < kMaxAnswers) target->Answers.push_back(answer);
   // Counted once per attempt, like a correct answer.
   if (target->State == Outcome::Wrong) return;
+  const bool first = target->State == Outcome::Open;
   target->State = Outcome::Wrong;
   CountMiss(target->Idiom, LastResult::Wrong);
+  if (first) Review(target->Idiom, fsrs::Rating::Again);
 }
 
 void Notebook::EndAttempt(AttemptEnding ending) {
@@ -414,7 +695,11 @@ void Notebook::EndAttempt(AttemptEnding ending) {
   for (const OpenIdiom& o : open_) played = played || o.State != Outcome::Open;
   if (played)
     for (const OpenIdiom& o : open_)
-      if (o.State == Outcome::Open) CountMiss(o.Idiom, LastResult::NotReached);
+      if (o.State == Outcome::Open) {
+        CountMiss(o.Idiom, LastResult::NotReached);
+        // Again, not Hard: see the notebook's header.
+        Review(o.Idiom, fsrs::Rating::Again);
+      }
   review_ = RoundReview{ending, played, std::move(open_)};
   open_.clear();
 }
@@ -438,8 +723,12 @@ void Notebook::Take(const PlayEvent& event) {
       // the game but teaches the notebook nothing new.
       for (OpenIdiom& o : open_) {
         if (o.State == Outcome::Correct || o.Idiom != event.Idioms.front()) continue;
+        // One review per meeting, rated by its first outcome: right after a wrong answer
+        // the game has just shown the idiom.
+        const bool first = o.State == Outcome::Open;
         o.State = Outcome::Correct;
         CountCorrect(o.Idiom);
+        if (first) Review(o.Idiom, fsrs::Rating::Good);
         break;
       }
       break;

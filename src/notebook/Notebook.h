@@ -15,6 +15,13 @@
 //
 // When an attempt ends the notebook keeps its review (振り返り): the round's idioms and what
 // became of each.
+//
+// Each idiom also has a memory (Fsrs.h): every meeting in play is a review of it, rated by its
+// first outcome in the attempt (a correct answer Good; a wrong answer, or not reached, Again:
+// the game cannot tell an idiom the player did not get to from one the player could not find,
+// and a pass it did not earn would put it off for longer than it may be remembered). From it
+// the notebook knows the day each idiom is due, how likely it is remembered today, and keeps
+// a line per day of how many were learned and due, for the series over days.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,8 +31,9 @@
 #include <utility>
 #include <vector>
 
-#include "model/PlayEvents.h"
 #include "model/FileNames.h"
+#include "model/PlayEvents.h"
+#include "notebook/Fsrs.h"
 
 namespace mojimori {
 
@@ -43,6 +51,15 @@ struct IdiomRecord {
   bool Weak = false;
   int RightDays = 0;
   std::string RightDay;
+  // The memory of it (see Fsrs.h): stability in days and difficulty after the last review,
+  // the day of that review and the day the next one is due; Stability 0 and the days empty
+  // before the first review. Each meeting in play is one review: answered correctly Good,
+  // answered wrongly or not reached Again.
+  double Stability = 0;
+  double Difficulty = 0;
+  std::string Reviewed;
+  std::string Due;
+  bool HasMemory() const { return Stability > 0; }
   int Counted() const { return Correct + Wrong + NotReached; }
   friend bool operator==(const IdiomRecord&, const IdiomRecord&) = default;
 };
@@ -79,13 +96,46 @@ struct RoundReview {
 // Today's local date as "YYYY-MM-DD".
 std::string LocalDate();
 
+// An idiom is counted as learned once its stability reaches three weeks: it is then
+// scheduled at least 21 days ahead, which the flashcard programs call a mature card.
+inline constexpr double kLearnedStability = 21;
+
+// What the notebook knows of an idiom's memory today, for the 熟語帳's columns.
+struct MemoryNow {
+  bool Met = false;           // reviewed at least once (else the rest is empty)
+  int DueInDays = 0;          // 0 today (or overdue), 1 tomorrow, n in n days
+  int OverdueDays = 0;        // days past its due day, 0 when not overdue
+  double Retrievability = 0;  // the chance of recalling it today, 0 to 1
+  double Stability = 0;
+  bool Learned = false;       // Stability >= kLearnedStability
+};
+
+// The notebook at a glance.
+struct NotebookSummary {
+  int DueToday = 0;    // idioms whose review is due today or earlier
+  int Learned = 0;     // stability of at least kLearnedStability
+  int Met = 0;         // idioms met at least once
+  int DaysInARow = 0;  // days played in a row up to today (or up to yesterday, not yet today)
+};
+
+// One day of the series over days: how many idioms were learned at its end and due at its
+// start, and how many meetings it had (0: not played).
+struct DayCount {
+  std::string Date;
+  int Meetings = 0;
+  int Learned = 0;
+  int Due = 0;
+  friend bool operator==(const DayCount&, const DayCount&) = default;
+};
+
 class Notebook {
  public:
   // The file name inside the folder of the saved game.
   static constexpr std::string_view kFileName = kNotebookFileName;
-  // The most of a notebook file that is read: some 100 000 idioms, ten times the 170 built-in
-  // ones and the most an added-idiom file can bring. A longer file is not one the game wrote
-  // and is treated as damaged, so that start-up never spends long on it.
+  // The most of a notebook file that is read: some 40 000 idioms with their memories and 400
+  // days, four times the 170 built-in ones and the most an added-idiom file can bring. A
+  // longer file is not one the game wrote and is treated as damaged, so that start-up never
+  // spends long on it.
   static constexpr std::size_t kMaxFileBytes = 4 << 20;
   // What the player is told when the notebook cannot be written.
   static constexpr std::u16string_view kSaveFailed = u"熟語帳を保存できませんでした。";
@@ -117,6 +167,21 @@ class Notebook {
   // The game's play hook.
   void Take(const PlayEvent& event);
 
+  // ---- the memory of each idiom ----
+  // Today's day number (days since 1970-01-01), from the `today` port.
+  int TodayNumber() const;
+  // The idiom's memory as of today (Met false before its first review).
+  MemoryNow MemoryOf(const std::u16string& idiom) const { return MemoryOf(idiom, TodayNumber()); }
+  MemoryNow MemoryOf(const std::u16string& idiom, int today) const;
+  NotebookSummary Summary() const;
+  // The last `days` days up to today, oldest first (learned and due over days for a chart).
+  std::vector<DayCount> Series(int days) const;
+  // The days kept in the file, oldest first (at most kMaxDays).
+  const std::vector<DayCount>& Days() const { return days_; }
+  static constexpr std::size_t kMaxDays = 400;
+  // How many values the last Load found out of bounds and brought back into them.
+  int BoundedAtLoad() const { return boundedAtLoad_; }
+
   // The record of an idiom by its text, or nullptr before its first meeting.
   const IdiomRecord* Find(const std::u16string& idiom) const;
   const std::map<std::u16string, IdiomRecord>& Records() const { return records_; }
@@ -136,6 +201,8 @@ class Notebook {
   struct Contents {
     std::map<std::u16string, IdiomRecord> records;
     std::vector<OpenIdiom> open;
+    std::vector<DayCount> days;
+    int bounded = 0;  // values out of bounds brought back into them
   };
   static std::optional<Contents> Parse(std::string_view text);
 
@@ -146,6 +213,12 @@ class Notebook {
   void CountCorrect(const std::u16string& idiom);
   void CountMiss(const std::u16string& idiom, LastResult result);
   void TakeWrongAnswer(const std::u16string& answer, const std::u16string& meant);
+  void Review(const std::u16string& idiom, fsrs::Rating rating);
+  // The day's line, made when it is not kept yet; nullptr for a day too old to be kept.
+  DayCount* DayOf(int day);
+  int CountLearned() const;
+  int CountDue(int day) const;
+  int BoundDates();
 
   std::filesystem::path file_;
   std::function<std::string()> today_;
@@ -153,7 +226,9 @@ class Notebook {
   std::map<std::u16string, IdiomRecord> records_;
   std::vector<OpenIdiom> open_;
   std::optional<RoundReview> review_;
+  std::vector<DayCount> days_;
   int reviewsMade_ = 0;
+  int boundedAtLoad_ = 0;
   std::optional<std::filesystem::path> keptAside_;
   bool writable_ = true;
   bool dirty_ = false;

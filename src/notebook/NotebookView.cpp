@@ -1,6 +1,7 @@
 #include "notebook/NotebookView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "model/Game.h"
@@ -26,8 +27,9 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
                  const std::u16string& imi) {
     if (!text.empty() && seen.insert(text).second) idioms.push_back({text, yomi, imi});
   };
-  for (std::size_t i = 0; i < game.state().Jukugo.size(); ++i)
-    add(game.state().Jukugo[i], game.state().Yomi[i], game.state().Imi[i]);
+  if (game.DealsBuiltIn())
+    for (std::size_t i = 0; i < game.state().Jukugo.size(); ++i)
+      add(game.state().Jukugo[i], game.state().Yomi[i], game.state().Imi[i]);
   const std::size_t added =
       std::min({game.state().TuikaJukugo.size(), game.state().TuikaYomi.size(), game.state().TuikaImi.size()});
   for (std::size_t k = 0; k < added; ++k)
@@ -66,10 +68,12 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
                                       NotebookFilter filter, std::u16string_view search,
                                       NotebookOrder order) {
   std::vector<NotebookRow> rows;
+  const int today = notebook.TodayNumber();
   for (const IdiomEntry& e : idioms) {
     const IdiomRecord* r = notebook.Find(e.Jukugo);
     const IdiomRecord record = r ? *r : IdiomRecord{};
-    if (Matches(filter, record) && SearchFinds(e, search)) rows.push_back({e, record});
+    if (Matches(filter, record) && SearchFinds(e, search))
+      rows.push_back({e, record, notebook.MemoryOf(e.Jukugo, today)});
   }
   if (order == NotebookOrder::LastMet) {
     // "YYYY-MM-DD" sorts as text; never met (empty) comes last.
@@ -89,6 +93,33 @@ std::u16string ShownDate(const std::string& date) {
   std::u16string shown;
   for (char c : date) shown += c == '-' ? u'/' : static_cast<char16_t>(c);
   return shown;
+}
+
+namespace {
+std::u16string Number(long long n) {
+  const std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
+}  // namespace
+
+std::u16string NextReviewText(const MemoryNow& m) {
+  if (!m.Met) return {};
+  if (m.DueInDays == 0) return u"今日";
+  if (m.DueInDays == 1) return u"明日";
+  return Number(m.DueInDays) + u"日後";
+}
+
+std::u16string RecallText(const MemoryNow& m) {
+  if (!m.Met) return {};
+  const auto percent = static_cast<long long>(std::floor(std::clamp(m.Retrievability, 0.0, 1.0) * 100));
+  return Number(percent) + u"%" + (m.Learned ? u"（覚えた）" : u"");
+}
+
+std::u16string SummaryText(const NotebookSummary& s) {
+  std::u16string text = u"今日の復習 " + Number(s.DueToday) + u"語　覚えた " + Number(s.Learned) +
+                        u"語　出会った " + Number(s.Met) + u"語";
+  if (s.DaysInARow > 0) text += u"　" + Number(s.DaysInARow) + u"日連続";
+  return text;
 }
 
 std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {

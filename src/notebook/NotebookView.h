@@ -18,7 +18,8 @@ struct IdiomEntry {
   std::u16string Imi;
 };
 
-// The 170 built-in idioms in table order, then the added ones; an idiom whose text comes
+// The idioms the game deals: the 170 built-in ones in table order (標準 only; another set of
+// idioms takes their place), then the added ones with the set's; an idiom whose text comes
 // again (an added idiom that repeats a built-in one) is listed once, where it came first.
 std::vector<IdiomEntry> GameIdioms(const Game& game);
 
@@ -37,6 +38,7 @@ enum class NotebookOrder {
 struct NotebookRow {
   IdiomEntry Entry;
   IdiomRecord Record;  // all zero for an idiom never met
+  MemoryNow Memory;    // as of today; Met false before its first review
 };
 
 bool IsWeak(const IdiomRecord& r);
@@ -55,6 +57,16 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
 
 // "2026/12/16" for a stored "2026-12-16"; empty for none.
 std::u16string ShownDate(const std::string& date);
+
+// The 熟語帳's memory columns, the same in both front ends. The next review: "今日" (due or
+// overdue), "明日", "3日後"; empty before the first review.
+std::u16string NextReviewText(const MemoryNow& m);
+// How well it is known: the chance of recalling it today, "87%" (rounded down), with "（覚えた）"
+// once learned; empty before the first review.
+std::u16string RecallText(const MemoryNow& m);
+// The summary line: "今日の復習 12語　覚えた 30語　出会った 80語　5日連続" (the streak left out
+// while it is 0).
+std::u16string SummaryText(const NotebookSummary& s);
 
 // ---- the round review (振り返り) ----
 

@@ -42,6 +42,13 @@ bool NewerRecord(const fs::path& a, const fs::path& b) {
   return !ea && (eb || ta > tb);
 }
 
+// Whether `folder` holds a saved game at least as new as the one in `other` (or `other` none).
+bool SaveNoOlder(const fs::path& folder, const fs::path& other) {
+  std::error_code ec;
+  if (!fs::is_regular_file(folder / kRecordFileName, ec)) return false;
+  return !NewerRecord(other / kRecordFileName, folder / kRecordFileName);
+}
+
 std::u16string FolderText(const fs::path& folder) {
   const std::u8string s = folder.u8string();
   return FromUtf8(std::string_view(reinterpret_cast<const char*>(s.data()), s.size()));
@@ -84,8 +91,7 @@ bool MoveSavedGame(const fs::path& from, const fs::path& to, std::u16string& not
 }  // namespace
 
 AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
-                        const FolderProbe& canWrite, const std::vector<fs::path>& moreDataFiles,
-                        std::u16string* notice) {
+                        const FolderProbe& canWrite, std::u16string* notice) {
   std::u16string told;
   const AppPaths chosen = [&] {
     const AppPaths beside = AppPaths::Beside(appDir);
@@ -101,14 +107,24 @@ AppPaths ChooseAppPaths(const fs::path& appDir, const fs::path& userFolder,
     std::error_code made;
     fs::create_directories(userFolder, made);
     if (!canWrite(userFolder)) {
-      if (!moved) return beside;  // where the saved game can at least be read and offered
+      // Nothing can be saved anywhere: the game goes where the player's latest saved game
+      // is, so that it is at least offered and its high score shown. That is the per-user
+      // folder once moved, or when it holds a save no older than the one beside the program
+      // (an install that never wrote the marker, a folder restored from a save archive).
+      if (!moved && !SaveNoOlder(userFolder, beside.DataDir)) return beside;
       told = CannotSaveIn(userFolder);
       return InUserFolder(beside, userFolder);
     }
     if (!MoveSavedGame(beside.DataDir, userFolder, told)) return beside;
-    std::vector<std::pair<fs::path, fs::path>> others = {
-        {beside.DataDir, kFontStyleFileName}, {beside.TextDir, fs::path(kTuikaFileName)}};
-    for (const fs::path& name : moreDataFiles) others.push_back({beside.DataDir, name});
+    // The rest of the stored files (the font's style, the notebook, the added idioms) come
+    // along where the per-user folder lacks them.
+    const fs::path tuika(kTuikaFileName);
+    std::vector<std::pair<fs::path, fs::path>> others;
+    for (std::string_view stored : kStoredFiles) {
+      const fs::path name(stored);
+      if (name == kRecordFileName || name == kSettingsFileName) continue;  // moved as one above
+      others.push_back({name == tuika ? beside.TextDir : beside.DataDir, name});
+    }
     for (const auto& [from, name] : others) {
       const fs::path target = userFolder / name;
       std::error_code ec;

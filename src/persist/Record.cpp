@@ -14,13 +14,17 @@ void Game::ReadHighScore() {
   SaveRecord.fill(0);
   HighScore = 8100;
   // A short file fills only the beginning of the buffer; a long one gives its first 688 bytes.
-  if (const auto bytes = ReadFileBytes(RecordFile(Paths().DataDir), kRecordBytes)) {
+  ReadProblem problem = ReadProblem::None;
+  const auto bytes = ReadFileBytes(RecordFile(Paths().DataDir), kRecordBytes, &problem);
+  if (problem == ReadProblem::NotAFile) SetAsideRecordOfTheWrongKind();
+  if (bytes) {
     std::copy(bytes->begin(), bytes->end(), SaveRecord.begin());
     // Every record the game writes is whole; a shorter one was cut off (told at the title).
     recordCutShort_ = bytes->size() < kRecordBytes;
-    // A negative best score can only come from a damaged file.
+    // A negative best score, or one above any the game keeps, can only come from a damaged
+    // file.
     const std::int32_t saved = GetRecordInt(SaveRecord, rec::kHighScore);
-    if (saved >= 0) HighScore = saved;
+    if (saved >= 0 && saved <= kMaxScore) HighScore = saved;
   }
   form.LblHighScore.Caption = ToU16(HighScore) + u" ";
 }

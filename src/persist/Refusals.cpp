@@ -10,12 +10,11 @@
 
 namespace mojimori {
 
-void Game::SetAsideUnreadableSettings() {
+bool Game::SetAsideUnreadableSettings(const IniFile& ini) {
   const std::filesystem::path file = SettingsFile(Paths().DataDir);
-  const IniFile ini(file);
   std::u16string why;
   switch (ini.Problem()) {
-    case IniFile::ReadProblem::None: return;
+    case IniFile::ReadProblem::None: return false;
     case IniFile::ReadProblem::TooLarge: why = u"大きすぎる"; break;
     case IniFile::ReadProblem::NotAFile: why = u"普通のファイルではない"; break;
     case IniFile::ReadProblem::Unreadable: why = u"読み込めない"; break;
@@ -26,10 +25,39 @@ void Game::SetAsideUnreadableSettings() {
     settingsSetAside_ = true;
     platform().ReportProblem(head + std::u16string(1, kCR) + u"このファイルは " +
                              FileNameText(*aside) + u" という名前で残し、新しい設定ファイルを使います。");
-  } else {
+    return true;
+  }
+  platform().ReportProblem(head + std::u16string(1, kCR) +
+                           u"別の名前に変えることもできないため、ゲームを保存できません。");
+  return false;
+}
+
+// A folder where the journal of a save goes would make every save fail; it is no file of the
+// game's, so it is moved aside whole, with whatever it holds.
+void Game::SetAsideFolderAtJournal() {
+  const std::filesystem::path file = JournalFile(Paths().DataDir);
+  const std::u16string head = u"保存の途中経過を書き留めるファイル " + FileNameText(file) +
+                              u" の名前でフォルダがあるため、そのままではゲームを保存できません。";
+  if (const std::optional<std::filesystem::path> aside = KeepFileAside(file))
+    platform().ReportProblem(head + std::u16string(1, kCR) + u"このフォルダは " +
+                             FileNameText(*aside) + u" という名前で残しました。");
+  else
     platform().ReportProblem(head + std::u16string(1, kCR) +
                              u"別の名前に変えることもできないため、ゲームを保存できません。");
-  }
+}
+
+// Something other than a file at the record's name (a folder, a pipe) holds no game and would
+// make every save fail: it is told and moved aside, and the game starts without a saved game.
+void Game::SetAsideRecordOfTheWrongKind() {
+  const std::filesystem::path file = RecordFile(Paths().DataDir);
+  const std::u16string head =
+      u"保存したゲームのファイル " + FileNameText(file) + u" は普通のファイルではないため使えません。";
+  if (const std::optional<std::filesystem::path> aside = KeepFileAside(file))
+    platform().ReportProblem(head + std::u16string(1, kCR) + u"これは " + FileNameText(*aside) +
+                             u" という名前で残しました。");
+  else
+    platform().ReportProblem(head + std::u16string(1, kCR) +
+                             u"別の名前に変えることもできないため、ゲームを保存できません。");
 }
 
 void Game::RefuseSavedGame(const std::u16string& why) {

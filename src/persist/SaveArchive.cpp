@@ -87,10 +87,14 @@ std::optional<std::u16string> CheckFiles(const Game& g, const std::array<std::st
     return record + u"が688バイトではありません。";
   RecordBytes bytes{};
   std::copy(f[kRecord].begin(), f[kRecord].end(), bytes.begin());
-  if (GetRecordInt(bytes, rec::kHighScore) < 0) return record + u"の最高得点が壊れています。";
+  const std::int32_t highScore = GetRecordInt(bytes, rec::kHighScore);
+  if (highScore < 0 || highScore > kMaxScore) return record + u"の最高得点が壊れています。";
   const std::int32_t stage = GetRecordInt(bytes, rec::kStage);
   if (stage < 0 || stage > 5) return record + u"の続きのゲームが壊れています。";
   const IniFile settings = IniFile::FromBytes(f[kSettings]);
+  // Read back from the folder it would be set aside: it leaves no room for the game's saves.
+  if (settings.Problem() == IniFile::ReadProblem::TooLarge)
+    return Quoted(kSaveFileNames[kSettings]) + u"が大きすぎます。";
   if (stage > 0) {
     if (!CheckRecordGame(DecodeRecord(bytes), g.state().LifeMax, g.state().TimeLimit).empty())
       return record + u"の続きのゲームが壊れています。";

@@ -25,8 +25,7 @@ inline constexpr std::size_t kMaxSaveArchiveBytes = 6 << 20;
 inline constexpr std::size_t kMaxArchivedNotebookBytes = 4 << 20;
 
 // The files an archive may hold, in the order they are written; nothing else is read.
-inline constexpr std::array<std::string_view, 4> kSaveFileNames = {
-    kRecordFileName, kSettingsFileName, kFontStyleFileName, kNotebookFileName};
+inline constexpr const std::array<std::string_view, 4>& kSaveFileNames = kSaveSetFiles;
 
 // The files of the data folder that exist, as archive entries (missing ones are left out).
 // A file too large to be read back is refused: the text says which, for the player.

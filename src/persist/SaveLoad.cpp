@@ -65,6 +65,7 @@ const std::u16string kRecordDamaged = u"内容が壊れている";
 const std::u16string kRecordCut = u"途中で切れている";
 const std::u16string kTextsDoNotFit = u"設定ファイルに保存した文字と合わない";
 const std::u16string kSettingsLost = u"一緒に保存した設定ファイルを読めなかった";
+const std::u16string kIdiomMissing = u"設定ファイルに、保存した追加問題が書かれていない";
 
 // record and ini: the saved game's two files, as read from the folder or from elsewhere.
 // nullopt with the reason in `why` when they cannot be resumed.
@@ -87,6 +88,12 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
       plan.MondaiIndex[n] = saved;
     } else {
       const std::string section = TuikaSection(n);
+      // The game writes every added idiom of the round beside the record: one the file lacks
+      // would resume as a made-up idiom.
+      if (!ini.HasKey(section, "Jukugo")) {
+        if (!g.SettingsSetAside()) why = kIdiomMissing;
+        return std::nullopt;
+      }
       const std::u16string text = ini.ReadString(section, "Jukugo", u"モジモリ");
       const std::u16string meaning = ini.ReadString(section, "Imi", u"このゲーム");
       const std::u16string reading = ini.ReadString(section, "Yomi", u"もじもり");
@@ -124,6 +131,18 @@ std::optional<ResumePlan> PlanResume(const Game& g, const RecordBytes& record, c
   // a board that cannot be played as it shows: such a save is refused like a damaged record.
   // The hint labels are shown as saved, whatever the idioms' texts say now.
   if (!CheckResumeTexts(plan.rec, round, texts).empty()) return std::nullopt;
+  // Nor did the game write texts longer than it ever keeps: the next save writes them again,
+  // and the settings file leaves room for no longer ones.
+  const auto within = [](const std::u16string& t, std::size_t units) { return t.size() <= units; };
+  for (const auto& [text, meaning, reading] : plan.appended)
+    if (!within(text, IniFile::kMaxIdiomUnits) || !within(meaning, IniFile::kMaxTextUnits) ||
+        !within(reading, IniFile::kMaxTextUnits))
+      return std::nullopt;
+  for (const std::u16string& k : texts.Kaitoran)
+    if (!within(k, IniFile::kMaxIdiomUnits)) return std::nullopt;
+  if (!within(texts.LblImi, IniFile::kMaxTextUnits) || !within(texts.LblYomi, IniFile::kMaxTextUnits) ||
+      !within(texts.LblSeikai, IniFile::kMaxIdiomUnits + IniFile::kMaxTextUnits + 2))
+    return std::nullopt;
   why.clear();
   plan.Kaitoran = texts.Kaitoran;
   plan.LblImi = texts.LblImi;

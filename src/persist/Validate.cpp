@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "model/Game.h"
 #include "persist/RecordCheck.h"
 
 namespace mojimori {
@@ -99,6 +100,14 @@ std::string CheckRecordGame(const RecordFields& f, const std::array<int, 6>& lif
   const int maxTime = *std::max_element(timeLimit.begin() + 1, timeLimit.end());
   if (!In(f.TimeLeft, 0, maxTime)) return "time left";
   if (f.Score < 0 || f.StageStartScore < 0 || f.RetryCount < 0) return "score or retries";
+  // Room for the points the rest of the game can add: the stage entered with at most what
+  // leaves each remaining stage its most, this attempt at most one stage's most above that.
+  // Every save of the game keeps to this, and the score never passes kMaxScore in play.
+  if (f.StageStartScore > kMaxScore - (6 - f.Stage) * kMostStageGain ||
+      f.Score > f.StageStartScore + kMostStageGain)
+    return "score beyond what play can reach";
+  // A failure counts one retry more than the stage allows at most; Shift then starts over.
+  if (f.RetryCount > lifeMax[f.Stage] + 1) return "retries";
   if (f.CurJukugo < -1) return "meaning shown";
   // A built-in idiom's meaning is only ever shown for an idiom of the round; the judge takes
   // the reading of the correct answer from it.

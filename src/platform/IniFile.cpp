@@ -28,6 +28,61 @@ namespace mojimori {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+namespace {
+
+// The entries the game writes itself, each with the most UTF-16 units its value holds.
+struct OwnEntry {
+  std::string_view section;
+  std::string_view key;
+  std::size_t units;
+};
+constexpr std::size_t kAnswerLineUnits = IniFile::kMaxIdiomUnits + IniFile::kMaxTextUnits + 2;
+constexpr OwnEntry kOwnEntries[] = {
+#define MOJIMORI_TUIKA(n)                                 \
+  {"TuikaMondai" #n, "Jukugo", IniFile::kMaxIdiomUnits}, \
+  {"TuikaMondai" #n, "Imi", IniFile::kMaxTextUnits},     \
+  {"TuikaMondai" #n, "Yomi", IniFile::kMaxTextUnits},
+    MOJIMORI_TUIKA(0) MOJIMORI_TUIKA(1) MOJIMORI_TUIKA(2)
+    MOJIMORI_TUIKA(3) MOJIMORI_TUIKA(4) MOJIMORI_TUIKA(5)
+#undef MOJIMORI_TUIKA
+    {"RecordData", "Kaitoran0", IniFile::kMaxIdiomUnits},
+    {"RecordData", "Kaitoran1", IniFile::kMaxIdiomUnits},
+    {"RecordData", "Kaitoran2", IniFile::kMaxIdiomUnits},
+    {"RecordData", "Kaitoran3", IniFile::kMaxIdiomUnits},
+    {"RecordData", "LblImi", IniFile::kMaxTextUnits},
+    {"RecordData", "LblSeikai", kAnswerLineUnits},  // the idiom and its reading in brackets
+    {"RecordData", "LblYomi", IniFile::kMaxTextUnits},
+    {"Font", "Name", IniFile::kMaxFontNameUnits},
+    {"Sound", "Effects", 1},
+    {"Review", "ShowAtEnd", 1},
+    {"Practice", "WeakFirst", 1},
+};
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+const OwnEntry* OwnEntryOf(std::string_view section, std::string_view key) {
+  for (const OwnEntry& e : kOwnEntries)
+    if (SameName(e.section, section) && SameName(e.key, key)) return &e;
+  return nullptr;
+}
+
+// Bounds in bytes of the written forms. A value in UTF-8 takes at most 3 bytes a UTF-16 unit,
+// and the UTF-8 form may put it in quotes; code page 932 never takes more than UTF-8 for a
+// character it holds. A comment may be all line breaks, each written as CR LF.
+constexpr std::size_t ValueBytes(std::size_t units) { return 3 * units + 2; }
+constexpr std::size_t EntryBytes(std::size_t key, std::size_t value) { return key + 1 + value + 2; }
+constexpr std::size_t SectionBytes(std::size_t name) { return name + 8; }  // [name], a blank line
+std::size_t CommentBytes(const char* comment) { return comment ? 2 * std::string_view(comment).size() + 2 : 0; }
+
+}  // namespace
+
 struct IniFile::Impl {
   CSimpleIniA ini{false, true, false};
   std::filesystem::path file;
@@ -45,6 +100,52 @@ struct IniFile::Impl {
     const std::string utf8 = ToUtf8(utf8Form ? FromUtf8(bytes) : FromCp932(bytes));
     ini.LoadData(utf8.data(), utf8.size());
     ini.SetQuotes(false);
+  }
+
+  // See IniFile::LargestWritten. Every entry of the game's own counts at its largest, whether
+  // it is there or not; one already larger keeps its size (a save may leave it), and so does
+  // every further copy of it (a save that writes the key replaces them all with one value).
+  std::size_t LargestWritten() const {
+    std::size_t total = kUtf8Mark.size();
+    for (const OwnEntry& e : kOwnEntries)
+      total += SectionBytes(e.section.size()) + EntryBytes(e.key.size(), ValueBytes(e.units));
+    CSimpleIniA::TNamesDepend sections;
+    ini.GetAllSections(sections);
+    for (const auto& section : sections) {
+      // The header of a section of the game's own is counted with its room.
+      bool own = false;
+      for (const OwnEntry& e : kOwnEntries) own = own || SameName(e.section, section.pItem);
+      if (!own) total += SectionBytes(std::string_view(section.pItem).size());
+      total += CommentBytes(section.pComment);
+      CSimpleIniA::TNamesDepend keys;
+      ini.GetAllKeys(section.pItem, keys);
+      for (const auto& key : keys) {
+        const OwnEntry* ownEntry = OwnEntryOf(section.pItem, key.pItem);
+        CSimpleIniA::TNamesDepend values;
+        ini.GetAllValues(section.pItem, key.pItem, values);
+        bool first = true;
+        for (const auto& value : values) {
+          const std::size_t bytes =
+              EntryBytes(std::string_view(key.pItem).size(), ValueBytes(FromUtf8(value.pItem).size()));
+          const std::size_t room =
+              EntryBytes(std::string_view(key.pItem).size(), ValueBytes(ownEntry ? ownEntry->units : 0));
+          total += CommentBytes(value.pComment);
+          if (ownEntry && first)
+            total += bytes > room ? bytes - room : 0;  // its room is counted above
+          else
+            total += bytes;
+          first = false;
+        }
+      }
+    }
+    return total;
+  }
+
+  void CheckRoom() {
+    if (!unreadable && LargestWritten() > IniFile::kMaxBytes) {
+      unreadable = true;
+      problem = IniFile::ReadProblem::TooLarge;
+    }
   }
 
   // The first value of the key in file order, or nullptr.
@@ -84,6 +185,7 @@ IniFile::IniFile(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
   }
   if (impl_->original) {
     impl_->Parse(*impl_->original);
+    impl_->CheckRoom();
   } else {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(impl_->file, ec);
@@ -98,9 +200,17 @@ IniFile::IniFile(std::filesystem::path file) : impl_(std::make_unique<Impl>()) {
 
 IniFile IniFile::FromBytes(std::string_view bytes) {
   IniFile file;
+  if (bytes.size() > kMaxBytes) {
+    file.impl_->unreadable = true;
+    file.impl_->problem = ReadProblem::TooLarge;
+    return file;
+  }
   file.impl_->Parse(bytes);
+  file.impl_->CheckRoom();
   return file;
 }
+
+std::size_t IniFile::LargestWritten() const { return impl_->LargestWritten(); }
 
 bool IniFile::Exists() const { return impl_->original.has_value(); }
 

@@ -14,9 +14,20 @@ namespace mojimori {
 
 class IniFile {
  public:
-  // The most of a settings file that is read. The game's own files stay far below it: the
-  // texts it keeps are a handful of lines of the added-idiom file, each of limited length.
+  // The most of a settings file that is read, and the most the game writes. A file is taken
+  // only when it leaves room for every entry the game writes at its largest: counted in the
+  // larger of its two forms (UTF-8), with each of those entries at the most it can hold, it
+  // fits in kMaxBytes. A save keeps the other entries as they are and writes its own within
+  // those bounds, so no file the game takes is pushed past the limit by the game's own save,
+  // and the file it writes is taken again at the next start.
   static constexpr std::size_t kMaxBytes = 1 << 20;
+  // The most UTF-16 units of each text the game writes into the file: a meaning or a reading
+  // (and a hint, a reading line); an idiom (a character of an idiom is shorter still); the
+  // board font's name. Whatever the game takes in from elsewhere (the added-idiom file, a
+  // saved game, the font chooser) is held to these before it can reach the file.
+  static constexpr std::size_t kMaxTextUnits = 1000;
+  static constexpr std::size_t kMaxIdiomUnits = 64;
+  static constexpr std::size_t kMaxFontNameUnits = 256;
 
   IniFile();  // an empty file that is not on disk
   // Reads the file; a missing or unreadable file reads as an empty one.
@@ -29,12 +40,19 @@ class IniFile {
 
   // Parses the bytes of a file: code page 932, or UTF-8 after a byte-order mark (the form
   // ToBytes uses for texts that do not fit). Never fails: unreadable lines are skipped.
+  // Problem() says TooLarge when the bytes pass kMaxBytes or leave no room for the game's own
+  // entries.
   static IniFile FromBytes(std::string_view bytes);
+
+  // The most bytes this file can take once written back after any save of the game: its
+  // other entries as they are, the game's own at their largest (see kMaxBytes).
+  std::size_t LargestWritten() const;
 
   // True when the file was there and could be read.
   bool Exists() const;
 
-  // Why a file that is there could not be read whole (it is then never written back).
+  // Why a file that is there could not be read whole, or leaves no room for the game's own
+  // entries (TooLarge); such a file is never written back.
   enum class ReadProblem { None, TooLarge, NotAFile, Unreadable };
   ReadProblem Problem() const;
 

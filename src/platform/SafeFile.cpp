@@ -332,7 +332,9 @@ Recovery RecoverFolder(const fs::path& folder) {
   Recovery result;
   const fs::path journalFile = folder / kJournalName;
   struct stat st {};
-  if (::lstat(journalFile.c_str(), &st) == 0) {
+  if (::lstat(journalFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    result.journalIsFolder = true;  // never one of ours, and nothing to undo
+  } else if (::lstat(journalFile.c_str(), &st) == 0) {
     const std::optional<std::string> text =
         S_ISREG(st.st_mode) ? ReadFileBytes(journalFile, kMaxJournalBytes) : std::nullopt;
     const std::optional<std::vector<Entry>> entries =
@@ -361,6 +363,8 @@ Recovery RecoverFolder(const fs::path& folder) {
     if (Allowed(FileStep::Remove, p) && ::unlink(p.c_str()) == 0) ++result.removed;
   return result;
 }
+
+fs::path JournalFile(const fs::path& folder) { return folder / kJournalName; }
 
 bool CanCreateFilesIn(const fs::path& folder) {
   fs::path probe;

@@ -58,6 +58,9 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 struct Recovery {
   bool rolledBack = false;  // an unfinished commit was found and its old files put back
   int removed = 0;          // leftover temporary files removed
+  // A folder stands at the journal's name: no save can put its journal in place until it is
+  // moved away (the caller keeps it aside and tells the player).
+  bool journalIsFolder = false;
   bool ok = true;           // false: the journal could not be finished (the folder cannot
                             // be written); the files may be mixed until a later start
 };
@@ -66,6 +69,8 @@ struct Recovery {
 // old files put back, so the last finished save stands whole) and the temporary files of
 // killed writes are removed, also those of the game's earlier versions.
 Recovery RecoverFolder(const std::filesystem::path& folder);
+// The journal's path in `folder`.
+std::filesystem::path JournalFile(const std::filesystem::path& folder);
 
 // Whether a new file can be created and written in the folder: a probe file of our own,
 // created exclusively and without following links, then removed.

@@ -58,13 +58,15 @@ void Game::FormKeyDown(int key) {
 }
 
 void Game::EatMoji() {
-  // The demonstration eats by itself, and the title has no answer row.
-  if (IsDemo(phase_) || phase_ == Phase::Title) return;
-  // Only the character shown tentatively in the current slot can be eaten.
+  // The demonstration eats by itself.
+  if (IsDemo(phase_)) return;
+  // Only the character shown tentatively in the current slot can be eaten (the title of a
+  // fresh start has none).
   if (Kaitoran[KaitoPos].empty() || KaitoFixed[KaitoPos]) return;
-  // Not only in live play: a character shown tentatively can still be fixed after a time-out
-  // or during a pause. But a fourth one would be judged, and an attempt that is decided, or
-  // hidden by a pause, takes no answer: it stays tentative.
+  // Not only in live play: a character shown tentatively can still be fixed after a time-out,
+  // during a pause or with a new game pending. But a fourth one would be judged, and an
+  // attempt that is decided, hidden by a pause or given up takes no answer: it stays
+  // tentative.
   if (phase_ != Phase::Playing && KaitoPos == 3) return;
 
   TMap& leaf = Map[CurRow][CurCol];

@@ -37,6 +37,7 @@ void Game::ClearAnswerRow() {
 }
 
 void Game::StartGameOver() {
+  TakeChosenSet();
   Stage = 1;
   Score = 0;
   StageStartScore = 0;
@@ -50,6 +51,7 @@ void Game::AdvanceStage() {
     StartGameOver();
     form.LblHighScore.Caption = ToU16(HighScore) + u" ";
   } else {
+    if (Stage == 0) TakeChosenSet();  // the first stage of a new game
     ++Stage;
     StageStartScore = Score;
   }

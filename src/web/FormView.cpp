@@ -15,8 +15,8 @@ std::string Colour(Color c) {
 }
 
 std::string FontJson(const Font& f) {
-  return "[" + JsonString(f.Name) + "," + std::to_string(f.Height) + "," + Colour(f.FontColor) +
-         "," + std::to_string(f.Style) + "]";
+  return "{\"n\":" + JsonString(f.Name) + ",\"h\":" + std::to_string(f.Height) +
+         ",\"c\":" + Colour(f.FontColor) + ",\"s\":" + std::to_string(f.Style) + "}";
 }
 
 std::string Box(const Control& c) {
@@ -91,12 +91,6 @@ std::string ControlJson(const Control& control) {
   return "{}";
 }
 
-std::string MenuItemJson(const MenuItem& item) {
-  return "{\"n\":" + JsonString(std::string_view(item.Name)) + ",\"t\":" + JsonString(item.Caption) +
-         ",\"c\":" + Bit(item.Checked) + ",\"e\":" + Bit(item.Enabled) +
-         ",\"r\":" + Bit(item.RadioItem) + ",\"ci\":" + Bit(item.CheckItem) + "}";
-}
-
 std::string FormView::Changes() {
   const bool full = last_.size() != stack_.size();
   if (full) last_.assign(stack_.size(), std::string());
@@ -105,7 +99,8 @@ std::string FormView::Changes() {
     std::string now = ControlJson(*stack_[i]);
     if (!full && now == last_[i]) continue;
     if (!changes.empty()) changes += ",";
-    changes += "[" + std::to_string(i) + "," + now + "]";
+    // {"k":...} becomes {"i":index,"k":...}: the control with its place in the stack.
+    changes += "{\"i\":" + std::to_string(i) + "," + now.substr(1);
     last_[i] = std::move(now);
   }
   if (changes.empty()) return {};

@@ -13,16 +13,16 @@ namespace mojimori {
 std::string JsonString(std::u16string_view text);
 std::string JsonString(std::string_view utf8);
 
-// One control: {"k":"lbl"|"img"|"btn"|"bar","n":name,"v":visible,"x","y","w","h", ...}.
-// Pictures are named by their file name only; the page knows where it keeps them.
+// One control: {"k":"lbl"|"img"|"btn"|"bar","n":name,"v":visible,"x","y","w","h", ...}
+// (Control in web/wire/wire.schema.json, less its place "i", which Changes adds). Pictures
+// are named by their file name only; the page knows where it keeps them.
 std::string ControlJson(const Control& control);
-std::string MenuItemJson(const MenuItem& item);
 
 class FormView {
  public:
   explicit FormView(const std::vector<Control*>& stack) : stack_(stack) {}
 
-  // {"full":bool,"c":[[index,control],...]} for the controls that changed since the last
+  // {"full":bool,"c":[{"i":index,...control},...]} for the controls that changed since the last
   // call, or "" when none did. Every control is sent on the first call, after Reset and
   // when the stack has grown.
   std::string Changes();

@@ -1,5 +1,6 @@
 // モジモリ in the browser: the entry points the page calls. Each one forwards one event of the
-// page to the same handler the desktop window calls, then sends the page what changed.
+// page to the session (src/shell/Session.h), as the desktop window does, then sends the page
+// what changed. The messages are declared in web/wire/wire.schema.json.
 //
 // The page calls them one at a time and never while one is still running (a box of the game
 // keeps one running until it is answered): see web/src/core.ts.
@@ -12,20 +13,16 @@
 #include <optional>
 #include <system_error>
 #include <string>
+#include <vector>
 
 #include "model/FileNames.h"
-#include "model/Furigana.h"
 #include "model/Game.h"
 #include "model/TuikaImport.h"
-#include "notebook/Learning.h"
-#include "notebook/Notebook.h"
-#include "notebook/NotebookView.h"
 #include "persist/SaveArchive.h"
-#include "platform/Cp932.h"
-#include "settings/SettingSwitch.h"
-#include "settings/SoundSwitch.h"
+#include "shell/Session.h"
 #include "web/FormView.h"
 #include "web/WebPlatform.h"
+#include "web/Wire.h"
 
 // clang-format off
 EM_JS(void, mj_js_present, (const char* json), {
@@ -34,8 +31,11 @@ EM_JS(void, mj_js_present, (const char* json), {
 EM_JS(void, mj_js_closed, (), {
   Module.page.closed();
 });
-EM_JS(void, mj_js_show_review, (const char* json, int activate), {
-  Module.page.showReview(UTF8ToString(json), activate !== 0);
+EM_JS(void, mj_js_show_review, (const char* json), {
+  Module.page.showReview(UTF8ToString(json));
+});
+EM_JS(void, mj_js_pick_file, (const char* kind), {
+  Module.page.pickFile(UTF8ToString(kind));
 });
 // clang-format on
 
@@ -43,44 +43,29 @@ namespace mojimori {
 namespace {
 
 // The program's own files (the two text files it ships) are built into the module; the
-// player's files live in the data folder, which is kept in the browser's IndexedDB. The
+// player's files live in the data folder, whose files are kept in the browser's IndexedDB. The
 // pictures and sounds are the page's: the core knows them only by name.
 const std::filesystem::path kAppDir = "/mojimori";
 const std::filesystem::path kDataDir = "/home/web_user/.local/share/mojimori";
 
 AppPaths WebPaths() { return AppPaths{kAppDir, kAppDir / "data", kDataDir, kDataDir}; }
 
-struct WebGame {
+// The session holds the game and everything around it; the page only draws and forwards.
+struct WebApp {
   WebPlatform platform;
-  SoundSwitch sound{platform, kDataDir / kSettingsFileName};
-  Game game{sound, WebPaths()};
-  Notebook notebook{kDataDir / Notebook::kFileName, LocalDate,
-                    [this](const std::u16string& text) { platform.ReportProblem(text); }};
-  // The learning switches of the 設定 menu, kept in Settei2.ini as on the desktop.
-  SettingSwitch autoReview{SettingSwitch::kAutoReview, kDataDir / kSettingsFileName, platform};
-  SettingSwitch practice{SettingSwitch::kPractice, kDataDir / kSettingsFileName, platform};
-  std::optional<ReviewWatch> reviewWatch;  // from the notebook's load on
-  FormView view{game.state().form.Stack};
-  std::string lastMenu;
-  bool closed = false;
+  Session session{platform, WebPaths(), Host::Browser};
+  FormView view{session.game().state().form.Stack};
+  std::vector<MenuTop> lastMenus;  // the tree the page has
 };
 
-std::unique_ptr<WebGame> app;
+std::unique_ptr<WebApp> app;
 
-std::string MenuJson(const MainForm& f) {
-  std::string json = "[";
-  const MenuItem* items[] = {&f.G1,     &f.T1,          &f.T2,        &f.Notebook1, &f.Review1,
-                             &f.N1,     &f.Exit1,       &f.S1,        &f.A1,        &f.F1,
-                             &f.Sound1, &f.AutoReview1, &f.Practice1, &f.Help1,     &f.Help2,
-                             &f.N2,     &f.About1};
-  for (const MenuItem* item : items) {
-    if (json.size() > 1) json += ",";
-    json += MenuItemJson(*item);
-  }
-  return json + "]";
+bool Playing() { return app && !app->session.Closed(); }
+
+void ShowReview(bool activate) {
+  if (const std::optional<ReviewPage> review = app->session.Review())
+    mj_js_show_review(ReviewJson(*review, activate).c_str());
 }
-
-void ShowReview(bool activate);
 
 // Sends the page what changed. Every event the page forwards ends here, as the desktop
 // window's Refresh: an attempt that has just ended then brings its review up by itself while
@@ -88,169 +73,99 @@ void ShowReview(bool activate);
 void Present() {
   if (!app) return;
   const std::string controls = app->view.Changes();
-  std::string menu = MenuJson(app->game.state().form);
-  const bool menuChanged = menu != app->lastMenu;
-  if (!controls.empty() || menuChanged) {
-    const std::string json =
-        "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
-        ",\"menu\":" + (menuChanged ? menu : std::string("null")) + "}";
-    if (menuChanged) app->lastMenu = std::move(menu);
-    mj_js_present(json.c_str());
+  // The menu tree goes whole, and only when anything of it changed.
+  std::vector<MenuTop> menus = app->session.Menus();
+  std::string menuJson;
+  if (menus != app->lastMenus) {
+    menuJson = MenusJson(menus);
+    app->lastMenus = std::move(menus);
   }
-  if (!app->closed && app->reviewWatch && app->reviewWatch->Due(app->notebook, app->autoReview))
-    ShowReview(false);
+  if (!controls.empty() || !menuJson.empty()) mj_js_present(PresentJson(controls, menuJson).c_str());
+  if (app->session.ReviewDue()) ShowReview(false);
 }
 
 void Tick() {
-  if (!app || app->closed) return;
-  app->game.Timer1Timer();  // the core knows whether its timer runs
+  if (!Playing()) return;
+  app->session.game().Timer1Timer();  // the core knows whether its timer runs
   Present();
 }
 
-void SaveNotebook() {
-  if (!app->notebook.Save())
-    app->platform.ShowMessage(std::u16string(Notebook::kSaveFailed));
+// 熟語帳: the page shows what the session says and tells it each choice of the player's. The
+// session has already been told where it opens (OpenNotebook).
+void RunNotebook() {
+  Session& s = app->session;
+  app->platform.RunBox("notebook", NotebookBoxJson(s.NotebookChoices(), s.NotebookNow()),
+                       [&s](const BoxEvent& e) {
+                         switch (e.kind) {
+                           case BoxEvent::Kind::Close: return true;
+                           case BoxEvent::Kind::View: s.SetNotebookFilter(e.view); break;
+                           case BoxEvent::Kind::Order: s.SetNotebookOrder(e.order); break;
+                           case BoxEvent::Kind::Search: s.SetNotebookSearch(e.text); break;
+                           case BoxEvent::Kind::Row:
+                             // The page shows the row it chose: nothing to send back.
+                             s.ChooseNotebookRow(e.text);
+                             return false;
+                           default: return false;
+                         }
+                         app->platform.UpdateBox(
+                             NotebookUpdateJson(s.NotebookChoices(), s.NotebookNow()));
+                         return false;
+                       });
+  s.NotebookClosed();
 }
 
-// The window closes as the desktop one does: the close's question, the notebook, then
-// nothing more reaches the game. The page says that the game has ended.
-void Close() {
-  app->game.FormCloseQuery();
-  SaveNotebook();
-  app->closed = true;
-  Present();
-  mj_js_closed();
-}
-
-// A meaning as pieces, [text] or [kanji, reading]: the readings of its hard words go over them.
-std::string MeaningJson(const IdiomEntry& entry) {
-  std::string json = "[";
-  std::size_t at = 0;
-  auto piece = [&json](std::u16string_view text, const std::u16string* ruby) {
-    if (text.empty()) return;
-    if (json.size() > 1) json += ",";
-    json += "[" + JsonString(text) + (ruby ? "," + JsonString(*ruby) : std::string()) + "]";
-  };
-  const std::u16string_view imi = entry.Imi;
-  for (const RubySpan& span : MeaningFurigana(entry.Jukugo, entry.Imi)) {
-    if (span.Begin < at || span.Begin + span.Length > imi.size()) continue;
-    piece(imi.substr(at, span.Begin - at), nullptr);
-    piece(imi.substr(span.Begin, span.Length), &span.Ruby);
-    at = span.Begin + span.Length;
-  }
-  piece(imi.substr(at), nullptr);
-  return json + "]";
-}
-
-std::string NotebookJson(const std::vector<NotebookRow>& rows, std::size_t total) {
-  std::string json = "{\"total\":" + std::to_string(total) + ",\"rows\":[";
-  bool first = true;
-  for (const NotebookRow& row : rows) {
-    if (!first) json += ",";
-    first = false;
-    const IdiomRecord& r = row.Record;
-    json += "[" + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
-            MeaningJson(row.Entry) + "," + std::to_string(r.Correct) + "," +
-            std::to_string(r.Wrong) + "," + std::to_string(r.NotReached) + "," +
-            JsonString(ShownDate(r.LastMet)) + "," + (IsWeak(r) ? "1" : "0") + "]";
-  }
-  return json + "]}";
-}
-
-// 熟語帳: the page shows the rows; the view, the search and the order are the notebook's.
-// Opened for an idiom (from the review), it shows every idiom with that one's row chosen, or,
-// when the tables no longer hold it, the search for its text, as the desktop window does.
-void ShowNotebook(const std::u16string& idiom = {}) {
-  const std::vector<IdiomEntry> idioms = GameIdioms(app->game);
-  NotebookFilter filter = NotebookFilter::All;
-  NotebookOrder order = NotebookOrder::Table;
-  std::u16string search;
-  const bool held = std::any_of(idioms.begin(), idioms.end(),
-                                [&](const IdiomEntry& e) { return e.Jukugo == idiom; });
-  if (!idiom.empty() && !held) search = idiom;
-  auto rows = [&] {
-    return NotebookJson(NotebookRows(app->notebook, idioms, filter, search, order), idioms.size());
-  };
-  std::string first = rows();
-  if (!idiom.empty()) {
-    first.pop_back();  // the closing brace: the row to choose and the search join the object
-    first += ",\"focus\":" + JsonString(held ? idiom : std::u16string()) +
-             ",\"search\":" + JsonString(search) + "}";
-  }
-  // Events: 1-4 a view (すべて, 出会った, 苦手, まだ), 10 and 11 an order (表の順,
-  // あいうえお順), 20 a new search text.
-  app->platform.RunBox("notebook", first, [&](int event, const std::string& text) {
-    if (event == 0) return true;
-    if (event >= 1 && event <= 4) filter = static_cast<NotebookFilter>(event - 1);
-    if (event == 10) order = NotebookOrder::Table;
-    if (event == 11) order = NotebookOrder::Reading;
-    if (event == 20) search = FromUtf8(text);
-    app->platform.UpdateBox(rows());
-    return false;
-  });
-  SaveNotebook();
-}
-
-// 振り返り: the review of the attempt that ended last, in a window beside the board that does
-// not hold up the game. Its rows: [mark, "correct" | "wrong" | "open" | "earlier", idiom,
-// reading, meaning pieces, what became of it, where it shows the answers given as [begin,
-// length] in UTF-16 code units].
-void ShowReview(bool activate) {
-  const std::optional<RoundReview>& review = app->notebook.LastReview();
-  if (!review) return;
-  const std::vector<ReviewRow> rows = ReviewRows(*review, GameIdioms(app->game));
-  std::string json = "{\"heading\":" + JsonString(ReviewHeading(*review, rows)) + ",\"rows\":[";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const ReviewRow& row = rows[i];
-    const char* kind = row.Result == Outcome::Correct ? "correct"
-                       : row.Result == Outcome::Wrong ? "wrong"
-                       : row.Result == Outcome::Earlier ? "earlier"
-                                                        : "open";
-    std::string answers = "[";
-    for (const RubySpan& span : AnswerSpans(row))
-      answers += (answers.size() > 1 ? ",[" : "[") + std::to_string(span.Begin) + "," +
-                 std::to_string(span.Length) + "]";
-    json += std::string(i ? "," : "") + "[" + JsonString(ResultMarkText(row.Result)) + ",\"" +
-            kind + "\"," + JsonString(row.Entry.Jukugo) + "," + JsonString(row.Entry.Yomi) + "," +
-            MeaningJson(row.Entry) + "," + JsonString(ResultText(row)) + "," + answers + "]]";
-  }
-  json += "]}";
-  mj_js_show_review(json.c_str(), activate ? 1 : 0);
-}
-
-// The version window: the about form's controls, drawn by the page. Events: 1 the address
-// clicked, 2 the pointer over the address, 3 the pointer over the rest of the box.
+// The version window: the about form's controls, drawn by the page.
 void ShowAbout() {
-  Game& game = app->game;
+  Game& game = app->session.game();
   // The menu handler fills the box before asking for it; a box opened another way still shows
   // the address.
   if (game.state().about.Label2.Caption.empty()) game.PrepareAboutBox();
   const AboutForm& about = game.state().about;
   FormView view(about.Stack);
-  const std::string json = "{\"title\":" + JsonString(about.Caption) +
-                           ",\"w\":" + std::to_string(about.ClientWidth) +
-                           ",\"h\":" + std::to_string(about.ClientHeight) +
-                           ",\"view\":" + view.Changes() + "}";
-  app->platform.RunBox("about", json, [&](int event, const std::string&) {
-    if (event == 0) return true;
-    if (event == 1) game.Label2Click();
-    if (event == 2) game.AboutMouseMove(&about.Label2);
-    if (event == 3) game.AboutMouseMove(&about.ImgHaikei);
-    const std::string changes = view.Changes();
-    if (!changes.empty()) app->platform.UpdateBox(changes);
-    return false;
-  });
+  app->platform.RunBox(
+      "about", AboutBoxJson(about.Caption, about.ClientWidth, about.ClientHeight, view.Changes()),
+      [&](const BoxEvent& e) {
+        if (e.kind == BoxEvent::Kind::Close) return true;
+        if (e.kind == BoxEvent::Kind::AboutLink) game.Label2Click();
+        if (e.kind == BoxEvent::Kind::AboutPointer)
+          game.AboutMouseMove(e.overLink ? static_cast<const Control*>(&about.Label2)
+                                         : static_cast<const Control*>(&about.ImgHaikei));
+        const std::string changes = view.Changes();
+        if (!changes.empty()) app->platform.UpdateBox(changes);
+        return false;
+      });
+}
+
+void ExportSave();
+
+// What is left for the page once the session has handled a chosen item.
+void Do(FrontAction action) {
+  switch (action) {
+    case FrontAction::None: break;
+    case FrontAction::ShowNotebook: RunNotebook(); break;
+    case FrontAction::ShowReview: ShowReview(true); break;
+    case FrontAction::Close:
+      // The close sequence said close (the game is saved, or the player chose not to): the
+      // page shows that the game has ended.
+      Present();
+      mj_js_closed();
+      break;
+    case FrontAction::PickTuikaFile: mj_js_pick_file("tuika"); break;
+    case FrontAction::PickSaveFile: mj_js_pick_file("save"); break;
+    case FrontAction::ExportSave: ExportSave(); break;
+  }
 }
 
 }  // namespace
 }  // namespace mojimori
 
 using mojimori::app;
+using mojimori::Playing;
 
 extern "C" {
 
-// Starts the game: the data folder is read from the store, then the game starts as the
-// desktop one does. Returns 0 when the browser gave no store (the game runs, but keeps
+// Starts the game: the data folder is read from the store, then the session starts as the
+// desktop's does. Returns 0 when the browser gave no store (the game runs, but keeps
 // nothing).
 EMSCRIPTEN_KEEPALIVE int mj_start() {
   using namespace mojimori;
@@ -261,25 +176,17 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
     std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / mojimori::kTuikaFileName, ec);
     std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / mojimori::kHelpFileName, ec);
   }
-  app = std::make_unique<WebGame>();
+  app = std::make_unique<WebApp>();
   WebPlatform& platform = app->platform;
   const bool stored = platform.MountStore(kDataDir);
   platform.tick = Tick;
   platform.present = Present;
-  platform.tickInterval = app->game.state().form.Timer1.Interval;
+  platform.tickInterval = app->session.game().state().form.Timer1.Interval;
   platform.aboutBox = ShowAbout;
   if (!stored)
     platform.ReportProblem(
         u"このブラウザーではデータを保存できません。ゲームの記録や設定は、ページを閉じると失われます。");
-  app->game.FormCreate();
-  app->notebook.Load();
-  app->game.ShowSwitch(Game::SideSwitch::Sound, app->sound.Restore());
-  // The learning switches: the notebook hears the game and, with 苦手を練習 on, gives each
-  // deal its weak idioms.
-  app->game.ShowSwitch(Game::SideSwitch::AutoReview, app->autoReview.Restore());
-  app->game.ShowSwitch(Game::SideSwitch::Practice, app->practice.Restore());
-  ConnectNotebook(app->game, app->notebook, app->practice);
-  app->reviewWatch.emplace(app->notebook);
+  app->session.Start();
   Present();
   return stored ? 1 : 0;
 }
@@ -287,56 +194,45 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
 // One tick of the 100 ms timer.
 EMSCRIPTEN_KEEPALIVE void mj_tick() { mojimori::Tick(); }
 
-// A key of the game: 16 Shift, 32 Space, 37-40 the arrows.
+// A key of the game (GameKey in web/wire/wire.schema.json).
 EMSCRIPTEN_KEEPALIVE void mj_key(int code) {
-  if (!app || app->closed) return;
-  app->game.FormKeyDown(code);
+  if (!Playing()) return;
+  app->session.game().FormKeyDown(code);
   mojimori::Present();
 }
 
 // A top-level menu opens (whichever it is, as on the desktop).
 EMSCRIPTEN_KEEPALIVE void mj_menu_open() {
-  if (!app || app->closed) return;
-  app->game.G1Click();
+  if (!Playing()) return;
+  app->session.MenuOpened();
   mojimori::Present();
 }
 
-// A menu item by the name the core gives it.
+// A menu item by the name the session gave it, chosen from its menu or with its key.
 EMSCRIPTEN_KEEPALIVE void mj_menu(const char* name) {
-  using namespace mojimori;
-  if (!app || app->closed) return;
-  Game& g = app->game;
-  const std::string item = name ? name : "";
-  if (item == "T1") g.T1Click();
-  else if (item == "T2") g.T2Click();
-  else if (item == "Notebook1") ShowNotebook();
-  else if (item == "Review1") ShowReview(true);
-  else if (item == "Exit1") g.Exit1Click();
-  else if (item == "A1") g.A1Click();
-  else if (item == "F1") g.F1Click();
-  else if (item == "Sound1") g.ShowSwitch(Game::SideSwitch::Sound, app->sound.Toggle());
-  else if (item == "AutoReview1") g.ShowSwitch(Game::SideSwitch::AutoReview, app->autoReview.Toggle());
-  else if (item == "Practice1") g.ShowSwitch(Game::SideSwitch::Practice, app->practice.Toggle());
-  else if (item == "Help2") g.Help2Click();
-  else if (item == "About1") g.About1Click();
-  Present();
-  if (g.state().CloseRequested) Close();
-}
-
-// The two buttons: 0 リセット, 1 正解例.
-EMSCRIPTEN_KEEPALIVE void mj_button(int which) {
-  if (!app || app->closed) return;
-  if (which == 0) app->game.BtnCancelClick();
-  if (which == 1) app->game.BtnDemoClick();
+  if (!Playing() || !name) return;
+  mojimori::Do(app->session.Choose(name));
   mojimori::Present();
 }
 
-// A tap on leaf `index` (row * 5 + column): a leaf beside ニョロ's is the arrow key towards it,
-// ニョロ's own leaf is Space. Whether the move is allowed is the game's to decide.
+// A button of the form by its control's name (ButtonName: BtnCancel リセット, BtnDemo 正解例).
+EMSCRIPTEN_KEEPALIVE void mj_button(const char* name) {
+  using namespace mojimori;
+  if (!Playing() || !name) return;
+  Game& g = app->session.game();
+  const std::string_view button = name;
+  if (button == g.state().form.BtnCancel.Name) g.BtnCancelClick();
+  if (button == g.state().form.BtnDemo.Name) g.BtnDemoClick();
+  Present();
+}
+
+// A tap on leaf `index` (row * 5 + column, as in ImgLeaf<index>): a leaf beside ニョロ's is the
+// arrow key towards it, ニョロ's own leaf is Space. Whether the move is allowed is the game's to
+// decide.
 EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
   using namespace mojimori;
-  if (!app || app->closed || index < 0 || index >= 25) return;
-  const Game& g = app->game;
+  if (!Playing() || index < 0 || index >= 25) return;
+  const Game& g = app->session.game();
   const int dRow = index / 5 - g.state().CurRow, dCol = index % 5 - g.state().CurCol;
   int key = 0;
   if (dRow == 0 && dCol == 0) key = kVkSpace;
@@ -347,37 +243,35 @@ EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
   if (key != 0) mj_key(key);
 }
 
-// 熟語帳で見る in the review (or a double click on its row): the notebook at that idiom.
-EMSCRIPTEN_KEEPALIVE void mj_review_notebook(const char* idiom) {
+// The chosen row of the review (the arrows, a click).
+EMSCRIPTEN_KEEPALIVE void mj_review_row(int row) {
+  if (!Playing()) return;
+  app->session.ChooseReviewRow(row);
+}
+
+// 熟語帳で見る in the review (or a double click on its row): the notebook at the chosen row's
+// idiom.
+EMSCRIPTEN_KEEPALIVE void mj_review_notebook() {
   using namespace mojimori;
-  if (!app || app->closed || !idiom) return;
-  ShowNotebook(FromUtf8(idiom));
+  if (!Playing()) return;
+  const std::u16string idiom = app->session.ReviewChosenIdiom();
+  if (idiom.empty()) return;
+  app->session.OpenNotebook(idiom);
+  RunNotebook();
   Present();
 }
 
-// The page was hidden (another tab, the home screen, the tab closing): the game is paused as
-// opening the menu pauses it, and saved as a close with はい saves it, without asking and
-// without the message of a save that worked. A save that failed is told. All of it happens
+// The page was hidden (another tab, the home screen, the tab closing): the session pauses the
+// game and saves it as a close with はい would, without asking and without the message of a
+// save that worked; a save that failed is told. All of it happens
 // before this returns, without waiting for IndexedDB: a closing tab may not give it the time,
-// and the journal in localStorage keeps the files meanwhile (src/web/library_store.js).
+// and a snapshot in localStorage keeps the save meanwhile (src/web/library_store.js).
 EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
-  using namespace mojimori;
-  if (!app || app->closed) return;
-  Game& g = app->game;
+  if (!Playing()) return;
   app->platform.WaitForStore(false);
-  g.G1Click();
-  if (g.HasGameToSave()) {
-    WebPlatform& platform = app->platform;
-    platform.quiet = true;
-    const bool saved = g.SaveGame();
-    platform.quiet = false;
-    if (!saved)
-      for (const std::u16string& text : platform.keptMessages) platform.ReportProblem(text);
-    platform.keptMessages.clear();
-  }
-  if (!app->notebook.Save()) app->platform.ReportProblem(std::u16string(Notebook::kSaveFailed));
+  app->session.SaveOnHide();
   app->platform.WaitForStore(true);
-  Present();
+  mojimori::Present();
 }
 
 }  // extern "C"
@@ -403,48 +297,45 @@ std::string PendingFile(int size) {
   return bytes;
 }
 
+// 設定 → セーブデータの書き出し: the notebook as it stands is written first, so that the
+// archive holds it; the archive goes to the page to download.
+void ExportSave() {
+  app->session.SaveNotebook();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::optional<std::string> zip = ExportSaveArchive(
+      app->session.game(), ToDosTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                     local.tm_hour, local.tm_min, local.tm_sec));
+  Present();
+  if (!zip) return;
+  char name[64];
+  std::strftime(name, sizeof name, "mojimori-save-%Y%m%d-%H%M.zip", &local);
+  mj_js_save_file(name, zip->data(), static_cast<int>(zip->size()));
+}
+
 }  // namespace
 }  // namespace mojimori
 
 extern "C" {
 
-// 設定 → セーブデータの書き出し: the notebook as it stands is written first, so that the
-// archive holds it. Returns 1 when a file was handed to the page to download.
-EMSCRIPTEN_KEEPALIVE int mj_export_save() {
-  using namespace mojimori;
-  if (!app || app->closed) return 0;
-  SaveNotebook();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::optional<std::string> zip = ExportSaveArchive(
-      app->game, ToDosTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                           local.tm_min, local.tm_sec));
-  Present();
-  if (!zip) return 0;
-  char name[64];
-  std::strftime(name, sizeof name, "mojimori-save-%Y%m%d-%H%M.zip", &local);
-  mj_js_save_file(name, zip->data(), static_cast<int>(zip->size()));
-  return 1;
-}
-
-// 設定 → セーブデータの読み込み, with the page's file of `size` bytes. Returns 1 when the save
-// data was replaced: nothing of this run may be saved over it any more (a hidden page saves
-// nothing), and the page starts the game afresh.
+// A save archive the player chose (FileKind save), with the page's file of `size` bytes.
+// Returns 1 when the save data was replaced: nothing of this run may be saved over it any more
+// (a hidden page saves nothing), and the page starts the game afresh.
 EMSCRIPTEN_KEEPALIVE int mj_import_save(int size) {
   using namespace mojimori;
-  if (!app || app->closed) return 0;
-  const bool replaced = ImportSaveArchive(app->game, PendingFile(size));
+  if (!Playing()) return 0;
+  const bool replaced = ImportSaveArchive(app->session.game(), PendingFile(size));
   Present();
-  if (replaced) app->closed = true;
+  if (replaced) app->session.Retire();
   return replaced ? 1 : 0;
 }
 
-// 設定 → 追加問題の読み込み (or a file dropped on the page), with the page's file.
+// A 追加問題.txt the player chose (FileKind tuika), with the page's file.
 EMSCRIPTEN_KEEPALIVE int mj_import_tuika(int size) {
   using namespace mojimori;
-  if (!app || app->closed) return 0;
-  const bool kept = ImportTuikaFile(app->game, PendingFile(size));
+  if (!Playing()) return 0;
+  const bool kept = ImportTuikaFile(app->session.game(), PendingFile(size));
   Present();
   return kept ? 1 : 0;
 }

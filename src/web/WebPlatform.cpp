@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "model/FileNames.h"
 #include "platform/Cp932.h"
 #include "platform/SafeFile.h"
 #include "web/FormView.h"
@@ -27,12 +28,9 @@ EM_JS(void, mj_js_update_box, (int id, const char* json), {
 EM_JS(void, mj_js_close_box, (int id), {
   Module.page.closeBox(id);
 });
-// The next event of a box: -1 for none yet. Its text, if any, comes with mj_js_box_text.
-EM_JS(int, mj_js_box_event, (int id), {
-  return Module.page.boxEvent(id);
-});
-EM_JS(char*, mj_js_box_text, (int id), {
-  const text = Module.page.boxText(id) || "";
+// The next event of a box (BoxEvent in web/wire/wire.schema.json), "" for none yet.
+EM_JS(char*, mj_js_box_event, (int id), {
+  const text = Module.page.boxEvent(id);
   const size = lengthBytesUTF8(text) + 1;
   const buffer = _malloc(size);
   stringToUTF8(text, buffer, size);
@@ -58,9 +56,10 @@ EM_JS(char*, mj_js_fonts, (), {
 
 // The data folder's store (src/web/library_store.js): 0 while working, 1 done, 2 failed.
 extern "C" {
-void mj_store_mount(const char* folder);
+void mj_store_mount(const char* folder, const char* names, int saveSetCount);
 void mj_store_wait(int wait);
 int mj_store_state();
+int mj_store_problems();
 }
 
 namespace mojimori {
@@ -91,21 +90,21 @@ int WaitFor(const std::function<int()>& poll, double timeoutMs) {
   return answer;
 }
 
-int WebPlatform::RunBox(const char* kind, const std::string& json,
-                        const std::function<bool(int event, const std::string& text)>& onEvent) {
+BoxEvent WebPlatform::RunBox(const char* kind, const std::string& json,
+                             const std::function<bool(const BoxEvent& event)>& onEvent) {
   // The page shows the game as it is when the box opens, and then what the ticks change.
   if (present) present();
   const int id = mj_js_open_box(kind, json.c_str());
   const int outer = openBox_;
   openBox_ = id;
   double nextTick = emscripten_get_now() + tickInterval;
-  int result = 0;
+  BoxEvent result;
   for (;;) {
-    const int event = mj_js_box_event(id);
-    if (event >= 0) {
-      const std::string text = TakeString(mj_js_box_text(id));
-      if (onEvent(event, text)) {
-        result = event;
+    const std::string sent = TakeString(mj_js_box_event(id));
+    if (!sent.empty()) {
+      const std::optional<BoxEvent> event = ParseBoxEvent(sent);
+      if (event && onEvent(*event)) {
+        result = *event;
         break;
       }
       continue;  // more events may be waiting
@@ -130,8 +129,23 @@ void WebPlatform::UpdateBox(const std::string& json) {
 }
 
 bool WebPlatform::MountStore(const std::filesystem::path& folder) {
-  mj_store_mount(folder.string().c_str());
-  return WaitFor(mj_store_state, 20000) == 1;
+  // The store keeps exactly the files the core lists, the save set first.
+  std::string names;
+  for (std::string_view name : kStoredFiles) {
+    if (!names.empty()) names += '\n';
+    names += name;
+  }
+  mj_store_mount(folder.string().c_str(), names.c_str(), static_cast<int>(kSaveSetFiles.size()));
+  const bool stored = WaitFor(mj_store_state, 30000) == 1;
+  const int problems = mj_store_problems();
+  if (problems & 1)
+    ReportProblem(
+        u"ブラウザーに保存されていたデータの一部が壊れていたため、読み込めませんでした。"
+        u"ほかのデータはそのまま使います。");
+  if (problems & 2)
+    ReportProblem(
+        u"ページを閉じたときに保存したデータが壊れていたため、その前に保存したデータから始めます。");
+  return stored;
 }
 
 void WebPlatform::WaitForStore(bool wait) { mj_store_wait(wait ? 1 : 0); }
@@ -146,45 +160,32 @@ void WebPlatform::PlaySound(const std::filesystem::path& file) {
   mj_js_play_sound(file.filename().string().c_str());
 }
 
+namespace {
+bool Answered(const BoxEvent& e) {
+  return e.kind == BoxEvent::Kind::Ok || e.kind == BoxEvent::Kind::Close;
+}
+}  // namespace
+
 bool WebPlatform::AskYesNo(const std::u16string& question) {
-  if (quiet) return false;
-  const int answer = RunBox("ask", "{\"text\":" + JsonString(question) + "}",
-                            [](int event, const std::string&) { return event == 0 || event == 1; });
-  return answer == 1;
+  return RunBox("ask", TextBoxJson(question), Answered).kind == BoxEvent::Kind::Ok;
 }
 
+// A message is answered by OK and by closing alike.
 void WebPlatform::ShowMessage(const std::u16string& text) {
-  if (quiet) {
-    keptMessages.push_back(text);
-    return;
-  }
-  RunBox("message", "{\"text\":" + JsonString(text) + "}",
-         [](int event, const std::string&) { return event == 0 || event == 1; });
+  RunBox("message", TextBoxJson(text), Answered);
 }
 
 void WebPlatform::ReportProblem(const std::u16string& text) { mj_js_report(Utf8(text).c_str()); }
 
 std::optional<Font> WebPlatform::ChooseFont(const Font& initial) {
-  std::string families;
-  for (const std::u16string& name : ScreenFonts()) {
-    if (!families.empty()) families += ",";
-    families += JsonString(name);
-  }
-  const std::string json = "{\"families\":[" + families + "],\"name\":" + JsonString(initial.Name) +
-                           ",\"style\":" + std::to_string(initial.Style) + "}";
-  std::string chosen;
-  // Event 1 carries "style\nname".
-  const int answer = RunBox("font", json, [&chosen](int event, const std::string& text) {
-    if (event == 1) chosen = text;
-    return event == 0 || event == 1;
-  });
-  if (answer != 1) return std::nullopt;
-  const std::size_t cut = chosen.find('\n');
-  if (cut == std::string::npos) return std::nullopt;
+  const BoxEvent answer =
+      RunBox("font", FontBoxJson(ScreenFonts(), initial.Name, initial.Style), [](const BoxEvent& e) {
+        return e.kind == BoxEvent::Kind::Font || e.kind == BoxEvent::Kind::Close;
+      });
+  if (answer.kind != BoxEvent::Kind::Font) return std::nullopt;
   Font font = initial;
-  font.Style = static_cast<std::uint8_t>(std::atoi(chosen.substr(0, cut).c_str()) & 0xff);
-  font.Name = FromUtf8(chosen.substr(cut + 1));
-  if (font.Name.empty()) return std::nullopt;
+  font.Style = static_cast<std::uint8_t>(answer.style);
+  font.Name = answer.text;
   return font;
 }
 

@@ -7,9 +7,10 @@
 // the pictures to the page until the page says the box was answered. The page never calls
 // into the core meanwhile; it only leaves the answer where the loop looks for it.
 //
-// The files live in emscripten's file system; the data folder is kept in IndexedDB, and a
-// write counts as done only once it has been copied there: the flush of the folder that ends
-// every write of the game does that (src/web/library_store.js).
+// The files live in emscripten's file system (in memory); the files of the data folder the
+// core lists (kStoredFiles) are kept in IndexedDB as one record, and a write counts as done
+// only once that record holds them: the flush of the folder that ends every write of the game
+// does that (src/web/library_store.js).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,16 +18,18 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "web/Wire.h"
 
 namespace mojimori {
 
 class WebPlatform : public Platform {
  public:
-  // Opens the box of the given kind ("ask", "message", "font", "about", "notebook") with its
-  // JSON contents and waits, ticking, until onEvent returns true for an event of the page.
-  // Returns that event. Events are the page's small numbers; 0 always means "closed".
-  int RunBox(const char* kind, const std::string& json,
-             const std::function<bool(int event, const std::string& text)>& onEvent);
+  // Opens the box of the given kind (BoxKind in web/wire/wire.schema.json: "ask", "message",
+  // "font", "about", "notebook") with its contents and waits, ticking, until onEvent returns
+  // true for an event of the page. Returns that event. An event the declaration does not allow
+  // is dropped; the page's close (BoxEvent::Kind::Close) is always allowed.
+  BoxEvent RunBox(const char* kind, const std::string& json,
+                  const std::function<bool(const BoxEvent& event)>& onEvent);
   // Sends new contents to the innermost box that is running (the notebook's rows, the about
   // box's colours).
   void UpdateBox(const std::string& json);
@@ -36,16 +39,12 @@ class WebPlatform : public Platform {
   std::function<void()> present;
   int tickInterval = 100;
 
-  // While quiet (a save made because the page was hidden), messages do not wait for the
-  // player: they are kept, and the caller decides what to show.
-  bool quiet = false;
-  std::vector<std::u16string> keptMessages;
-
-  // Mounts the data folder over IndexedDB and reads what it holds; false when the browser
-  // gives no store (the game then runs, but nothing it writes is kept, and says so).
+  // Fills the data folder from the browser's store; a damaged store is told, and what could
+  // be read of it is used. False when the browser gives no store (the game then runs, but
+  // every save fails and is told).
   bool MountStore(const std::filesystem::path& folder);
   // Whether a write waits until IndexedDB has it (always, but while the page is being hidden,
-  // when there may be no time: the journal in localStorage keeps it at once).
+  // when there may be no time: a snapshot in localStorage keeps the save at once).
   void WaitForStore(bool wait);
 
   std::optional<PictureSize> LoadPicture(const std::filesystem::path& file) override;

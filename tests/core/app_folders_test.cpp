@@ -56,7 +56,7 @@ TEST_F(AppFoldersTest, TheSavedGameHighScoreFontAndAddedIdiomsMoveAlongAndTheGam
   dir.Write("data/Unrelated.txt", "left behind");
 
   const AppPaths paths =
-      ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {"Jukugocho.txt"});
+      ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder());
   ASSERT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(paths.TextDir, userFolder());
   EXPECT_EQ(paths.MediaDir, dir.path() / "data");
@@ -105,7 +105,7 @@ TEST_F(AppFoldersTest, ANewerSaveInThePerUserFolderIsNeverReplaced) {
   fs::create_symlink(user.path() / "nowhere", userFolder() / "Font2.dat");
   dir.Write("data/Font2.dat", "program");
   std::u16string notice;
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), &notice);
   EXPECT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(user.Read("mojimori/record2.dat"), "mine");
   EXPECT_FALSE(fs::exists(userFolder() / "Settei2.ini")) << "the program's texts must not join my record";
@@ -124,7 +124,7 @@ TEST_F(AppFoldersTest, AnOlderSaveInThePerUserFolderGivesWayAndIsKeptAside) {
   fs::last_write_time(userFolder() / "record2.dat",
                       fs::last_write_time(dir.path() / "data" / "record2.dat") - std::chrono::hours(1));
   std::u16string notice;
-  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), {}, &notice);
+  const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), ReadOnlyProgramFolder(), &notice);
   ASSERT_EQ(paths.DataDir, userFolder());
   EXPECT_EQ(user.Read("mojimori/record2.dat"), "new record");
   EXPECT_EQ(user.Read("mojimori/Settei2.ini"), "new texts");
@@ -148,11 +148,71 @@ TEST_F(AppFoldersTest, AReadOnlyPerUserFolderKeepsItsNewerSaveAndSaysSavesFail) 
     const AppPaths paths = ChooseAppPaths(
         dir.path(), userFolder(),
         [&](const fs::path& folder) { return folder == programData ? programWritable : false; },
-        {}, &notice);
+        &notice);
     EXPECT_EQ(paths.DataDir, userData);
     EXPECT_EQ(user.Read("mojimori/record2.dat"), "saved since");
     EXPECT_NE(notice.find(u"保存できません"), std::u16string::npos);
   }
+}
+
+// An installed game whose per-user folder became read-only, with a save there the game never
+// marked as moved (a folder restored from a save archive, an earlier version): nothing can be
+// saved anywhere, so the game goes where the latest save is. It is offered with its high
+// score, and a save then fails with the usual message, leaving both files as they were.
+TEST_F(AppFoldersTest, WithBothFoldersReadOnlyThePerUserSaveIsOfferedAndASaveFailsKeepingIt) {
+  SavedGame s;
+  s.highScore = 9100;
+  user.Write("mojimori/record2.dat", RecordOf(s));
+  user.Write("mojimori/Settei2.ini", Cp932Ini(RecordDataSection(s)));
+  const std::string record = user.Read("mojimori/record2.dat");
+  const std::string ini = user.Read("mojimori/Settei2.ini");
+  const auto nowhere = [](const fs::path&) { return false; };
+
+  for (const bool programHasOlder : {false, true}) {
+    SCOPED_TRACE(programHasOlder ? "an older save beside the program" : "none beside the program");
+    if (programHasOlder) {
+      SavedGame older;
+      older.highScore = 8100;
+      WriteSaved(older);
+      fs::last_write_time(dir.path() / "data/record2.dat",
+                          fs::last_write_time(userFolder() / "record2.dat") - std::chrono::hours(1));
+    }
+    std::u16string notice;
+    const AppPaths paths = ChooseAppPaths(dir.path(), userFolder(), nowhere, &notice);
+    ASSERT_EQ(paths.DataDir, userFolder());
+    EXPECT_EQ(paths.TextDir, userFolder());
+    EXPECT_NE(notice.find(u"今回はゲームを保存できません。"), std::u16string::npos);
+
+    game = std::make_unique<Game>(platform, paths);
+    game->FormCreate();
+    EXPECT_EQ(game->state().form.LblHighScore.Caption, u"9100 ");
+    platform.questions.clear();
+    platform.answers = {true};
+    Tick(10);
+    EXPECT_EQ(platform.questions, std::vector<std::u16string>{kResumeQuestion});
+    ASSERT_FALSE(game->NewGame());
+
+    // The folder takes no file (as root a read-only folder would: the writes are refused here).
+    SetFileFaultHook([](FileStep step, const fs::path&) { return step != FileStep::Create; });
+    platform.messages.clear();
+    platform.answers = {true, false};  // save: yes; then stay rather than close unsaved
+    EXPECT_FALSE(game->FormCloseQuery());
+    SetFileFaultHook(nullptr);
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{u"ゲームを保存できませんでした。"});
+    EXPECT_EQ(user.Read("mojimori/record2.dat"), record);
+    EXPECT_EQ(user.Read("mojimori/Settei2.ini"), ini);
+    if (programHasOlder) {
+      SavedGame older;
+      older.highScore = 8100;
+      EXPECT_EQ(dir.Read("data/record2.dat"), RecordOf(older));
+    }
+  }
+
+  // A newer save beside the program is the one offered.
+  dir.Write("data/record2.dat", RecordOf(s));
+  fs::last_write_time(dir.path() / "data/record2.dat",
+                      fs::last_write_time(userFolder() / "record2.dat") + std::chrono::hours(1));
+  EXPECT_EQ(ChooseAppPaths(dir.path(), userFolder(), nowhere).DataDir, dir.path() / "data");
 }
 
 // A full disk everywhere: the per-user folder cannot take the saved game, so the game stays

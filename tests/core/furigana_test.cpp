@@ -2,75 +2,22 @@
 // list is covered, and every reading sits on words that stand in its meaning.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "GameFixture.h"
+#include "PlayHelpers.h"
+#include "SchoolKanji.h"
 #include "model/Furigana.h"
 #include "model/JukugoTable.h"
 
 namespace mojimori {
 namespace {
 
-// Decodes UTF-8 text of the Basic Multilingual Plane (all the school kanji lie there).
-std::u16string FromUtf8(const std::string& s) {
-  std::u16string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      i += 1;
-    } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
-      out.push_back(static_cast<char16_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F)));
-      i += 2;
-    } else if ((c & 0xF0) == 0xE0 && i + 2 < s.size()) {
-      out.push_back(static_cast<char16_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) |
-                                          (s[i + 2] & 0x3F)));
-      i += 3;
-    } else {
-      ADD_FAILURE() << "unexpected byte in the school list at " << i;
-      return out;
-    }
-  }
-  return out;
-}
-
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
-// The school kanji by grade, as scripts/school-kanji.sh keeps them.
-std::map<int, std::u16string> SchoolKanjiByGrade() {
-  std::ifstream in(std::string(MOJIMORI_SOURCE_DIR) + "/tests/core/data/school_kanji.txt");
-  std::map<int, std::u16string> grades;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int grade = 0;
-    std::string kanji;
-    fields >> grade >> kanji;
-    grades[grade] += FromUtf8(kanji);
-  }
-  return grades;
-}
-
-bool IsKanji(char16_t c) { return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF); }
+using testing::IsKanji;
+using testing::SchoolKanjiByGrade;
+using testing::Utf8;
 
 // The kanji of `meaning` outside `school` that no span covers, in the order they stand.
 std::u16string Uncovered(std::u16string_view meaning, const std::vector<RubySpan>& spans,
@@ -151,8 +98,12 @@ TEST_F(FuriganaTest, PlacesWordsInOrderAndNothingOnOtherTexts) {
     std::vector<RubySpan> spans;
   };
   const Case cases[] = {
-      // 頭角 of row 37 at its place in the meaning.
-      {37, kBuiltInIdioms[37].Imi, {{24, 2, u"とうかく"}}},
+      // School kanji read as taught only later (討 う between 敵 and 耐; 善し悪し), each at
+      // its place in the meaning.
+      {125, kBuiltInIdioms[125].Imi, {{0, 1, u"かたき"}, {2, 1, u"う"}, {24, 1, u"た"}}},
+      {114, kBuiltInIdioms[114].Imi, {{3, 1, u"よ"}, {5, 1, u"あ"}}},
+      // 頭角: both kanji are read as the second grade teaches them, so no reading.
+      {37, kBuiltInIdioms[37].Imi, {}},
       // Row 13 has three words; each is looked for after the one before.
       {13, kBuiltInIdioms[13].Imi, {{0, 2, u"けっこん"}, {7, 1, u"えん"}, {15, 2, u"なこうど"}}},
       // A text that is not the row's meaning gets only the words it holds.
@@ -171,6 +122,48 @@ TEST(FuriganaLookupTest, OnlyABuiltInIdiomWithItsOwnMeaningGetsReadings) {
   // An added idiom, even one that borrows a built-in text, keeps its own words bare.
   EXPECT_TRUE(MeaningFurigana(u"森一四葉", row.Imi).empty());
   EXPECT_TRUE(MeaningFurigana(row.Jukugo, u"冷酷な森の葉").empty());
+}
+
+// The board's hint carries the 熟語帳's readings: a front end draws each span over the units
+// of LblImi's caption it names.
+class HintFuriganaTest : public testing::GameTest {};
+
+TEST_F(HintFuriganaTest, TheHintOnShowGetsItsMeaningsReadingsOverItsOwnText) {
+  Game& g = Start();
+  const int added = testing::AddIdiom(g, u"森一四葉", u"冷酷な森の葉", u"もりいちよんは");
+  testing::DealByHand(g, {125, 16, added, 1, 2, 3});
+  EXPECT_TRUE(HintFurigana(g.state()).empty()) << "no hint on show yet";
+  struct Case {
+    int slot;
+    std::vector<RubySpan> spans;
+  };
+  const Case cases[] = {
+      {0, PlaceFurigana(125, kBuiltInIdioms[125].Imi)},
+      {1, PlaceFurigana(16, kBuiltInIdioms[16].Imi)},
+      {2, {}},  // an added idiom's own words stay bare, whatever kanji they hold
+  };
+  for (const Case& c : cases) {
+    // The crawler steps onto the idiom's first character: its hint comes up.
+    testing::DealByHand(g, {125, 16, added, 1, 2, 3});
+    testing::PutChar(g, 2, 3, c.slot, 1);
+    g.FormKeyDown(kVkRight);
+    const Label& hint = g.state().form.LblImi;
+    ASSERT_TRUE(hint.Visible);
+    ASSERT_EQ(hint.Caption, g.IdiomMeaning(g.state().MondaiIndex[c.slot]));
+    const std::vector<RubySpan> spans = HintFurigana(g.state());
+    EXPECT_EQ(spans, c.spans) << "slot " << c.slot;
+    // Every span names words that stand in the caption, with the reading of that word.
+    const int row = g.state().MondaiIndex[c.slot];
+    std::size_t word = 0;
+    for (const RubySpan& span : spans) {
+      ASSERT_LE(span.Begin + span.Length, hint.Caption.size());
+      while (word < BuiltInFurigana().size() && BuiltInFurigana()[word].Row != row) ++word;
+      ASSERT_LT(word, BuiltInFurigana().size());
+      EXPECT_EQ(hint.Caption.substr(span.Begin, span.Length), BuiltInFurigana()[word].Base);
+      EXPECT_EQ(span.Ruby, BuiltInFurigana()[word].Ruby);
+      ++word;
+    }
+  }
 }
 
 }  // namespace

@@ -169,6 +169,60 @@ TEST(IniFile, ALongFileIsReadUpToTheLimitAndNeverWrittenBack) {
   }
 }
 
+// The room a file must leave: whatever a file holds besides the game's own entries, the
+// game's save with every own entry at its largest, in the larger UTF-8 form, stays within the
+// limit, and the file it writes is taken again. Half-width katakana take one byte in code
+// page 932 and three in UTF-8, so the larger form is the one counted.
+TEST(IniFile, AFileTheGameTakesLeavesRoomForItsLargestSave) {
+  const std::u16string fillers[] = {u"0123456789", u"ｶﾀｶﾅｶﾀｶﾅｶﾀ"};
+  for (const std::u16string& filler : fillers) {
+    SCOPED_TRACE(ToUtf8(filler));
+    // As much of the player's own as is taken: one more entry and it would not be.
+    const auto withEntries = [&](int count) {
+      std::u16string t = u"[Font]\nName=IPAPMincho\n[Filler]\n";
+      for (int i = 0; i < count; ++i) t += u"Key" + ToU16(i) + u"=" + filler + u"\n";
+      return t;
+    };
+    const auto taken = [&](int count) {
+      return IniFile::FromBytes(Cp932Ini(withEntries(count))).Problem() == IniFile::ReadProblem::None;
+    };
+    int low = 0, high = 1 << 17;  // taken(low), not taken(high)
+    ASSERT_TRUE(taken(low));
+    ASSERT_FALSE(taken(high));
+    while (high - low > 1) (taken((low + high) / 2) ? low : high) = (low + high) / 2;
+    const std::u16string text = withEntries(low);
+    TempDir dir;
+    dir.Write("data/Settei2.ini", Cp932Ini(text));
+    const auto path = dir.path() / "data" / "Settei2.ini";
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(save);
+      IniFile ini(path);
+      ASSERT_EQ(ini.Problem(), IniFile::ReadProblem::None);
+      // Every entry the game writes, at its longest, in characters code page 932 lacks.
+      const auto longest = [](std::size_t units) { return std::u16string(units, u'鷗'); };
+      for (int n = 0; n < 6; ++n) {
+        const std::string section = "TuikaMondai" + std::to_string(n);
+        ini.WriteString(section, "Jukugo", longest(IniFile::kMaxIdiomUnits));
+        ini.WriteString(section, "Imi", longest(IniFile::kMaxTextUnits));
+        ini.WriteString(section, "Yomi", longest(IniFile::kMaxTextUnits));
+      }
+      for (int i = 0; i < 4; ++i)
+        ini.WriteString("RecordData", "Kaitoran" + std::to_string(i), longest(IniFile::kMaxIdiomUnits));
+      ini.WriteString("RecordData", "LblImi", longest(IniFile::kMaxTextUnits));
+      ini.WriteString("RecordData", "LblSeikai",
+                      longest(IniFile::kMaxIdiomUnits) + u"(" + longest(IniFile::kMaxTextUnits) + u")");
+      ini.WriteString("RecordData", "LblYomi", longest(IniFile::kMaxTextUnits));
+      ini.WriteString("Font", "Name", longest(IniFile::kMaxFontNameUnits));
+      for (const auto& [section, key] : {std::pair{"Sound", "Effects"}, {"Review", "ShowAtEnd"}, {"Practice", "WeakFirst"}})
+        ini.WriteString(section, key, u"1");
+      ASSERT_TRUE(ini.BytesToSave());
+      EXPECT_TRUE(ini.Save());
+      EXPECT_LE(std::filesystem::file_size(path), IniFile::kMaxBytes);
+      EXPECT_EQ(IniFile(path).ReadString("Filler", "Key0", u""), filler);
+    }
+  }
+}
+
 // The largest settings file the game itself writes stays within what is read: six added
 // idioms of the longest texts the added-idiom file allows, and the hint labels at their longest.
 TEST_F(PersistTest, TheLargestSavedSettingsFileIsReadWhole) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/JukugoTable.h"
+#include "SchoolKanji.h"
 
 namespace mojimori {
 namespace {
@@ -131,6 +132,62 @@ TEST(JukugoTableTest, NoMeaningGivesItsIdiomAway) {
   }
 }
 
+// The characters 2 to 4 of `idiom` that `meaning` shows and that a pupil meets only from the
+// third grade on, or not at school at all ("々" included): once the first character is on the
+// answer row, such a character in the hint points at its leaf among the 24.
+std::u16string LaterCharactersShown(std::u16string_view idiom, std::u16string_view meaning,
+                                    const std::set<char16_t>& firstTwoGrades) {
+  std::u16string shown;
+  for (char16_t c : idiom.substr(1)) {
+    if (firstTwoGrades.count(c) || shown.find(c) != std::u16string::npos) continue;
+    if (meaning.find(c) != std::u16string_view::npos) shown.push_back(c);
+  }
+  return shown;
+}
+
+std::set<char16_t> FirstTwoGrades() {
+  const auto grades = testing::SchoolKanjiByGrade();
+  std::set<char16_t> kanji;
+  for (int g : {1, 2}) {
+    if (grades.count(g)) kanji.insert(grades.at(g).begin(), grades.at(g).end());
+  }
+  return kanji;
+}
+
+TEST(JukugoTableTest, LaterCharacterCheckerFindsWhatAHintShows) {
+  // Guards the table test below: a checker that passed everything would prove nothing.
+  const std::set<char16_t> early = FirstTwoGrades();
+  ASSERT_EQ(early.size(), 240u);  // 80 + 160: the list was read
+  struct Case {
+    std::u16string_view idiom;
+    std::u16string_view meaning;
+    std::u16string_view shown;
+  };
+  const Case cases[] = {
+      {u"五里霧中", u"立ちこめた霧に包まれたように", u"霧"},  // outside school
+      {u"起承転結", u"漢詩の組み立て方。転じて", u"転"},      // third grade
+      {u"空理空論", u"役に立たない空の理屈", u""},             // 空 and 理: first two grades
+      {u"栄耀栄華", u"富を得て栄え", u"栄"},                   // the first character again, third
+      {u"阿鼻叫喚", u"阿りの声", u""},                         // the first character alone
+      {u"興味津々", u"次々とわく", u"々"},                     // not a school kanji
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LaterCharactersShown(c.idiom, c.meaning, early), c.shown) << Utf8(c.meaning);
+  }
+}
+
+TEST(JukugoTableTest, NoHintShowsALaterCharacterBeyondTheSecondGrade) {
+  // The six meanings the original table gave are kept word for word (孤立無援's shows 援).
+  const std::set<int> kept{0, 51, 99, 100, 116, 169};
+  const std::set<char16_t> early = FirstTwoGrades();
+  for (int i = 0; i < kBuiltInCount; ++i) {
+    if (kept.count(i)) continue;
+    const BuiltInIdiom& row = kBuiltInIdioms[i];
+    EXPECT_EQ(Utf8(LaterCharactersShown(row.Jukugo, row.Imi, early)), "")
+        << Row(i) << " " << Utf8(row.Jukugo) << ": " << Utf8(row.Imi);
+  }
+}
+
 TEST(JukugoTableTest, HintsOfIdiomsWithLikeSensesPointAwayFromEachOther) {
   // Each pair shares much of its sense (often its first character too, so both hints can be
   // on show for the same first leaf). A hint that borrows a character only the other idiom
@@ -182,6 +239,21 @@ TEST(JukugoTableTest, HintsOfIdiomsWithLikeSensesPointAwayFromEachOther) {
     EXPECT_EQ(borrowed(b, a, *meaningB), u"")
         << "the hint of " << Utf8(b) << " borrows from " << Utf8(a) << ": "
         << Utf8(borrowed(b, a, *meaningB));
+  }
+}
+
+TEST(JukugoTableTest, HintsOfNearSynonymsAreWordedApart) {
+  // Idioms whose senses lie close (前人未踏 mostly of records, 人跡未踏 of places no one has
+  // entered; 付和雷同 following others, 二股膏薬 siding with one, then the other) keep hints
+  // that do not read alike: no run of four characters in common.
+  const std::pair<int, int> pairs[] = {{22, 44}, {8, 89}};
+  for (const auto& [a, b] : pairs) {
+    const std::u16string_view ha = kBuiltInIdioms[a].Imi;
+    const std::u16string_view hb = kBuiltInIdioms[b].Imi;
+    for (std::size_t k = 0; k + 4 <= ha.size(); ++k) {
+      EXPECT_EQ(hb.find(ha.substr(k, 4)), std::u16string_view::npos)
+          << Row(a) << " and " << Row(b) << " share " << Utf8(ha.substr(k, 4));
+    }
   }
 }
 

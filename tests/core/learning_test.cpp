@@ -1,58 +1,29 @@
 // The learning features beside the game: the two switches of the 設定 menu (the review shown
-// by itself, 苦手を練習), the practice deal, and how they are connected to the game.
+// by itself, 苦手を練習), the practice deal, and how they are connected to the game, all driven
+// through the session as the front ends drive it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "GameFixture.h"
 #include "PlayHelpers.h"
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
-#include "notebook/Learning.h"
+#include "SessionFixture.h"
 #include "notebook/Notebook.h"
 #include "notebook/Practice.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
-#include "settings/SettingSwitch.h"
 
 namespace mojimori::testing {
 namespace {
 
-constexpr const char* kToday = "2026-12-16";
+constexpr const char* kToday = kSessionToday;
 
 std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
-// A run of the program in one folder, set up as main() sets it up.
-struct LearningRun {
-  LearningRun(const TempDir& dir, FakePlatform& platform, std::uint64_t seed)
-      : game(platform, AppPaths::Beside(dir.path())),
-        notebook(dir.path() / "data" / "Jukugocho.txt", [] { return std::string(kToday); }),
-        autoReview(SettingSwitch::kAutoReview, dir.path() / "data" / "Settei2.ini", platform),
-        practice(SettingSwitch::kPractice, dir.path() / "data" / "Settei2.ini", platform) {
-    game.FormCreate();
-    game.Seed(seed);
-    notebook.Load();
-    game.ShowSwitch(Game::SideSwitch::AutoReview, autoReview.Restore());
-    game.ShowSwitch(Game::SideSwitch::Practice, practice.Restore());
-    ConnectNotebook(game, notebook, practice);
-  }
-  Game game;
-  Notebook notebook;
-  SettingSwitch autoReview, practice;
-};
-
-class LearningTest : public ::testing::Test {
+class LearningTest : public SessionTest {
  protected:
-  TempDir dir;
-  FakePlatform platform;
-  std::unique_ptr<LearningRun> run;
-
-  LearningRun& Run(std::uint64_t seed = 2468) {
-    run.reset();
-    run = std::make_unique<LearningRun>(dir, platform, seed);
-    return *run;
-  }
   // Makes idioms weak the way a player does: slot 5 answered, the rest not reached when the
   // attempt is given up (the next one is dealt at once). Returns the weak idioms.
   std::vector<std::u16string> MissFive(Game& g) {
@@ -62,22 +33,20 @@ class LearningTest : public ::testing::Test {
     dealt.pop_back();
     return dealt;
   }
-  std::string Settings() const { return dir.Read("data/Settei2.ini"); }
 };
 
 TEST_F(LearningTest, EachSwitchIsOffUntilChosenAndKeptInItsOwnSection) {
   struct Case {
     const char* name;
-    SettingSwitch LearningRun::*member;
-    MenuItem MainForm::*item;
-    Game::SideSwitch which;
+    SwitchId id;
+    const char* item;
     const char* section;
     const char* key;
     const char16_t* failure;
   };
   const Case cases[] = {
-      {"review", &LearningRun::autoReview, &MainForm::AutoReview1, Game::SideSwitch::AutoReview, "Review", "ShowAtEnd", u"振り返り"},
-      {"practice", &LearningRun::practice, &MainForm::Practice1, Game::SideSwitch::Practice, "Practice", "WeakFirst", u"苦手を練習"},
+      {"review", SwitchId::AutoReview, "AutoReview1", "Review", "ShowAtEnd", u"振り返り"},
+      {"practice", SwitchId::Practice, "Practice1", "Practice", "WeakFirst", u"苦手を練習"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,82 +54,75 @@ TEST_F(LearningTest, EachSwitchIsOffUntilChosenAndKeptInItsOwnSection) {
     dir.Write("data/Settei2.ini", before);
     platform.messages.clear();
     {
-      LearningRun& r = Run();
-      EXPECT_FALSE((r.*c.member).On());
-      EXPECT_FALSE((r.game.state().form.*c.item).Checked);
-      EXPECT_TRUE((r.game.state().form.*c.item).CheckItem);
+      Session& s = Run();
+      EXPECT_FALSE(s.SwitchOn(c.id));
+      EXPECT_FALSE(Checked(c.item));
+      EXPECT_EQ(MenuEntryOf(s, c.item)->Kind, ItemKind::Check);
       EXPECT_EQ(Settings(), before);  // reading it writes nothing
-      r.game.ShowSwitch(c.which, (r.*c.member).Toggle());
-      EXPECT_TRUE((r.*c.member).On());
-      EXPECT_TRUE((r.game.state().form.*c.item).Checked);
+      EXPECT_EQ(s.Choose(c.item), FrontAction::None);
+      EXPECT_TRUE(s.SwitchOn(c.id));
+      EXPECT_TRUE(Checked(c.item));
     }
     const IniFile ini(dir.path() / "data" / "Settei2.ini");
     EXPECT_EQ(ini.ReadString(c.section, c.key, u"?"), u"1");
     EXPECT_EQ(ini.ReadString("Sound", "Effects", u"?"), u"0");
     EXPECT_EQ(ini.ReadString("Font", "Name", u"?"), u"IPAPMincho");
     {
-      LearningRun& r = Run();  // the next run keeps it
-      EXPECT_TRUE((r.*c.member).On());
-      EXPECT_TRUE((r.game.state().form.*c.item).Checked);
+      Session& s = Run();  // the next run keeps it
+      EXPECT_TRUE(s.SwitchOn(c.id));
+      EXPECT_TRUE(Checked(c.item));
       // A choice that cannot be kept is told, and holds for this run.
       SetFileFaultHook([](FileStep step, const std::filesystem::path&) { return step != FileStep::Rename; });
-      r.game.ShowSwitch(c.which, (r.*c.member).Toggle());
+      s.Choose(c.item);
       SetFileFaultHook(nullptr);
-      EXPECT_FALSE((r.*c.member).On());
+      EXPECT_FALSE(s.SwitchOn(c.id));
+      EXPECT_FALSE(Checked(c.item));
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_NE(platform.messages[0].find(c.failure), std::u16string::npos);
     }
     // Only an explicit 1 switches a feature on.
     dir.Write("data/Settei2.ini", std::string("[") + c.section + "]\r\n" + c.key + "=yes\r\n");
-    EXPECT_FALSE((Run().*c.member).On());
+    EXPECT_FALSE(Run().SwitchOn(c.id));
+    EXPECT_FALSE(Checked(c.item));
   }
 }
 
 TEST_F(LearningTest, TheReviewItemAndTheReviewShownByItselfFollowTheEndedAttempts) {
-  LearningRun& r = Run();
-  Game& g = r.game;
-  ReviewWatch watch(r.notebook);
-  EXPECT_FALSE(g.state().form.Review1.Enabled);
-  EXPECT_EQ(g.state().form.Review1.Shortcut, "Ctrl+R");
+  Session& s = Run();
+  Game& g = s.game();
+  EXPECT_FALSE(Enabled("Review1"));
+  EXPECT_EQ(MenuEntryOf(s, "Review1")->Shortcut, "Ctrl+R");
   g.FormKeyDown(kVkShift);
-  EXPECT_FALSE(watch.Due(r.notebook, r.autoReview));
+  EXPECT_FALSE(s.ReviewDue());
   AnswerSlot(g, 5);
   g.BtnCancelClick();
-  EXPECT_TRUE(g.state().form.Review1.Enabled);
-  EXPECT_FALSE(watch.Due(r.notebook, r.autoReview)) << "the switch is off";
+  EXPECT_TRUE(Enabled("Review1"));
+  EXPECT_FALSE(s.ReviewDue()) << "the switch is off";
 
-  g.ShowSwitch(Game::SideSwitch::AutoReview, r.autoReview.Toggle());
+  s.Choose("AutoReview1");
   AnswerSlot(g, 5);
   g.BtnCancelClick();
-  EXPECT_TRUE(watch.Due(r.notebook, r.autoReview));
-  EXPECT_FALSE(watch.Due(r.notebook, r.autoReview)) << "once for each attempt";
+  EXPECT_TRUE(s.ReviewDue());
+  EXPECT_FALSE(s.ReviewDue()) << "once for each attempt";
   // The time-limit mode changed mid-attempt: the attempt ends at the next deal, and nobody
   // is waiting for its review then.
   AnswerSlot(g, 5);
   platform.answers = {true};
-  g.T1Click();
+  s.Choose("T1");
   g.FormKeyDown(kVkShift);
-  EXPECT_FALSE(watch.Due(r.notebook, r.autoReview));
-  EXPECT_TRUE(g.state().form.Review1.Enabled);
+  EXPECT_FALSE(s.ReviewDue());
+  EXPECT_TRUE(Enabled("Review1"));
 }
 
 TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
-  // The same seed with and without the notebook connected (and weak idioms in it): the same
-  // rounds, boards and later draws.
+  // The same seed for the designed game alone and for a session (the notebook connected,
+  // weak idioms in it, 苦手を練習 off): the same rounds, boards and later draws.
   struct Played {
     std::vector<std::vector<std::u16string>> rounds;
     std::vector<std::vector<std::u16string>> boards;  // each leaf's character and dealt slot
     int nextDraw = 0;
   };
-  const auto play = [this](bool connected) {
-    TempDir folder;
-    Game g(platform, AppPaths::Beside(folder.path()));
-    g.FormCreate();
-    g.Seed(97531);
-    Notebook nb(folder.path() / "data" / "Jukugocho.txt", [] { return std::string(kToday); });
-    SettingSwitch practice(SettingSwitch::kPractice, folder.path() / "data" / "Settei2.ini",
-                           platform);
-    if (connected) ConnectNotebook(g, nb, practice);
+  const auto playOn = [](Game& g) {
     Played p;
     g.FormKeyDown(kVkShift);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -173,12 +135,26 @@ TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
       AnswerSlot(g, 5);
       g.BtnCancelClick();
     }
-    if (connected) {
-      EXPECT_EQ(std::count_if(nb.Records().begin(), nb.Records().end(),
-                              [](const auto& e) { return e.second.Weak; }),
-                20);
-    }
     p.nextDraw = g.Random(1 << 30);
+    return p;
+  };
+  const auto play = [&](bool inSession) {
+    TempDir folder;
+    if (!inSession) {
+      Game g(platform, AppPaths::Beside(folder.path()));
+      g.FormCreate();
+      g.Seed(97531);
+      return playOn(g);
+    }
+    Session s(platform, AppPaths::Beside(folder.path()), Host::Desktop,
+              [] { return std::string(kToday); });
+    s.Start();
+    s.game().Seed(97531);
+    EXPECT_FALSE(s.SwitchOn(SwitchId::Practice));
+    const Played p = playOn(s.game());
+    EXPECT_EQ(std::count_if(s.notebook().Records().begin(), s.notebook().Records().end(),
+                            [](const auto& e) { return e.second.Weak; }),
+              20);
     return p;
   };
   const Played plain = play(false);
@@ -189,13 +165,13 @@ TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
 }
 
 TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
-  LearningRun& r = Run();
-  Game& g = r.game;
+  Session& s = Run();
+  Game& g = s.game();
   g.FormKeyDown(kVkShift);
   const std::vector<std::u16string> weak = MissFive(g);
   const std::vector<std::u16string> usual = Dealt(g);  // dealt at once, with practice off
 
-  g.ShowSwitch(Game::SideSwitch::Practice, r.practice.Toggle());
+  s.Choose("Practice1");
   g.BtnCancelClick();  // given up before any answer: no idiom more is weak
   const std::vector<std::u16string> practised = Dealt(g);
   // All were met on the same day: in table order.
@@ -224,13 +200,12 @@ TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
 }
 
 TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
-  LearningRun& r = Run();
-  Game& g = r.game;
+  Game& g = Run().game();
   SetTuika(g, {u"自作熟語", u"一石二鳥"});  // the second repeats a built-in idiom
-  std::string today;
-  Notebook nb(dir.path() / "other.txt", [&today] { return today; });
+  std::string day;
+  Notebook nb(dir.path() / "other.txt", [&day] { return day; });
   const auto miss = [&](const std::u16string& idiom, const char* date) {
-    today = date;
+    day = date;
     nb.Take({PlayEventKind::Dealt, {idiom}});
     nb.Take({PlayEventKind::AttemptEnded, {}, AttemptEnding::TimedOut});
   };
@@ -244,8 +219,8 @@ TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
   miss(u"一石二鳥", "2026-12-06");
   miss(u"消えた熟語", "2026-11-01");
   miss(g.state().Jukugo[70], "2026-11-02");
-  for (const char* day : {"2026-12-09", "2026-12-10"}) {
-    today = day;
+  for (const char* date : {"2026-12-09", "2026-12-10"}) {
+    day = date;
     nb.Take({PlayEventKind::Dealt, {g.state().Jukugo[70]}});
     nb.Take({PlayEventKind::Answered, {g.state().Jukugo[70]}});
   }
@@ -270,39 +245,41 @@ TEST_F(LearningTest, PracticeTakesTheSixMetLongestAgoAndFillsUpFromThePool) {
 
 TEST_F(LearningTest, AGameSavedInPracticeResumesExactly) {
   {
-    LearningRun& r = Run(1357);
-    Game& g = r.game;
+    Session& s = Run(1357);
+    Game& g = s.game();
     g.FormKeyDown(kVkShift);
     MissFive(g);
-    g.ShowSwitch(Game::SideSwitch::Practice, r.practice.Toggle());
+    s.Choose("Practice1");
     g.BtnCancelClick();  // a practice round
     AnswerSlot(g, 5);
     EatDealt(g, 4, 1);
     platform.answers = {true};
-    g.FormCloseQuery();
+    ASSERT_EQ(s.CloseQuery(), Session::CloseAnswer::Close);
     ASSERT_EQ(platform.messages.back(), u"保存しました。");
-    ASSERT_TRUE(r.notebook.Save());
   }
   const std::string record = dir.Read("data/record2.dat");
   const std::string settings = Settings();
   const std::string notebook = dir.Read("data/Jukugocho.txt");
-
-  LearningRun& r = Run(8642);
-  Game& g = r.game;
-  ASSERT_TRUE(r.practice.On());
-  platform.answers = {true};
-  for (int i = 0; i < 10; ++i) g.Timer1Timer();
-  ASSERT_FALSE(g.NewGame());
+  // The next run resumes it at the title.
+  const auto resume = [this](std::uint64_t seed) -> Game& {
+    Session& s = Run(seed);
+    EXPECT_TRUE(s.SwitchOn(SwitchId::Practice));
+    platform.answers = {true};
+    for (int i = 0; i < 10; ++i) s.game().Timer1Timer();
+    EXPECT_FALSE(s.game().NewGame());
+    return s.game();
+  };
+  resume(8642);
   // Saved again at once, the game is the same to the byte, and the notebook took it up as
   // it was.
   platform.answers = {true};
-  g.FormCloseQuery();
+  ASSERT_EQ(session->CloseQuery(), Session::CloseAnswer::Close);
   ASSERT_EQ(platform.messages.back(), u"保存しました。");
   EXPECT_EQ(dir.Read("data/record2.dat"), record);
   EXPECT_EQ(Settings(), settings);
-  ASSERT_TRUE(r.notebook.Save());
   EXPECT_EQ(dir.Read("data/Jukugocho.txt"), notebook);
   // And it plays on from there: the rest of the board can be cleared.
+  Game& g = resume(9753);
   EatDealt(g, 4, 2);
   EatDealt(g, 4, 3);
   EatDealt(g, 4, 4);

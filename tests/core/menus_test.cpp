@@ -586,7 +586,9 @@ class FontStoreTest : public MenuTest {
   const std::u16string kNotSaved = u"書体の設定を保存できなかったため、次回の起動時には今の書体になりません。";
 
   // A new run in a folder holding the earlier choice; returns the folder.
-  std::unique_ptr<TempDir> Choose(const std::function<void(TempDir&)>& prepare = nullptr) {
+  // `meanwhile` changes the folder after start-up, before the choice.
+  std::unique_ptr<TempDir> Choose(const std::function<void(TempDir&)>& prepare = nullptr,
+                                  const std::function<void(TempDir&)>& meanwhile = nullptr) {
     auto folder = std::make_unique<TempDir>();
     folder->Write("data/Settei2.ini", oldIni);
     folder->Write("data/Font2.dat", oldStyle);
@@ -594,6 +596,7 @@ class FontStoreTest : public MenuTest {
     platform.messages.clear();
     game = std::make_unique<Game>(platform, AppPaths::Beside(folder->path()));
     game->FormCreate();
+    if (meanwhile) meanwhile(*folder);
     Font chosen;
     chosen.Name = u"IPAPGothic";
     chosen.Style = fsBold;
@@ -644,8 +647,10 @@ TEST_F(FontStoreTest, AnyFailedFileStepLeavesBothFilesAsTheyWere) {
   EXPECT_GE(steps, 8);  // at least open, write, flush and rename of each file
 }
 
+// (A folder there at start-up is told and moved aside; one made while the game runs makes
+// the style's write fail.)
 TEST_F(FontStoreTest, AFolderWhereTheStyleFileBelongsLeavesTheNameAsItWas) {
-  const auto folder = Choose([](TempDir& f) {
+  const auto folder = Choose(nullptr, [](TempDir& f) {
     std::filesystem::remove(f.path() / "data" / "Font2.dat");
     std::filesystem::create_directory(f.path() / "data" / "Font2.dat");
   });

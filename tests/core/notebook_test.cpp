@@ -22,6 +22,15 @@ constexpr const char* kToday = "2026-12-16";
 
 std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
+// A record's counts, without its memory (checked on its own, in the memory tests).
+IdiomRecord Counts(const IdiomRecord* r) {
+  IdiomRecord counts = r ? *r : IdiomRecord{};
+  counts.Stability = counts.Difficulty = 0;
+  counts.Reviewed.clear();
+  counts.Due.clear();
+  return counts;
+}
+
 class NotebookTest : public GameTest {
  protected:
   std::vector<std::u16string> reports;
@@ -40,16 +49,13 @@ class NotebookTest : public GameTest {
     return *notebook;
   }
 
-  IdiomRecord Of(const std::u16string& idiom) const {
-    const IdiomRecord* r = notebook->Find(idiom);
-    return r ? *r : IdiomRecord{};
-  }
+  IdiomRecord Of(const std::u16string& idiom) const { return Counts(notebook->Find(idiom)); }
 };
 
 // A record as the notebook keeps it, not counting towards leaving 苦手.
 IdiomRecord Rec(int correct, int wrong, int notReached, std::string lastMet, LastResult last,
                 bool weak = false) {
-  return {correct, wrong, notReached, std::move(lastMet), last, weak, 0, ""};
+  return {correct, wrong, notReached, std::move(lastMet), last, weak, 0, "", 0, 0, {}, {}};
 }
 IdiomRecord NotReachedOnce() { return Rec(0, 0, 1, kToday, LastResult::NotReached, true); }
 IdiomRecord CorrectOnce() { return Rec(1, 0, 0, kToday, LastResult::Correct); }
@@ -261,7 +267,7 @@ TEST_F(NotebookTest, AWeakIdiomLeavesAfterCorrectAnswersOnTwoDifferentDays) {
   EXPECT_TRUE(meet("2026-12-04", true));
   EXPECT_EQ(nb.Find(idiom)->RightDay, "2026-12-04");
   EXPECT_FALSE(meet("2026-12-06", true));  // the second day
-  EXPECT_EQ(*nb.Find(idiom), Rec(5, 0, 2, "2026-12-06", LastResult::Correct));
+  EXPECT_EQ(Counts(nb.Find(idiom)), Rec(5, 0, 2, "2026-12-06", LastResult::Correct));
   // A wrong answer makes it weak just the same.
   today = "2026-12-07";
   nb.Take({PlayEventKind::Dealt, {idiom}});
@@ -345,12 +351,12 @@ TEST_F(NotebookTest, AnAttemptLeftOpenEndsAtTheNextDealOrADifferentResume) {
   nb.Take({PlayEventKind::Dealt, {u"一", u"二"}});
   nb.Take({PlayEventKind::Answered, {u"一"}});
   nb.Take({PlayEventKind::Dealt, {u"三", u"四"}});
-  EXPECT_EQ(*nb.Find(u"二"), NotReachedOnce());
+  EXPECT_EQ(Counts(nb.Find(u"二")), NotReachedOnce());
   EXPECT_EQ(nb.ReviewsMade(), 0);  // no review pops up at a deal
   EXPECT_EQ(nb.LastReview()->Idioms.size(), 2u);
   // A different saved game comes back: the open one, never answered, counts for nothing.
   nb.Take({PlayEventKind::Resumed, {u"甲甲甲甲", u"乙乙乙乙"}, AttemptEnding::None, {4, 2}});
-  EXPECT_EQ(*nb.Find(u"三"), MetOnly());
+  EXPECT_EQ(Counts(nb.Find(u"三")), MetOnly());
   // Of an idiom with characters gone from the board, only what is answered now counts.
   EXPECT_EQ(nb.OpenAttempt(), (std::vector<OpenIdiom>{{u"甲甲甲甲", Outcome::Open},
                                                       {u"乙乙乙乙", Outcome::Earlier}}));
@@ -371,10 +377,15 @@ TEST_F(NotebookTest, TheFileReadsBackExactlyAndNamesIdiomsByTheirText) {
   ASSERT_TRUE(nb.Save());
   const std::string text = dir.Read("data/Jukugocho.txt");
   EXPECT_EQ(text,
-            "MojimoriJukugocho\t2\n"
-            "J\ta\\tb\\\\\\\\n\t0\t0\t0\t2026-12-16\t-\t0\t0\t-\n"
-            "J\t一石二鳥\t1\t0\t1\t2026-12-16\to\t1\t1\t2026-12-16\n"
-            "J\t\xF0\xA0\xAE\xB7野家族\t0\t1\t0\t2026-12-16\tx\t1\t0\t-\n"
+            "MojimoriJukugocho\t3\n"
+            "J\ta\\tb\\\\\\\\n\t0\t0\t0\t2026-12-16\t-\t0\t0\t-\t0\t0\t-\t-\n"
+            // not reached on the 15th, answered on the 16th: Again, then Good a day later
+            "J\t一石二鳥\t1\t0\t1\t2026-12-16\to\t1\t1\t2026-12-16"
+            "\t1.88678762\t6.40211507\t2026-12-16\t2026-12-18\n"
+            "J\t\xF0\xA0\xAE\xB7野家族\t0\t1\t0\t2026-12-16\tx\t1\t0\t-"
+            "\t0.212\t6.4133\t2026-12-16\t2026-12-17\n"
+            "D\t2026-12-15\t1\t0\t0\n"
+            "D\t2026-12-16\t2\t0\t1\n"
             "A\ta\\tb\\\\\\\\n\t-\n"
             "A\t\xF0\xA0\xAE\xB7野家族\tx\t\xF0\xA0\xAE\xB7野\\t家\n"
             "A\t一石二鳥\to\n"
@@ -407,8 +418,22 @@ TEST_F(NotebookTest, TheFileOfTheFirstVersionIsReadAndWrittenAsTheNewOne) {
   nb.Take({PlayEventKind::AttemptEnded, {}, AttemptEnding::GivenUp});
   EXPECT_EQ(nb.Find(u"温故知新")->NotReached, 2);
   const std::string text = dir.Read("data/Jukugocho.txt");
-  EXPECT_EQ(text.rfind("MojimoriJukugocho\t2\n", 0), 0u);
+  EXPECT_EQ(text.rfind("MojimoriJukugocho\t3\n", 0), 0u);
   EXPECT_TRUE(Notebook::Parse(text));
+}
+
+TEST_F(NotebookTest, AFolderAtTheNotebooksNameIsToldAsSuchAndKeptAside) {
+  std::filesystem::create_directories(NotebookFile() / "inside");
+  Notebook nb(NotebookFile(), [] { return std::string(kToday); },
+              [this](const std::u16string& t) { reports.push_back(t); });
+  ASSERT_EQ(nb.Load(), Notebook::LoadResult::KeptAside);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(u"熟語帳のファイルが普通のファイルではなかったため、Jukugocho-damaged-1.txt"),
+            std::u16string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data" / "Jukugocho-damaged-1.txt" / "inside"));
+  nb.Take({PlayEventKind::Dealt, {u"一石二鳥"}});
+  nb.Take({PlayEventKind::AttemptEnded, {}, AttemptEnding::TimedOut});
+  EXPECT_TRUE(Notebook::Parse(dir.Read("data/Jukugocho.txt")));
 }
 
 TEST_F(NotebookTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
@@ -418,9 +443,24 @@ TEST_F(NotebookTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
   const auto j = [](const std::string& fields) {
     return "MojimoriJukugocho\t2\nJ\t一石二鳥\t" + fields + "\nEnd\t1\n";
   };
+  const auto v3 = [](const std::string& memory) {
+    return "MojimoriJukugocho\t3\nJ\t一石二鳥\t3\t1\t2\t2026-12-01\tx\t1\t1\t2026-12-01\t" +
+           memory + "\nEnd\t1\n";
+  };
   const std::vector<std::pair<const char*, std::string>> damaged = {
       {"another format", "Something else\n"},
-      {"a newer version", "MojimoriJukugocho\t3\nEnd\t0\n"},
+      {"a newer version", "MojimoriJukugocho\t4\nEnd\t0\n"},
+      {"a stability that is not a number", v3("x\t5\t2026-12-01\t2026-12-03")},
+      {"a stability of too many decimals", v3("2.123456789\t5\t2026-12-01\t2026-12-03")},
+      {"a review day that is not a date", v3("2\t5\t2026-02-30\t2026-12-03")},
+      {"a memory field missing", v3("2\t5\t2026-12-01")},
+      {"version 2 with a memory", "MojimoriJukugocho\t2\nJ\t一石二鳥\t3\t1\t2\t2026-12-01\tx\t1\t1\t2026-12-01\t2\t5\t2026-12-01\t2026-12-03\nEnd\t1\n"},
+      {"days out of order", "MojimoriJukugocho\t3\nD\t2026-12-02\t1\t0\t0\nD\t2026-12-01\t1\t0\t0\nEnd\t0\n"},
+      {"a day twice", "MojimoriJukugocho\t3\nD\t2026-12-02\t1\t0\t0\nD\t2026-12-02\t1\t0\t0\nEnd\t0\n"},
+      {"a day of negative meetings", "MojimoriJukugocho\t3\nD\t2026-12-02\t-1\t0\t0\nEnd\t0\n"},
+      {"a day after the open attempt", "MojimoriJukugocho\t3\nA\tx\t-\nD\t2026-12-02\t1\t0\t0\nEnd\t0\n"},
+      {"an idiom after the days", "MojimoriJukugocho\t3\nD\t2026-12-02\t1\t0\t0\nJ\tあ\t1\t0\t0\t-\t-\t0\t0\t-\t0\t0\t-\t-\nEnd\t1\n"},
+      {"days in version 2", "MojimoriJukugocho\t2\nD\t2026-12-02\t1\t0\t0\nEnd\t0\n"},
       {"cut short", good.substr(0, good.size() - 8)},
       {"a line lost", "MojimoriJukugocho\t2\nEnd\t1\n"},
       {"not a number", j("-1\t0\t0\t-\t-\t0\t0\t-")},
@@ -467,7 +507,7 @@ TEST_F(NotebookTest, ADamagedFileIsKeptAsideAndNeverOverwritten) {
     // The new notebook starts in the usual place; the kept file is not touched.
     nb.Take({PlayEventKind::Dealt, {u"一石二鳥"}});
     nb.Take({PlayEventKind::AttemptEnded, {}, AttemptEnding::TimedOut});
-    EXPECT_EQ(Notebook::Parse(dir.Read("data/Jukugocho.txt"))->records.at(u"一石二鳥"),
+    EXPECT_EQ(Counts(&Notebook::Parse(dir.Read("data/Jukugocho.txt"))->records.at(u"一石二鳥")),
               NotReachedOnce());
     EXPECT_EQ(dir.Read("data/Jukugocho-damaged-2.txt"), bytes);
   }
@@ -579,7 +619,7 @@ TEST_F(NotebookViewTest, EachViewPicksItsIdioms) {
   EXPECT_EQ(Shown(NotebookFilter::Weak), (V{u"外交辞令", u"快刀乱麻"}));
   EXPECT_EQ(Shown(NotebookFilter::NotYet), (V{u"花鳥風月"}));
   const auto rows = NotebookRows(nb, idioms, NotebookFilter::All, u"", NotebookOrder::Table);
-  EXPECT_EQ(rows[0].Record, Rec(2, 0, 1, "2026-12-03", LastResult::Correct));
+  EXPECT_EQ(Counts(&rows[0].Record), Rec(2, 0, 1, "2026-12-03", LastResult::Correct));
   EXPECT_EQ(rows[3].Record, IdiomRecord{});
 }
 

@@ -85,6 +85,64 @@ TEST_F(PhaseTest, APauseNeverResumesIntoAFinishedRound) {
   EXPECT_EQ(Count("fanfare4.wav"), 1);
 }
 
+TEST_F(PhaseTest, WithANewGamePendingSpaceFixesAGreyCharacterButNotAFourth) {
+  // The time limit switched in mid-round leaves the board on show under the title; a
+  // character shown grey is eaten as after a failure, and a fourth one is never judged.
+  struct Case {
+    std::u16string fixed;  // the characters already eaten
+    int pos;               // the grey one's place in 一日千秋 (slot 2)
+    bool eaten;
+  };
+  const Case cases[] = {{u"一", 2, true}, {u"一日千", 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    Game& g = Start();
+    DealSampleRound(g);
+    FixSlots(g, c.fixed);
+    PutChar(g, 2, 2, 2, c.pos);
+    g.UpdateKaito();
+    const int slot = static_cast<int>(c.fixed.size());
+    ASSERT_EQ(g.state().form.LblKaito[slot].BackColor, clMedGray);
+    platform.answers = {true};
+    g.T1Click();
+    ASSERT_EQ(g.phase(), Phase::Title);
+    platform.sounds.clear();
+    g.FormKeyDown(kVkSpace);
+    EXPECT_EQ(g.phase(), Phase::Title);
+    EXPECT_EQ(g.state().Map[2][2].Moji.empty(), c.eaten);
+    EXPECT_EQ(g.state().form.LblKaito[slot].BackColor, c.eaten ? clFuchsia : clMedGray);
+    EXPECT_EQ(g.state().KaitoPos, c.eaten ? slot + 1 : slot);
+    EXPECT_EQ(g.state().KaitoCount, 0);
+    EXPECT_TRUE(platform.sounds.empty());  // nothing judged
+    // Shift still starts the new game on a fresh board.
+    g.FormKeyDown(kVkShift);
+    EXPECT_EQ(g.phase(), Phase::Playing);
+    EXPECT_EQ(g.state().Stage, 1);
+    EXPECT_EQ(g.state().KaitoPos, 0);
+  }
+}
+
+TEST_F(PhaseTest, TheMostAGameCanScoreIsTheTopScoreAndNoMore) {
+  // Stage 5 entered with the most a saved game may carry into it, five correct, the clock
+  // full and no life lost: the sixth correct answer, the perfect bonus and the time bonus
+  // bring the score to the top exactly, and the record written with it is taken again.
+  Game& g = Start();
+  DealSampleRound(g);
+  const int entered = kMaxScore - kMostStageGain;
+  Arrange(g, {.Stage = 5, .Score = entered + 500, .StageStartScore = entered, .Life = 1,
+              .TimeLeft = 2400, .KaitoCount = 5, .SeikaiCount = 5, .TimeLimitOn = true});
+  FixSlots(g, u"一日千");
+  PutChar(g, 2, 2, 2, 4);
+  g.UpdateKaito();
+  g.FormKeyDown(kVkSpace);
+  ASSERT_EQ(g.phase(), Phase::GameCleared);
+  EXPECT_EQ(g.state().Score, kMaxScore);
+  EXPECT_EQ(g.state().HighScore, kMaxScore);
+  EXPECT_FALSE(RunTitle(false));  // the record the clear wrote holds no game, only the score
+  EXPECT_EQ(game->state().HighScore, kMaxScore);
+  EXPECT_EQ(game->state().form.LblHighScore.Caption, ToU16(kMaxScore) + u" ");
+}
+
 // ---- every (phase, event) pair ----
 
 // The events a player (or the window) can send.

@@ -909,9 +909,12 @@ TEST(RandomPlay, InvariantsHoldAndSavedGamesResumeThroughLongRandomPlay) {
   // play and the question answered No. The flags then left play in no state at all (not
   // playing, paused, decided nor at the title), and the next Shift dealt a new round without
   // counting the attempt; now No leaves play live, as it always did for switching it on. The
-  // events and saves before that one are the same.
-  const std::uint64_t expected[] = {15682330679884831257ull, 3761728884455915145ull,
-                                    4141587188726573196ull, 89323571270341864ull};
+  // events and saves before that one are the same. Three changed again when 29 meanings were
+  // reworded so that no hint shows a later character of its idiom beyond the second grade
+  // (from 15682330679884831257, 4141587188726573196 and 89323571270341864): the same events,
+  // only the hint texts in the saves differ.
+  const std::uint64_t expected[] = {5334565423925011100ull, 3761728884455915145ull,
+                                    12938152827401821528ull, 601389697472485101ull};
   for (std::size_t i = 0; i < digests.size(); ++i)
     EXPECT_EQ(digests[i], expected[i]) << "the saves of seed " << seeds[i].seed << " differ";
 

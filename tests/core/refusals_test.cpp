@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "PersistHelpers.h"
+#include "persist/KeepAside.h"
 #include "model/TuikaFile.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
@@ -70,6 +71,92 @@ TEST_F(PersistTest, ARecordWhoseTextsDoNotFitIsToldAsSuch) {
   EXPECT_TRUE(fs::exists(dir.path() / "data" / "record2-damaged-1.dat"));
 }
 
+// Texts longer than the game ever keeps cannot come from its own save: the next save would
+// write them again, past the room the settings file leaves. Each at its longest is offered.
+TEST_F(PersistTest, ASavedGameWithTextsLongerThanTheGameKeepsIsRefused) {
+  struct Case {
+    std::u16string section;  // lines of the settings file besides the saved game's own
+    bool addedIdiom;         // slot 4 holds an added idiom taken over from the file
+  };
+  const auto text = [](std::size_t units) { return std::u16string(units, u'長'); };
+  const std::size_t most = IniFile::kMaxTextUnits;
+  const std::size_t seikai = IniFile::kMaxIdiomUnits + IniFile::kMaxTextUnits + 2;
+  for (const std::size_t extra : {0, 1}) {
+    const Case cases[] = {
+        {u"LblImi=" + text(most + extra), false},
+        {u"LblYomi=" + text(most + extra), false},
+        {u"LblSeikai=" + text(seikai + extra), false},
+        {u"[TuikaMondai4]\nJukugo=モジモリ\nImi=" + text(most + extra) + u"\nYomi=もじもり", true},
+        {u"[TuikaMondai4]\nJukugo=モジモリ\nImi=意味\nYomi=" + text(most + extra), true},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(ToUtf8(c.section.substr(0, 20)) + (extra ? " (one too long)" : ""));
+      SavedGame saved;
+      if (c.addedIdiom) saved.mondai[4] = 170;
+      dir.Write("data/record2.dat", RecordOf(saved));
+      // Of two equal keys the first counts.
+      dir.Write("data/Settei2.ini",
+                Cp932Ini(u"[RecordData]\n" + c.section + u"\n" + RecordDataSection(saved)));
+      platform.problems.clear();
+      EXPECT_EQ(RunTitle(false), extra == 0);
+      EXPECT_EQ(Mentions(platform.problems, u"設定ファイルに保存した文字と合わない"), extra == 1);
+      fs::remove(dir.path() / "data" / "record2-damaged-1.dat");
+    }
+  }
+}
+
+// Something other than a file at a name the game writes would make every save fail (and
+// each close advise freeing disk space). Start-up tells it, with that cause, and moves it
+// aside whole; the next save works.
+TEST_F(PersistTest, AThingOfTheWrongKindAtAFileOfTheGameIsToldAndMovedAside) {
+  struct Case {
+    const char* name;
+    const char* at;
+    std::function<void(const fs::path&)> make;
+    std::u16string told;
+    const char* aside;
+  };
+  const auto folder = [](const fs::path& p) {
+    fs::create_directories(p / "inside");
+    std::ofstream(p / "inside" / "kept.txt") << "kept";
+  };
+  const Case cases[] = {
+      {"a folder at the record", "record2.dat", folder, u"普通のファイルではないため使えません。", "record2-damaged-1.dat"},
+      {"a pipe at the record", "record2.dat", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       u"普通のファイルではないため使えません。", "record2-damaged-1.dat"},
+      {"a folder at the save's journal", ".mojimori-journal", folder, u"の名前でフォルダがある",
+       ".mojimori-journal-damaged-1"},
+      {"a folder at the font's style", "Font2.dat", folder, u"普通のファイルではないため使えません。",
+       "Font2-damaged-1.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir fresh;
+    const fs::path data = fresh.path() / "data";
+    c.make(data / c.at);
+    FakePlatform p;
+    Game g(p, AppPaths::Beside(fresh.path()));
+    g.FormCreate();
+    ASSERT_EQ(p.problems.size(), 1u);
+    EXPECT_NE(p.problems[0].find(FileNameText(data / c.at)), std::u16string::npos);
+    EXPECT_NE(p.problems[0].find(c.told), std::u16string::npos);
+    EXPECT_EQ(p.problems[0].find(u"書き込めるように"), std::u16string::npos);  // not the folder's fault
+    EXPECT_NE(p.problems[0].find(FileNameText(data / c.aside)), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data / c.at)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(data / c.aside)));
+    if (fs::is_directory(data / c.aside)) {
+      EXPECT_TRUE(fs::exists(data / c.aside / "inside" / "kept.txt"));
+    }
+    EXPECT_EQ(g.state().form.LblHighScore.Caption, u"8100 ");
+    g.Seed(5);
+    g.FormKeyDown(kVkShift);
+    p.answers = {true};
+    g.FormCloseQuery();
+    EXPECT_EQ(p.messages, std::vector<std::u16string>{u"保存しました。"});
+    EXPECT_TRUE(fs::is_regular_file(data / "record2.dat"));
+  }
+}
+
 TEST_F(PersistTest, AGoodSaveIsOfferedAndNothingIsTold) {
   WriteSaved(SavedGame{});
   EXPECT_TRUE(RunTitle(false));
@@ -89,6 +176,17 @@ TEST_F(PersistTest, ASettingsFileThatCannotBeReadIsSetAsideAndSavesWorkAgain) {
        [](const fs::path& p) {
          std::ofstream(p, std::ios::binary)
              << "[Font]\r\nName=IPAPMincho\r\n" << std::string(IniFile::kMaxBytes + 10, 'x');
+       },
+       u"大きすぎる"},
+      // Read whole, but no room is left for what a save of the game adds to it.
+      {"of exactly the limit",
+       [](const fs::path& p) {
+         std::string bytes = "[Font]\r\nName=IPAPMincho\r\n[Filler]\r\n";
+         for (int i = 0; bytes.size() < IniFile::kMaxBytes - 40; ++i)
+           bytes += "Key" + std::to_string(i) + "=0123456789\r\n";
+         bytes += "Last=" + std::string(IniFile::kMaxBytes - bytes.size() - 7, 'y') + "\r\n";
+         ASSERT_EQ(bytes.size(), IniFile::kMaxBytes);
+         std::ofstream(p, std::ios::binary) << bytes;
        },
        u"大きすぎる"},
       {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, u"普通のファイルではない"},

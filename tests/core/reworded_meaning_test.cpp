@@ -1,4 +1,4 @@
-// A game saved before seven built-in meanings were reworded: its settings file still holds
+// A game saved before some built-in meanings were reworded: its settings file still holds
 // the old hint. The save resumes, showing the texts as they were saved.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@ TEST_F(PersistTest, AGameSavedWithAnEarlierWordingOfAMeaningResumesAsSaved) {
   const Case cases[] = {
       {83, u"ひとつの行動をするだけで、同時にふたつの利益を手に入れること"},
       {125, u"仇を討つなどの目的のため、長い間つらさに耐えて努力を重ねること"},
+      {73, u"世の中が騒がしく、人々が落ち着かないようす"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

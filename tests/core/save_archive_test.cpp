@@ -243,6 +243,16 @@ TEST_F(SaveArchiveTest, DamagedArchivesAreRefusedAndChangeNothing) {
       {"stage 6", damage([](Files& f) { PutBytes(f["record2.dat"], 472, 4, 6); }), u"続きのゲームが壊れています"},
       {"a life too many", damage([](Files& f) { PutBytes(f["record2.dat"], 408, 4, 9); }), u"続きのゲームが壊れています"},
       {"a negative best score", damage([](Files& f) { PutBytes(f["record2.dat"], 480, 4, -5); }), u"最高得点が壊れています"},
+      {"a best score above any kept", damage([](Files& f) { PutBytes(f["record2.dat"], 480, 4, kMaxScore + 1); }),
+       u"最高得点が壊れています"},
+      // One correct answer would take it past the top of a 32-bit number.
+      {"a score near the top", damage([](Files& f) { PutBytes(f["record2.dat"], 452, 4, 2147483600); }),
+       u"続きのゲームが壊れています"},
+      {"a settings file that leaves no room for a save",
+       damage([](Files& f) {
+         f["Settei2.ini"] += "[Filler]\r\nKey=" + std::string(IniFile::kMaxBytes - f["Settei2.ini"].size() - 30, 'x') + "\r\n";
+       }),
+       u"「Settei2.ini」が大きすぎます。"},
       {"the record without its texts", damage([](Files& f) { f["Settei2.ini"] = Cp932Ini(u"[Font]\nName=IPAPMincho\n"); }),
        u"「record2.dat」と「Settei2.ini」の続きのゲームが合わないため"},
       {"a settings file too large", damage([](Files& f) { f["Settei2.ini"] = std::string(IniFile::kMaxBytes + 1, ';'); }),

@@ -122,6 +122,17 @@ TEST_F(PersistTest, ResumedGamesLookAsTheyWereSaved) {
       {"time limit on after a failure does not play",
        [](SavedGame& s) { s.timeLimitOn = 1; s.playing = 0; s.stageFailed = 1; },
        [](const Game& g) { EXPECT_FALSE(g.Playing()); }},
+      // The game never saves this (play in an unfinished round is on, or paused on the clock);
+      // such a record resumes as live play, not as a board that takes no key until Shift.
+      {"play off in an unfinished round without a time limit resumes as live play",
+       [](SavedGame& s) { s.playing = 0; s.timeLimitOn = 0; },
+       [](const Game& g) {
+         EXPECT_TRUE(g.Playing());
+         EXPECT_FALSE(g.state().TimeLimitOn);
+         EXPECT_TRUE(g.state().form.BtnCancel.Enabled);
+         EXPECT_TRUE(g.state().form.BtnDemo.Enabled);
+         EXPECT_FALSE(g.state().form.ImgBanner.Visible);
+       }},
       {"a demonstration counted more correct answers than answers",
        [](SavedGame& s) { s.kaitoCount = 0; s.seikaiCount = 3; s.playing = 0; },
        [](const Game& g) { EXPECT_EQ(g.state().SeikaiCount, 3); }},
@@ -290,10 +301,28 @@ TEST_F(AddedIdiomTest, IsAppendedWhenTheFileNoLongerHasIt) {
   ExpectConsistentGame(*game);
 }
 
-TEST_F(AddedIdiomTest, MissingSectionGivesTheDefaults) {
+// The game writes the idiom of every slot that holds an added one; a saved game naming one
+// its settings file lacks (any index, 100000 say) cannot be resumed as it was dealt, and is
+// refused with that reason rather than resumed with a made-up idiom.
+TEST_F(AddedIdiomTest, AnAddedIdiomTheSettingsFileLacksRefusesTheSave) {
   SavedGame s;
-  s.mondai[2] = 200;
+  s.mondai[2] = 100000;
   WriteSaved(s);  // no TuikaMondai2 section
+  const std::string record = dir.Read("data/record2.dat");
+  EXPECT_FALSE(RunTitle(true));
+  EXPECT_TRUE(game->NewGame());
+  ASSERT_EQ(platform.problems.size(), 1u);
+  EXPECT_NE(platform.problems[0].find(u"設定ファイルに、保存した追加問題が書かれていないため、再開できません。"),
+            std::u16string::npos);
+  EXPECT_EQ(dir.Read("data/record2-damaged-1.dat"), record);
+  EXPECT_EQ(game->state().TuikaCount, 0);
+}
+
+TEST_F(AddedIdiomTest, ASectionWithTheIdiomAloneGivesTheDefaultMeaningAndReading) {
+  SavedGame s;
+  s.mondai[2] = 100000;  // whatever the index, the idiom is found by its text
+  WriteSaved(s);
+  dir.Write("data/Settei2.ini", Cp932Ini(RecordDataSection(s) + u"[TuikaMondai2]\nJukugo=モジモリ\n"));
   ASSERT_TRUE(RunTitle(true));
   EXPECT_EQ(game->state().Mondai[2], u"モジモリ");
   EXPECT_EQ(game->state().MondaiIndex[2], 170);
@@ -464,15 +493,25 @@ TEST_F(PersistTest, EveryFieldIsCheckedBeforeTheOffer) {
       {"score -1", 452, 4, -1, false},
       {"stage start score -1", 456, 4, -1, false},
       {"retries -1", 484, 4, -1, false},
+      // Room for what play adds: stage 3 leaves three stages their most below the top score.
+      {"score near the top of 32 bits", 452, 4, 2147483600, false},
+      {"stage start score near the top of 32 bits", 456, 4, 2147483600, false},
+      {"stage start score leaving no room", 456, 4, kMaxScore - 3 * kMostStageGain + 1, false},
+      {"stage start score leaving just the room", 456, 4, kMaxScore - 3 * kMostStageGain, true},
+      {"score more than a stage above its start", 452, 4, 900 + kMostStageGain + 1, false},
+      {"score a stage's most above its start", 452, 4, 900 + kMostStageGain, true},
+      {"retries two past the stage's", 484, 4, 5, false},
+      {"retries one past the stage's", 484, 4, 4, true},
       {"meaning -2", 448, 4, -2, false},
       {"meaning of an added idiom", 448, 4, 5000, true},
       {"playing byte 2", 460, 1, 2, false},
       {"stage clear byte 2", 476, 1, 2, false},
       {"stage failed byte 255", 477, 1, 255, false},
       {"time limit byte 2", 478, 1, 2, false},
-      {"added idiom with any large index", 372 + 8, 4, 0x7FFFFFFF, true},
+      {"an added idiom the settings file lacks", 372 + 8, 4, 0x7FFFFFFF, false},
       {"gap bytes are free", 370, 1, 0xFF, true},
       {"negative high score alone", 480, 4, -1, true},
+      {"high score above any kept, alone", 480, 4, kMaxScore + 1, true},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,16 +1,14 @@
-// The sound switch (設定 > 効果音), and the saved game left alone by the features beside the
-// game (the sound switch and the idiom notebook).
+// The sound switch (設定 > 効果音), and the saved game left alone by what the session adds to
+// the game (the sound switch, the idiom notebook and the learning switches).
 #include <gtest/gtest.h>
 
-#include "GameFixture.h"
 #include "PlayHelpers.h"
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
-#include "notebook/Learning.h"
+#include "SessionFixture.h"
 #include "notebook/Notebook.h"
 #include "platform/IniFile.h"
 #include "platform/SafeFile.h"
-#include "settings/SoundSwitch.h"
 
 namespace mojimori::testing {
 namespace {
@@ -31,63 +29,60 @@ std::string WithoutSection(const std::string& bytes, const std::string& name) {
   return out;
 }
 
-// A run of the program in one folder: the game plays its sounds through the switch, as
-// main() sets it up.
-struct ProgramRun {
-  explicit ProgramRun(const TempDir& dir, FakePlatform& platform, std::uint64_t seed = 99)
-      : sound(platform, dir.path() / "data" / "Settei2.ini"),
-        game(sound, AppPaths::Beside(dir.path())) {
-    game.FormCreate();
-    game.Seed(seed);
-    game.ShowSwitch(Game::SideSwitch::Sound, sound.Restore());
-  }
-  SoundSwitch sound;
-  Game game;
-};
-
-class SoundSwitchTest : public ::testing::Test {
+class SoundSwitchTest : public SessionTest {
  protected:
-  TempDir dir;
-  FakePlatform platform;
+  Session& Run(std::uint64_t seed = 99) { return SessionTest::Run(seed); }
 };
 
 TEST_F(SoundSwitchTest, OnByDefaultOffSilencesEverySoundAndARestartKeepsIt) {
   {
-    ProgramRun run(dir, platform);
-    EXPECT_TRUE(run.sound.On());
-    EXPECT_TRUE(run.game.state().form.Sound1.Checked);
-    run.game.FormKeyDown(kVkShift);
-    run.game.FailStage();
+    Session& s = Run();
+    EXPECT_TRUE(s.SwitchOn(SwitchId::Sound));
+    EXPECT_TRUE(Checked("Sound1"));
+    EXPECT_EQ(MenuEntryOf(s, "Sound1")->Kind, ItemKind::Check);
+    s.game().FormKeyDown(kVkShift);
+    s.game().FailStage();
     EXPECT_EQ(platform.sounds, std::vector<std::string>{"ending1.wav"});
 
     platform.sounds.clear();
-    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
-    EXPECT_FALSE(run.game.state().form.Sound1.Checked);
+    EXPECT_EQ(s.Choose("Sound1"), FrontAction::None);
+    EXPECT_FALSE(Checked("Sound1"));
     // A sound still playing is cut off at once: an empty name plays nothing.
     EXPECT_EQ(platform.sounds, std::vector<std::string>{""});
   }
   {
     platform.sounds.clear();
-    ProgramRun run(dir, platform);
-    EXPECT_FALSE(run.sound.On());
-    EXPECT_FALSE(run.game.state().form.Sound1.Checked);
+    Session& s = Run();
+    EXPECT_FALSE(s.SwitchOn(SwitchId::Sound));
+    EXPECT_FALSE(Checked("Sound1"));
     // Every sound of the game goes through PlayWave; none of them comes out.
-    run.game.FormKeyDown(kVkShift);
+    s.game().FormKeyDown(kVkShift);
     for (const char* wave : {"seikai.wav", "buzz02.wav", "ending1.wav", "fanfare2.wav",
                              "fanfare4.wav", "fanfare5.wav"})
-      run.game.PlayWave(wave);
-    run.game.FailStage();
+      s.game().PlayWave(wave);
+    s.game().FailStage();
     EXPECT_TRUE(platform.sounds.empty());
     // Everything else still reaches the desktop.
     platform.answers = {true};
-    EXPECT_TRUE(run.game.platform().AskYesNo(u"質問"));
-    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
+    EXPECT_TRUE(s.game().platform().AskYesNo(u"質問"));
+    platform.messages.clear();
+    s.game().platform().ShowMessage(u"知らせ");
+    EXPECT_EQ(platform.messages, std::vector<std::u16string>{u"知らせ"});
+    // Switched on again, nothing is cut off and the next sound plays.
+    s.Choose("Sound1");
+    EXPECT_TRUE(platform.sounds.empty());
+    s.game().PlayWave("seikai.wav");
+    EXPECT_EQ(platform.sounds, std::vector<std::string>{"seikai.wav"});
   }
   {
-    ProgramRun run(dir, platform);
-    EXPECT_TRUE(run.sound.On());
-    EXPECT_TRUE(run.game.state().form.Sound1.Checked);
+    Session& s = Run();
+    EXPECT_TRUE(s.SwitchOn(SwitchId::Sound));
+    EXPECT_TRUE(Checked("Sound1"));
   }
+  // A damaged value never silences the game: only an explicit 0 does.
+  dir.Write("data/Settei2.ini", "[Sound]\r\nEffects=off\r\n");
+  EXPECT_TRUE(Run().SwitchOn(SwitchId::Sound));
+  EXPECT_TRUE(Checked("Sound1"));
 }
 
 TEST_F(SoundSwitchTest, TheChoiceSurvivesEveryOtherWriteOfTheSettingsFile) {
@@ -97,12 +92,12 @@ TEST_F(SoundSwitchTest, TheChoiceSurvivesEveryOtherWriteOfTheSettingsFile) {
             "[Mine]\r\nKey=value\r\n");
   platform.fontChoice = Font{u"IPAPMincho", 12, clBlack, fsBold};
   {
-    ProgramRun run(dir, platform);
-    run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());  // off
-    run.game.F1Click();                      // the font choice rewrites the file
-    run.game.FormKeyDown(kVkShift);
+    Session& s = Run();
+    s.Choose("Sound1");  // off
+    s.Choose("F1");      // the font choice rewrites the file
+    s.game().FormKeyDown(kVkShift);
     platform.answers = {true};
-    run.game.FormCloseQuery();  // the saved game rewrites it too
+    ASSERT_EQ(s.CloseQuery(), Session::CloseAnswer::Close);  // the saved game rewrites it too
     ASSERT_EQ(platform.messages.back(), u"保存しました。");
   }
   const IniFile ini(dir.path() / "data" / "Settei2.ini");
@@ -111,17 +106,16 @@ TEST_F(SoundSwitchTest, TheChoiceSurvivesEveryOtherWriteOfTheSettingsFile) {
   EXPECT_EQ(ini.ReadString("About", "URL", u"?"), u"https://example.jp/");
   EXPECT_EQ(ini.ReadString("Mine", "Key", u"?"), u"value");
   EXPECT_TRUE(ini.HasKey("RecordData", "Kaitoran0"));
-  ProgramRun run(dir, platform);
-  EXPECT_FALSE(run.sound.On());
-  EXPECT_EQ(run.game.state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");  // the font came back too
+  Session& s = Run();
+  EXPECT_FALSE(s.SwitchOn(SwitchId::Sound));
+  EXPECT_EQ(s.game().state().form.LblMoji[0].LabelFont.Name, u"IPAPMincho");  // the font came back too
 }
 
 TEST_F(SoundSwitchTest, SwitchingChangesNothingElseInTheFile) {
   const std::string before =
       "[Font]\r\nName=IPAPGothic\r\n[RecordData]\r\nKaitoran0=\x88\xea\r\nLblImi=\r\n";
   dir.Write("data/Settei2.ini", before);
-  ProgramRun run(dir, platform);
-  run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
+  Run().Choose("Sound1");
   const std::string after = dir.Read("data/Settei2.ini");
   // Every write of this file puts it in the same layout; apart from that, only the switch's
   // own section is new.
@@ -136,62 +130,71 @@ TEST_F(SoundSwitchTest, SwitchingChangesNothingElseInTheFile) {
 }
 
 TEST_F(SoundSwitchTest, AChoiceThatCannotBeKeptIsReported) {
-  ProgramRun run(dir, platform);
+  Session& s = Run();
   SetFileFaultHook([](FileStep step, const std::filesystem::path&) { return step != FileStep::Rename; });
-  run.game.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
+  s.Choose("Sound1");
   SetFileFaultHook(nullptr);
-  EXPECT_FALSE(run.sound.On());  // it holds for this run
+  EXPECT_FALSE(s.SwitchOn(SwitchId::Sound));  // it holds for this run
+  EXPECT_FALSE(Checked("Sound1"));
+  s.game().PlayWave("seikai.wav");
+  EXPECT_EQ(platform.sounds, std::vector<std::string>{""});  // the cut-off, then nothing
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_NE(platform.messages[0].find(u"効果音"), std::u16string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Settei2.ini"));
 }
 
-// ---- the saved game is the same with and without the features beside the game (the notebook
-// with its learning switches off, the sound switch) ----
+// ---- the saved game is the same for the designed game alone and for a session (the notebook
+// with its learning switches off, the sound switched off) ----
 
 // Plays a fixed game in a fresh folder: added idioms dealt, two answered, a third begun, a
 // font chosen, a game over, a new attempt, then the game saved on closing. Returns the
 // folder's files.
 struct Saved {
-  std::string record, settings, fontStyle;
+  std::string record, settings, fontStyle, notebook;
 };
 
-Saved PlayFixedGame(bool withSideFeatures) {
+Saved PlayFixedGame(bool inSession) {
   TempDir dir;
   FakePlatform platform;
   platform.fontChoice = Font{u"IPAPMincho", 12, clBlack, fsBold | fsItalic};
-  ProgramRun run(dir, platform, 4321);
-  Game& g = run.game;
-  std::unique_ptr<Notebook> notebook;
-  // The learning switches as a player finds them: off.
-  SettingSwitch practice(SettingSwitch::kPractice, dir.path() / "data" / "Settei2.ini", platform);
-  if (withSideFeatures) {
-    notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt");
-    notebook->Load();
-    g.ShowSwitch(Game::SideSwitch::Practice, practice.Restore());
-    ConnectNotebook(g, *notebook, practice);
-    g.ShowSwitch(Game::SideSwitch::Sound, run.sound.Toggle());
+  std::unique_ptr<Game> alone;
+  std::unique_ptr<Session> session;
+  if (inSession) {
+    session = std::make_unique<Session>(platform, AppPaths::Beside(dir.path()), Host::Desktop,
+                                        [] { return std::string(kSessionToday); });
+    session->Start();
+  } else {
+    alone = std::make_unique<Game>(platform, AppPaths::Beside(dir.path()));
+    alone->FormCreate();
+  }
+  Game& g = inSession ? session->game() : *alone;
+  g.Seed(4321);
+  if (session) {
+    // The learning switches as a player finds them: off; the sound switched off.
+    EXPECT_FALSE(session->SwitchOn(SwitchId::Practice));
+    EXPECT_FALSE(session->SwitchOn(SwitchId::AutoReview));
+    session->Choose("Sound1");
   }
   SetTuika(g, {u"自作一号", u"自作二号", u"自作三号", u"自作四号", u"自作五号", u"自作六号"});
   LeaveUndealt(g, {3, 30, 60});
   g.FormKeyDown(kVkShift);
   AnswerSlot(g, 5);
   AnswerSlot(g, 4);
-  g.F1Click();
+  if (session) session->Choose("F1");
+  else g.F1Click();
   g.BtnCancelClick();
   EatDealt(g, 5, 1);
   platform.answers = {true};
-  g.FormCloseQuery();
-  if (notebook) {
-    EXPECT_TRUE(notebook->Save());
-  }
+  if (session) EXPECT_EQ(session->CloseQuery(), Session::CloseAnswer::Close);
+  else EXPECT_TRUE(g.FormCloseQuery());
   EXPECT_EQ(platform.messages.back(), u"保存しました。");
   Saved saved{dir.Read("data/record2.dat"), dir.Read("data/Settei2.ini"),
-              dir.Read("data/Font2.dat")};
-  if (withSideFeatures) {
+              dir.Read("data/Font2.dat"), dir.Read("data/Jukugocho.txt")};
+  if (session) {
     EXPECT_NE(saved.settings.find("[Sound]"), std::string::npos);
-    EXPECT_FALSE(notebook->Records().empty());
-    EXPECT_TRUE(notebook->LastReview());  // the notebook heard the attempt given up
+    EXPECT_FALSE(session->notebook().Records().empty());
+    EXPECT_TRUE(session->notebook().LastReview());  // the notebook heard the attempt given up
+    EXPECT_FALSE(session->notebook().Changed());     // and was saved with the game
   }
   return saved;
 }
@@ -209,6 +212,9 @@ TEST(SideFeaturesTest, TheSavedGameIsByteForByteTheSameWithAndWithoutThem) {
   ASSERT_NE(plain.settings.find("[Font]"), std::string::npos);
   EXPECT_EQ(plain.settings.find("[Sound]"), std::string::npos);
   EXPECT_EQ(WithoutSection(watched.settings, "Sound"), plain.settings);
+  // The notebook is a file of its own beside them.
+  EXPECT_TRUE(plain.notebook.empty());
+  EXPECT_TRUE(Notebook::Parse(watched.notebook));
 }
 
 }  // namespace

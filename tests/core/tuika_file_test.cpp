@@ -3,6 +3,9 @@
 
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+#include <fstream>
+#include <functional>
 #include <ctime>
 #include <random>
 
@@ -119,6 +122,22 @@ TEST_P(TuikaLoaderTest, Cases) {
   }
 }
 
+// Four characters, one with a long tail of marks a reader draws over it (UTF-8 only: code
+// page 932 has no such marks): no idiom needs more than 64 units, and the settings file,
+// which keeps the idioms of a saved round, leaves room for no longer one.
+TEST_F(GameTest, AnAddedIdiomOfMoreThan64UnitsIsSkipped) {
+  for (const std::size_t marks : {std::size_t{60}, std::size_t{61}}) {
+    SCOPED_TRACE(marks);
+    const std::u16string idiom = u"花" + std::u16string(marks, u'\u0301') + u"鳥風月";
+    dir.Write("追加問題.txt", ToUtf8(Header(15) + idiom + u"\n意味\nよみ\n" + kValid2));
+    Game& g = Restart();
+    const std::vector<std::u16string> expected =
+        idiom.size() <= 64 ? std::vector<std::u16string>{idiom, kEntry2.idiom}
+                           : std::vector<std::u16string>{kEntry2.idiom};
+    EXPECT_EQ(g.state().TuikaJukugo, expected);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, TuikaLoaderTest,
                          ::testing::Values(Encoding::Cp932, Encoding::Utf8, Encoding::Utf8WithBom));
 
@@ -171,6 +190,52 @@ TEST_F(TuikaFileTest, TheShippedTemplateHoldsNoEntries) {
   std::filesystem::copy_file(shipped, dir.path() / "追加問題.txt");
   Game& g = Start();
   EXPECT_EQ(g.state().TuikaCount, 0);
+}
+
+// A file the loader cannot take as text adds no idioms (or only those before the point it
+// stops), and the player is told why instead of finding the idioms silently missing. The
+// file is the player's own: it stays where it is.
+TEST_F(TuikaFileTest, AFileThatIsNoTextIsTold) {
+  const auto utf16 = [](const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+      const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+      bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::u16string told;
+  };
+  const std::u16string file = Header(15) + kValid1;
+  const auto write = [](std::string bytes) {
+    return [bytes](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << bytes; };
+  };
+  const Case cases[] = {
+      {"UTF-16 with its mark", write(utf16(file, false)), u"UTF-16 で保存されているため"},
+      {"UTF-16, big-endian", write(utf16(file, true)), u"UTF-16 で保存されているため"},
+      {"UTF-16 without a mark", write(utf16(file, false).substr(2)), u"文字ではないデータ（NUL）"},
+      {"a picture", write(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), u"文字ではないデータ（NUL）"},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+       u"普通のファイルではない"},
+      {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       u"普通のファイルではない"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = dir.path() / "追加問題.txt";
+    std::filesystem::remove_all(path);
+    c.make(path);
+    platform.problems.clear();
+    Game& g = Start();
+    EXPECT_EQ(g.state().TuikaCount, 0);
+    ASSERT_EQ(platform.problems.size(), 1u);
+    EXPECT_NE(platform.problems[0].find(u"追加問題.txt"), std::u16string::npos);
+    EXPECT_NE(platform.problems[0].find(c.told), std::u16string::npos);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+  }
 }
 
 TEST_F(TuikaFileTest, ABrokenHeaderDoesNotSpoilCp932Entries) {

@@ -178,6 +178,7 @@ grep -q 'release version="'"$(dpkg-query -W -f='${Version}' mojimori)"'"' /usr/s
 user_path=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games
 [ "$(PATH=$user_path command -v mojimori)" = /usr/games/mojimori ] || fail "mojimori is not on a user's PATH"
 [ -s "/usr/lib/mojimori/作品について.txt" ] || fail "the help text is not in the program folder"
+[ -s "/usr/lib/mojimori/問題集_小学生.txt" ] || fail "the 小学生 set of idioms is not in the program folder"
 [ -s /usr/lib/mojimori/data/Title.bmp ] || fail "the pictures are not in the program folder"
 if id nobody >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   chmod -R a+rX,go-w "$work"

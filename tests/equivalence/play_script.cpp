@@ -1,14 +1,16 @@
-// Plays a seeded game from a script through the real core handlers and leaves the files the
-// game wrote (data/record2.dat, data/Settei2.ini, data/Jukugocho.txt) in the program folder.
-// Built natively and with emscripten; ctest runs both on the same script and compares the files
-// byte for byte (compare.cmake).
+// Plays a seeded game from a script through the application shell (Session) and the real core
+// handlers, as both front ends drive them, and leaves the files the game wrote
+// (data/record2.dat, data/Settei2.ini, data/Jukugocho.txt) in the program folder. Built
+// natively and with emscripten; ctest runs both on the same script and compares the files byte
+// for byte (compare.cmake).
 //   mojimori_play FOLDER SCRIPT
 //
 // The script has one command a line ('#' starts a comment):
 //   seed N              the seed of the next start (4242 until set)
 //   write NAME          the lines up to "end" become the file NAME in the program folder
 //                       (UTF-8, CR LF line ends), e.g. 追加問題.txt before a start
-//   start               a run of the program: a new game in the folder, its notebook loaded
+//   start [browser]     a run of the program: a session in the folder (the desktop's unless
+//                       "browser"), started as the front ends start it
 //   answers yes|no ...  answers to the next questions, in order (no once they run out)
 //   tick N              N ticks of the 100 ms timer
 //   press KEY [N]       shift, space, left, right, up or down, N times, a tick after each
@@ -19,11 +21,19 @@
 //   eatany SLOT         eat the first reachable character of slots SLOT down to 0
 //   perfect             answer the six slots (5 down to 0, an order that always clears)
 //   dealuntil IDIOM     perfect rounds and Shift until a round deals IDIOM (UTF-8)
-//   demo | reset | timelimit | newgame    the 正解例 and リセット buttons, the 時間制限 and
-//                       新しいゲーム menu items
-//   close               the window is closed (the save question), the notebook saved
+//   demo | reset        the 正解例 and リセット buttons
+//   menu                a menu opened and closed again without a choice
+//   choose ITEM         a menu opened and its item ITEM chosen (T1, Sound1, Exit1, ...); when
+//                       the close sequence says close, the run ends
+//   timelimit           choose T1
+//   close               the window's close button: the close sequence; the run ends when it
+//                       says close and goes on when the player stays
+//   hide                the browser's page hidden: the game paused and saved without asking
+//   gone                the run ends with nothing more (a tab closed after hide, a kill)
+//   faults on|off       from now on every file put into place fails (a full disk), or none
 //   expect WHAT N       stage, score, life, retries, judged (answers), correct, highscore,
-//                       questions or messages must be N
+//                       questions, messages, problems, or reviews (shown by themselves, asked
+//                       after every event as the front ends ask) must be N
 // Any failure (an unknown command, a walk that does not exist, an expectation not met) ends
 // the program with status 1 and the line it failed at.
 #include <cstdio>
@@ -33,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,8 +51,9 @@
 #include "FakePlatform.h"
 #include "Walk.h"
 #include "model/Game.h"
-#include "notebook/Notebook.h"
 #include "platform/Cp932.h"
+#include "platform/SafeFile.h"
+#include "shell/Session.h"
 
 namespace mojimori::testing {
 namespace {
@@ -58,14 +70,26 @@ class Player {
   // Runs one line; an empty string when it went well, else why not.
   std::string Run(const std::string& command, std::istringstream& args) {
     if (command == "seed") return (args >> seed_) ? "" : "seed needs a number";
-    if (command == "start") return Start();
+    if (command == "start") return Start(args);
     if (command == "answers") {
       for (std::string a; args >> a;) platform_.answers.push_back(a == "yes");
       return "";
     }
     if (command == "close") return Close();
-    if (!game_) return "no game: start first";
-    Game& g = *game_;
+    if (command == "faults") {
+      std::string state;
+      args >> state;
+      if (state != "on" && state != "off") return "faults needs on or off";
+      if (state == "on")
+        SetFileFaultHook([](FileStep step, const std::filesystem::path&) { return step != FileStep::Rename; });
+      else
+        SetFileFaultHook(nullptr);
+      return "";
+    }
+    if (command == "expect") return Expect(args);
+    if (!session_) return "no game: start first";
+    Session& s = *session_;
+    Game& g = s.game();
     int a = 0, b = 0;
     if (command == "tick") {
       if (!(args >> a)) return "tick needs a count";
@@ -123,29 +147,20 @@ class Player {
       return "not dealt in 60 rounds";
     } else if (command == "demo") {
       g.BtnDemoClick();
+      Asked();
     } else if (command == "reset") {
       g.BtnCancelClick();
-    } else if (command == "timelimit") {
-      g.T1Click();
-    } else if (command == "newgame") {
-      g.G1Click();
-    } else if (command == "expect") {
-      std::string what;
-      if (!(args >> what >> a)) return "expect needs a name and a number";
-      const std::map<std::string, std::function<int()>> kFacts = {
-          {"stage", [&] { return g.state().Stage; }},
-          {"score", [&] { return g.state().Score; }},
-          {"life", [&] { return g.state().Life; }},
-          {"retries", [&] { return g.state().RetryCount; }},
-          {"judged", [&] { return g.state().KaitoCount; }},
-          {"correct", [&] { return g.state().SeikaiCount; }},
-          {"highscore", [&] { return g.state().HighScore; }},
-          {"questions", [&] { return static_cast<int>(platform_.questions.size()); }},
-          {"messages", [&] { return static_cast<int>(platform_.messages.size()); }}};
-      const auto it = kFacts.find(what);
-      if (it == kFacts.end()) return "unknown fact " + what;
-      const int actual = it->second();
-      if (actual != a) return what + " is " + std::to_string(actual);
+      Asked();
+    } else if (command == "menu") {
+      s.MenuOpened();
+    } else if (command == "choose" || command == "timelimit") {
+      std::string item = "T1";
+      if (command == "choose" && !(args >> item)) return "choose needs an item";
+      return Choose(item);
+    } else if (command == "hide") {
+      s.SaveOnHide();
+    } else if (command == "gone") {
+      session_.reset();
     } else {
       return "unknown command " + command;
     }
@@ -167,27 +182,61 @@ class Player {
   }
 
  private:
-  std::string Start() {
-    if (game_) return "the previous run was not closed";
+  // What the player was asked and told counts across runs; the game's facts need a run.
+  std::string Expect(std::istringstream& args) {
+    std::string what;
+    int expected = 0;
+    if (!(args >> what >> expected)) return "expect needs a name and a number";
+    const Game* g = session_ ? &session_->game() : nullptr;
+    const std::map<std::string, std::function<int()>> kFacts = {
+        {"questions", [&] { return static_cast<int>(platform_.questions.size()); }},
+        {"messages", [&] { return static_cast<int>(platform_.messages.size()); }},
+        {"problems", [&] { return static_cast<int>(platform_.problems.size()); }},
+        {"reviews", [&] { return reviews_; }},
+        {"stage", [&] { return g->state().Stage; }},
+        {"score", [&] { return g->state().Score; }},
+        {"life", [&] { return g->state().Life; }},
+        {"retries", [&] { return g->state().RetryCount; }},
+        {"judged", [&] { return g->state().KaitoCount; }},
+        {"correct", [&] { return g->state().SeikaiCount; }},
+        {"highscore", [&] { return g->state().HighScore; }}};
+    static const std::set<std::string> kTold = {"questions", "messages", "problems", "reviews"};
+    const auto it = kFacts.find(what);
+    if (it == kFacts.end()) return "unknown fact " + what;
+    if (!g && !kTold.count(what)) return "no game: start first";
+    const int actual = it->second();
+    return actual == expected ? "" : what + " is " + std::to_string(actual);
+  }
+  std::string Start(std::istringstream& args) {
+    if (session_) return "the previous run was not closed";
+    std::string host;
+    args >> host;
+    if (!host.empty() && host != "browser") return "unknown host " + host;
     std::filesystem::create_directories(folder_ / "data");
-    game_ = std::make_unique<Game>(platform_, AppPaths::Beside(folder_));
-    game_->FormCreate();
-    game_->Seed(seed_);
-    // The notebook as the front end sets it up, with a fixed day so the file is the same
-    // wherever and whenever the script runs.
-    notebook_ = std::make_unique<Notebook>(game_->Paths().DataDir / std::string(Notebook::kFileName),
-                                           [] { return std::string("2026-12-16"); });
-    notebook_->Load();
-    game_->OnPlay = [this](const PlayEvent& e) { notebook_->Take(e); };
+    // A fixed day for the notebook, so that its file is the same wherever and whenever the
+    // script runs.
+    session_ = std::make_unique<Session>(platform_, AppPaths::Beside(folder_),
+                                         host.empty() ? Host::Desktop : Host::Browser,
+                                         [] { return std::string("2026-12-16"); });
+    session_->Start();
+    session_->game().Seed(seed_);
     return "";
   }
   std::string Close() {
-    if (!game_) return "no game to close";
-    game_->FormCloseQuery();
-    const bool saved = notebook_->Save() || !notebook_->Changed();
-    game_.reset();
-    notebook_.reset();
-    return saved ? "" : "the notebook was not saved";
+    if (!session_) return "no game to close";
+    if (session_->CloseQuery() == Session::CloseAnswer::Close) session_.reset();
+    return "";
+  }
+  std::string Choose(const std::string& item) {
+    session_->MenuOpened();
+    const FrontAction action = session_->Choose(item);
+    if (action == FrontAction::Close) session_.reset();
+    else Asked();
+    return "";
+  }
+  // What a front end asks at the end of every event it forwards.
+  void Asked() {
+    if (session_ && session_->ReviewDue()) ++reviews_;
   }
   std::string Perfect() {
     for (int slot = 5; slot >= 0; --slot)
@@ -198,16 +247,21 @@ class Player {
     return "";
   }
   void Tick(int n) {
-    for (int i = 0; i < n; ++i) game_->Timer1Timer();
+    for (int i = 0; i < n; ++i) {
+      session_->game().Timer1Timer();
+      Asked();
+    }
   }
   void Press(int key) {
-    game_->FormKeyDown(key);
+    session_->game().FormKeyDown(key);
+    Asked();
     Tick(1);
   }
   bool WalkTo(int slot, int pos) {
-    const auto dealt = FindDealt(*game_, slot, pos);
+    Game& g = session_->game();
+    const auto dealt = FindDealt(g, slot, pos);
     if (!dealt) return false;
-    const auto keys = KeysTo(*game_, dealt->first, dealt->second);
+    const auto keys = KeysTo(g, dealt->first, dealt->second);
     if (!keys) return false;
     for (int key : *keys) Press(key);
     return true;
@@ -215,9 +269,9 @@ class Player {
 
   std::filesystem::path folder_;
   FakePlatform platform_;
-  std::unique_ptr<Game> game_;
-  std::unique_ptr<Notebook> notebook_;
+  std::unique_ptr<Session> session_;
   std::uint64_t seed_ = 4242;
+  int reviews_ = 0;
 };
 
 int Play(const std::filesystem::path& folder, const std::filesystem::path& script) {

@@ -114,16 +114,20 @@ class FrontendTest : public ::testing::Test {
  public:
   ScratchFolder dir;
   ScriptedPlatform platform;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<Session> session;
+  Game* game = nullptr;  // the session's
   std::unique_ptr<TForm1> window;
 
-  // Starts the program as main() does: FormCreate before the window is shown.
+  // Starts the program as main() does: the session's start-up before the window is shown.
+  // The notebook's day is fixed, so that what it shows does not depend on the calendar.
   TForm1& Start(std::filesystem::path media = MediaFolder()) {
     AppPaths paths = AppPaths::Beside(dir.path());
     paths.MediaDir = std::move(media);
-    game = std::make_unique<Game>(platform, paths);
-    window = std::make_unique<TForm1>(*game, platform);
-    game->FormCreate();
+    session = std::make_unique<Session>(platform, paths, Host::Desktop,
+                                        [] { return std::string("2026-12-16"); });
+    game = &session->game();
+    window = std::make_unique<TForm1>(*session, platform);
+    session->Start();
     game->Seed(4242);
     window->Refresh();
     window->show();

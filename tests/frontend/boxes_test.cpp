@@ -55,7 +55,7 @@ const BoxCase kBoxCases[] = {
        ASSERT_TRUE(t.game->SaveGame());
        t.platform.realBoxes = true;
        t.window.reset();
-       t.game.reset();
+       t.session.reset();
        t.Start();
        ASSERT_TRUE(QTest::qWaitFor([&] { return !t.closed.empty(); }, 5000));
        ASSERT_EQ(t.platform.questions.size(), 1u) << t.closed.front();

@@ -47,7 +47,7 @@ TEST_F(FrontendTest, ACloseRightAfterARoundsSoundsAlwaysReachesTheCloseQuestion)
     EXPECT_EQ(watch.blocked, 0);
     window->windowHandle()->removeEventFilter(&watch);
     window.reset();
-    game.reset();
+    session.reset();
     platform.questions.clear();
   }
 }

@@ -1,12 +1,16 @@
 // The window draws what the core's form data says: positions, captions, colours,
 // transparency, stacking; only the parts that changed are repainted.
+#include <QFile>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <cstdint>
+#include <string>
 
 #include "FrontendFixture.h"
 #include "app/ControlPainting.h"
@@ -309,6 +313,116 @@ TEST_F(PictureFilesTest, APictureDrawnBothWaysKeepsBothRight) {
     EXPECT_EQ(pictures.Size(file), QSize(3, 2));
     EXPECT_EQ(pictures.FilesRead(), c.filesRead);
   }
+}
+
+// An uncompressed 24-bit BMP as a paint program writes it: rows padded to four bytes,
+// bottom-up unless the height is negative. Pixel (x, y) gets a colour of its own.
+std::string BmpBytes(int width, int height, int bits = 24) {
+  const int rows = height < 0 ? -height : height;
+  const int stride = (width * (bits / 8) + 3) & ~3;
+  std::string out;
+  auto put = [&out](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  out += "BM";
+  put(54 + stride * rows, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(static_cast<std::uint32_t>(width), 4);
+  put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2);
+  put(bits, 2);
+  put(0, 4);
+  put(stride * rows, 4);
+  put(2835, 4);  // 72 dpi
+  put(3780, 4);  // 96 dpi
+  put(0, 4);
+  put(0, 4);
+  for (int r = 0; r < rows; ++r) {
+    const int y = height < 0 ? r : rows - 1 - r;
+    std::string line;
+    for (int x = 0; x < width; ++x) {
+      line += static_cast<char>(x * 40 + y);   // blue
+      line += static_cast<char>(y * 50 + 7);   // green
+      line += static_cast<char>(x * y + 100);  // red
+      if (bits == 32) line += '\0';
+    }
+    line.resize(static_cast<std::size_t>(stride), '\0');
+    out += line;
+  }
+  return out;
+}
+
+// The game's bitmaps are read row by row instead of by Qt's reader: the same pixels, the same
+// resolution; anything that is not such a plain bitmap is still Qt's to read.
+TEST_F(PictureFilesTest, PlainBitmapsReadRowByRowAsQtReadsThem) {
+  auto sameAsQt = [](const QString& path, const QImage& image) {
+    QImageReader reader(path, "bmp");
+    const QImage qt = reader.read();
+    ASSERT_FALSE(qt.isNull()) << path.toStdString();
+    EXPECT_EQ(image.format(), qt.format()) << path.toStdString();
+    EXPECT_TRUE(image == qt) << path.toStdString();
+    EXPECT_EQ(image.dotsPerMeterX(), qt.dotsPerMeterX()) << path.toStdString();
+    EXPECT_EQ(image.dotsPerMeterY(), qt.dotsPerMeterY()) << path.toStdString();
+  };
+  int shipped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(MediaFolder())) {
+    if (entry.path().extension() != ".bmp") continue;
+    const QString path = QString::fromStdU16String(entry.path().u16string());
+    const QImage image = ReadPlainBmp(path);
+    ASSERT_FALSE(image.isNull()) << "not read row by row: " << path.toStdString();
+    sameAsQt(path, image);
+    ++shipped;
+  }
+  EXPECT_GT(shipped, 20);
+  auto write = [this](const std::string& name, const std::string& bytes) {
+    const QString path = QString::fromStdU16String((dir.path() / name).u16string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+  };
+  // Every padding of a row: widths 1 to 5.
+  for (int width = 1; width <= 5; ++width) {
+    const QString path = write("w" + std::to_string(width) + ".bmp", BmpBytes(width, 3));
+    const QImage image = ReadPlainBmp(path);
+    ASSERT_FALSE(image.isNull()) << width;
+    EXPECT_EQ(image.size(), QSize(width, 3));
+    sameAsQt(path, image);
+    EXPECT_TRUE(ReadPictureFile(path, 1) == image);
+  }
+  std::string cut = BmpBytes(5, 4);
+  cut.resize(cut.size() - 3);
+  std::string wide = BmpBytes(2, 2);
+  wide[21] = 0x7f;  // a width of two thousand million
+  QImage png(2, 2, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  const QString pngPath = QString::fromStdU16String((dir.path() / "png.bmp").u16string());
+  ASSERT_TRUE(png.save(pngPath, "PNG"));
+  struct Other {
+    QString path;
+    bool whole;  // false: Qt leaves the missing rows of a cut file undefined
+  };
+  const Other others[] = {{write("topdown.bmp", BmpBytes(3, -2)), true},
+                          {write("cut.bmp", cut), false},
+                          {write("argb.bmp", BmpBytes(3, 2, 32)), true},
+                          {write("wide.bmp", wide), true},
+                          {pngPath, true}};
+  for (const Other& o : others) {
+    SCOPED_TRACE(o.path.toStdString());
+    EXPECT_TRUE(ReadPlainBmp(o.path).isNull());
+    const QImage image = ReadPictureFile(o.path, 1), qt(o.path);
+    EXPECT_EQ(image.size(), qt.size());
+    EXPECT_EQ(image.format(), qt.format());
+    if (o.whole) {
+      EXPECT_TRUE(image == qt);
+    }
+  }
+  EXPECT_FALSE(QImage(others[0].path).isNull());  // Qt reads these itself
+  EXPECT_FALSE(QImage(others[1].path).isNull());
+  EXPECT_FALSE(QImage(others[2].path).isNull());
+  EXPECT_FALSE(ReadPictureFile(pngPath, 1).isNull());
 }
 
 TEST_F(PictureFilesTest, StretchedPicturesKeepTheirProportionsFromTheTopLeft) {

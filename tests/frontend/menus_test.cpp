@@ -38,7 +38,7 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
                          "終了(&E)"}));
   EXPECT_EQ(texts(window->Menu("S1")),
             (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)",
-                         "振り返りを自動で表示(&R)", "苦手を練習(&P)"}));
+                         "振り返りを自動で表示(&R)", "苦手を練習(&P)", "復習を優先(&Y)"}));
   EXPECT_TRUE(window->Action("Sound1")->isCheckable());
   EXPECT_TRUE(window->Action("Sound1")->isChecked());
   EXPECT_FALSE(window->Action("Notebook1")->isCheckable());
@@ -48,6 +48,23 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
   EXPECT_TRUE(window->Action("T1")->isCheckable());
   EXPECT_FALSE(window->Action("T1")->isChecked());
   EXPECT_TRUE(window->Action("T2")->isChecked());
+}
+
+// The menu bar is drawn from the session's tree and holds nothing else: every item, its
+// caption, kind, key and state, in the session's order, after start-up and after play changed
+// the states (the browser compares its menus with the same tree).
+TEST_F(MenusTest, TheMenuBarIsExactlyTheSessionsTree) {
+  Start();
+  EXPECT_EQ(window->BuiltMenus(), session->Menus());
+  StartPlay();
+  window->CancelButton()->click();  // 振り返り becomes available
+  window->Action("Practice1")->trigger();
+  window->Refresh();
+  const std::vector<MenuTop> tree = session->Menus();
+  EXPECT_EQ(window->BuiltMenus(), tree);
+  ASSERT_EQ(tree.size(), 3u);
+  ASSERT_GE(tree[0].Items.size(), 4u);
+  EXPECT_TRUE(tree[0].Items[3].Enabled);  // 振り返り
 }
 
 struct MenuCase {

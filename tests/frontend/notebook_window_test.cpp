@@ -13,23 +13,12 @@
 #include "app/NotebookWindow.h"
 #include "notebook/Notebook.h"
 #include "platform/SafeFile.h"
-#include "settings/SoundSwitch.h"
 
 namespace mojimori::testing {
 namespace {
 
 class NotebookWindowTest : public FrontendTest {
  public:
-  std::unique_ptr<Notebook> notebook;
-
-  void Attach() {
-    notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt",
-                                          [] { return std::string("2026-12-16"); });
-    notebook->Load();
-    game->OnPlay = [this](const PlayEvent& e) { notebook->Take(e); };
-    window->AttachNotebook(notebook.get());
-  }
-
   // Chooses 熟語帳 and runs `look` on the open window, then closes it.
   bool WithNotebookOpen(const std::function<void(NotebookWindow&)>& look) {
     bool found = false;
@@ -47,10 +36,9 @@ class NotebookWindowTest : public FrontendTest {
 
 TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
   Start();
-  Attach();
   StartPlay();
   const std::vector<std::u16string> dealt(game->state().Mondai.begin(), game->state().Mondai.end());
-  notebook->Take({PlayEventKind::Answered, {dealt[0]}});  // as the judge tells it
+  session->notebook().Take({PlayEventKind::Answered, {dealt[0]}});  // as the judge tells it
   window->CancelButton()->click();  // given up: five missed, and six more dealt at once
 
   struct Seen {
@@ -111,7 +99,6 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
 
 TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile) {
   Start();
-  Attach();
   platform.answers = {true};
   window->Action("T1")->trigger();
   StartPlay();
@@ -143,7 +130,6 @@ TEST_F(NotebookWindowTest, ClosingItLeavesTheGameAsTheMenuLeftItAndWritesTheFile
 // loses nothing.
 TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
   Start();
-  Attach();
   StartPlay();
   const std::vector<std::u16string> dealt(game->state().Mondai.begin(), game->state().Mondai.end());
   std::optional<Notebook::Contents> onDisk;
@@ -164,32 +150,30 @@ TEST_F(NotebookWindowTest, TheNotebookIsOnDiskWhenTheSaveIsReported) {
 
 TEST_F(NotebookWindowTest, TheOrderIsChosenWithKeysAndRememberedWhenItReopens) {
   Start();
-  Attach();
   NotebookOrder shown = NotebookOrder::Table;
   QString first;
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
     w.OrderBox()->setFocus();  // as 並べ方(&O) does
     QTest::keyClick(w.OrderBox(), Qt::Key_Down);
-    shown = w.Order();
+    shown = session->NotebookChoices().Order;
     first = w.Table()->item(0, 1)->text();
   }));
   EXPECT_EQ(shown, NotebookOrder::Reading);
   EXPECT_EQ(first.left(1), QStringLiteral("あ"));
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
-    shown = w.Order();
+    shown = session->NotebookChoices().Order;
     first = w.Table()->item(0, 1)->text();
     EXPECT_EQ(w.OrderBox()->currentText(), QStringLiteral("あいうえお順"));
     QTest::keyClick(w.OrderBox(), Qt::Key_Up);
   }));
   EXPECT_EQ(shown, NotebookOrder::Reading);
   EXPECT_EQ(first.left(1), QStringLiteral("あ"));
-  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) { shown = w.Order(); }));
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow&) { shown = session->NotebookChoices().Order; }));
   EXPECT_EQ(shown, NotebookOrder::Table);
 }
 
 TEST_F(NotebookWindowTest, ASearchThatFindsNothingSaysSo) {
   Start();
-  Attach();
   bool emptyShown = true, foundShown = false;
   QString text;
   ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
@@ -209,16 +193,60 @@ TEST_F(NotebookWindowTest, ASearchThatFindsNothingSaysSo) {
 
 TEST_F(NotebookWindowTest, TheSoundItemFlipsTheSwitchAndShowsIt) {
   Start();
-  SoundSwitch sound(platform, dir.path() / "data" / "Settei2.ini");
-  window->AttachSoundSwitch(&sound);
   QAction* item = window->Action("Sound1");
   EXPECT_TRUE(item->isChecked());
   item->trigger();
-  EXPECT_FALSE(sound.On());
+  EXPECT_FALSE(session->SwitchOn(SwitchId::Sound));
   EXPECT_FALSE(item->isChecked());
   item->trigger();
-  EXPECT_TRUE(sound.On());
+  EXPECT_TRUE(session->SwitchOn(SwitchId::Sound));
   EXPECT_TRUE(item->isChecked());
+}
+
+// The window keeps nothing itself: what the player chose comes back at the next opening,
+// and a window opened from the menu puts the keys in the search box.
+TEST_F(NotebookWindowTest, ViewSearchOrderAndRowComeBackAndTheSearchBoxHasTheKeys) {
+  Start();
+  StartPlay();
+  session->notebook().Take({PlayEventKind::Answered, {game->state().Mondai[0]}});
+  window->CancelButton()->click();  // five idioms not reached: 苦手
+  bool searchHadKeys = false;
+  QString chosen;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    QApplication::processEvents();
+    searchHadKeys = w.SearchBox()->hasFocus();
+    w.SetFilter(NotebookFilter::Weak);
+    w.OrderBox()->setCurrentIndex(1);
+    ASSERT_EQ(w.Table()->rowCount(), 5);
+    w.Table()->setCurrentCell(2, 0);
+    chosen = w.Table()->item(2, 0)->text();
+  }));
+  EXPECT_TRUE(searchHadKeys);
+  struct Seen {
+    int view = -1;
+    QString order, current;
+    int rows = 0;
+  } seen;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    seen.view = w.Views()->checkedId();
+    seen.order = w.OrderBox()->currentText();
+    seen.rows = w.Table()->rowCount();
+    if (QTableWidgetItem* item = w.Table()->currentItem())
+      seen.current = w.Table()->item(item->row(), 0)->text();
+    w.SetSearch(QStringLiteral("ぬぬぬ"));
+  }));
+  EXPECT_EQ(seen.view, static_cast<int>(NotebookFilter::Weak));
+  EXPECT_EQ(seen.order, QStringLiteral("あいうえお順"));
+  EXPECT_EQ(seen.rows, 5);
+  EXPECT_EQ(seen.current, chosen);
+  bool nothing = false;
+  QString search;
+  ASSERT_TRUE(WithNotebookOpen([&](NotebookWindow& w) {
+    search = w.SearchBox()->text();
+    nothing = w.NothingFound()->isVisible();
+  }));
+  EXPECT_EQ(search, QStringLiteral("ぬぬぬ"));
+  EXPECT_TRUE(nothing);
 }
 
 }  // namespace

@@ -18,10 +18,8 @@
 #include "app/ReviewWindow.h"
 #include "app/RubyText.h"
 #include "model/Furigana.h"
-#include "notebook/Learning.h"
 #include "notebook/Notebook.h"
 #include "platform/IniFile.h"
-#include "settings/SettingSwitch.h"
 
 namespace mojimori::testing {
 namespace {
@@ -30,26 +28,10 @@ std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begi
 
 class ReviewTest : public FrontendTest {
  public:
-  std::unique_ptr<Notebook> notebook;
-  std::unique_ptr<SettingSwitch> autoReview, practice;
-
   std::filesystem::path Settings() const { return dir.path() / "data" / "Settei2.ini"; }
 
-  // The learning features attached as main() attaches them.
-  void Attach() {
-    notebook = std::make_unique<Notebook>(dir.path() / "data" / "Jukugocho.txt",
-                                          [] { return std::string("2026-12-16"); });
-    notebook->Load();
-    autoReview = std::make_unique<SettingSwitch>(SettingSwitch::kAutoReview, Settings(), platform);
-    practice = std::make_unique<SettingSwitch>(SettingSwitch::kPractice, Settings(), platform);
-    game->ShowSwitch(Game::SideSwitch::AutoReview, autoReview->Restore());
-    game->ShowSwitch(Game::SideSwitch::Practice, practice->Restore());
-    ConnectNotebook(*game, *notebook, *practice);
-    window->AttachNotebook(notebook.get());
-    window->AttachLearning(autoReview.get(), practice.get());
-  }
   void TearDown() override {
-    window.reset();  // before the switches and the notebook it holds
+    window.reset();  // before the session it draws
   }
   // Lets queued work (the review's own check, the keyboard taken back) run.
   static void Settle() {
@@ -76,7 +58,6 @@ class ReviewTest : public FrontendTest {
 
 TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeeps) {
   Start();
-  Attach();
   QAction* review = window->Action("Review1");
   ASSERT_NE(review, nullptr);
   EXPECT_EQ(window->Menu("G1")->actions().indexOf(review),
@@ -93,12 +74,12 @@ TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeep
 
   struct Case {
     const char* item;
-    SettingSwitch* sw;
+    SwitchId sw;
     const char* section;
     const char* key;
   };
-  for (const Case& c : {Case{"AutoReview1", autoReview.get(), "Review", "ShowAtEnd"},
-                        Case{"Practice1", practice.get(), "Practice", "WeakFirst"}}) {
+  for (const Case& c : {Case{"AutoReview1", SwitchId::AutoReview, "Review", "ShowAtEnd"},
+                        Case{"Practice1", SwitchId::Practice, "Practice", "WeakFirst"}}) {
     SCOPED_TRACE(c.item);
     QAction* a = window->Action(c.item);
     ASSERT_NE(a, nullptr);
@@ -106,14 +87,15 @@ TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeep
     EXPECT_TRUE(a->isCheckable());
     EXPECT_FALSE(a->isChecked());
     a->trigger();
-    EXPECT_TRUE(c.sw->On());
+    EXPECT_TRUE(session->SwitchOn(c.sw));
     EXPECT_TRUE(a->isChecked());
     EXPECT_EQ(IniFile(Settings()).ReadString(c.section, c.key, u"?"), u"1");
     // The next run reads it back.
-    SettingSwitch next(SettingSwitch::Kind{c.section, c.key, u""}, Settings(), platform);
-    EXPECT_TRUE(next.Restore());
+    StoredSwitches next(Settings());
+    next.Restore(IniFile(Settings()));
+    EXPECT_TRUE(next.On(c.sw));
     a->trigger();
-    EXPECT_FALSE(c.sw->On());
+    EXPECT_FALSE(session->SwitchOn(c.sw));
     EXPECT_FALSE(a->isChecked());
     EXPECT_EQ(IniFile(Settings()).ReadString(c.section, c.key, u"?"), u"0");
   }
@@ -122,7 +104,6 @@ TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeep
 
 TEST_F(ReviewTest, TheReviewListsTheRoundWithReadingMeaningAndResultAndOpensTheNotebook) {
   Start();
-  Attach();
   StartPlay();
   std::vector<std::u16string> dealt;
   const std::u16string wrong = PlayMixedRound(dealt);
@@ -256,8 +237,7 @@ TEST_F(ReviewTest, ShownByItselfAtEveryEndTheReviewLeavesShiftToTheBoard) {
     SCOPED_TRACE(c.name);
     window.reset();
     Start();
-    Attach();
-    if (!autoReview->On()) window->Action("AutoReview1")->trigger();
+      if (!session->SwitchOn(SwitchId::AutoReview)) window->Action("AutoReview1")->trigger();
     if (c.ending == AttemptEnding::TimedOut) {
       platform.answers = {true};
       window->Action("T1")->trigger();
@@ -268,8 +248,8 @@ TEST_F(ReviewTest, ShownByItselfAtEveryEndTheReviewLeavesShiftToTheBoard) {
     c.end(*this);
     window->Refresh();  // as after every event the window forwards
     Settle();
-    ASSERT_TRUE(notebook->LastReview());
-    EXPECT_EQ(notebook->LastReview()->Ending, c.ending);
+    ASSERT_TRUE(session->notebook().LastReview());
+    EXPECT_EQ(session->notebook().LastReview()->Ending, c.ending);
     ReviewWindow* r = ShownReview();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Table()->rowCount(), 6);
@@ -305,7 +285,11 @@ TEST_F(ReviewTest, WithBothSwitchesOffTheGameDealsAndSavesAsWithoutThem) {
     std::filesystem::remove_all(dir.path() / "data");
     std::filesystem::create_directories(dir.path() / "data");
     Start();
-    if (learning) Attach();
+    if (!learning) {  // the game alone, as it was designed: nobody hears or deals beside it
+      game->OnPlay = {};
+      game->DealFirst = {};
+      game->SaveAlong.clear();
+    }
     StartPlay();
     for (int round = 0; round < 3; ++round) {
       trace.rounds.push_back(Dealt(*game));

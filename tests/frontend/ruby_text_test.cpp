@@ -115,21 +115,19 @@ class NotebookReadingsTest : public FrontendTest {};
 
 TEST_F(NotebookReadingsTest, TheWindowDrawsTheReadingsOverTheHardWords) {
   Start();
-  Notebook notebook(dir.path() / "data" / "Jukugocho.txt", [] { return std::string("2026-12-16"); });
-  notebook.Load();
-  NotebookWindow w(notebook, GameIdioms(*game), nullptr);
+  NotebookWindow w(*session, nullptr);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTableWidget& t = *w.Table();
   ASSERT_NE(dynamic_cast<RubyDelegate*>(t.itemDelegateForColumn(2)), nullptr);
-  // 大器晩成 (頭角) and 挙措進退 (no hard word) side by side at the top.
+  // 人面獣心 (冷酷) and 挙措進退 (no hard word), each found alone.
   w.SetSearch(QStringLiteral("きょそしんたい"));
   ASSERT_EQ(t.rowCount(), 1);
   EXPECT_TRUE(RubySpansOf(t.item(0, 2)->data(kRubyRole)).empty());
-  w.SetSearch(QStringLiteral("たいきばんせい"));
+  w.SetSearch(QStringLiteral("じんめんじゅうしん"));
   ASSERT_EQ(t.rowCount(), 1);
   EXPECT_EQ(RubySpansOf(t.item(0, 2)->data(kRubyRole)),
-            (std::vector<RubySpan>{{24, 2, u"とうかく"}}));
+            (std::vector<RubySpan>{{18, 2, u"れいこく"}}));
 
   // The readings are drawn in teal above the black text; a row without readings has none.
   const auto tealPixels = [&](int row) {

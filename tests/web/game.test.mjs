@@ -181,6 +181,52 @@ describe("モジモリ in Chromium", { skip }, () => {
     }
   });
 
+  test("with Ctrl, Alt or Meta held the arrows, Space and Shift are left to the browser", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      // The page hands the core one key at a time, in order: once a plain key's effect shows,
+      // every key pressed before it has been handled (or left alone).
+      for (const held of ["Control", "Alt", "Meta"]) await page.keyboard.press(`${held}+Shift`);
+      await page.waitForTimeout(1000);  // ten ticks: the title would have gone by now
+      assert.equal((await control(page, "LblSetumei")).v, 0);
+      await page.keyboard.press("Shift");
+      await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblSetumei")?.v === 1);
+      assert.equal(await caption(page, "LblStage"), "1回目");
+      const leafUnder = async () => {
+        const nyoro = await control(page, "ImgNyoro");
+        for (let i = 0; i < 25; i++) {
+          const leaf = await control(page, `ImgLeaf${i}`);
+          if (leaf.x === nyoro.x + 10 && leaf.y === nyoro.y - 5) return i;
+        }
+        throw new Error("ニョロ stands on no leaf");
+      };
+      const start = await leafUnder();
+      const across = start % 5 < 4 ? "ArrowRight" : "ArrowLeft";
+      const upDown = Math.floor(start / 5) < 4 ? "ArrowDown" : "ArrowUp";
+      for (const held of ["Control", "Alt", "Meta"]) await page.keyboard.press(`${held}+${upDown}`);
+      await page.keyboard.press(across);  // from the empty start leaf onto its neighbour
+      const target = start + (across === "ArrowRight" ? 1 : -1);
+      await page.waitForFunction(async (t) => {
+        const f = window.mojimori.stage.form.controls;
+        const nyoro = f.find((c) => c && c.n === "ImgNyoro");
+        const leaf = f.find((c) => c && c.n === `ImgLeaf${t}`);
+        return leaf.x === nyoro.x + 10 && leaf.y === nyoro.y - 5;
+      }, target);
+      const moji = await caption(page, `LblMoji${target}`);
+      assert.notEqual(moji, "");
+      assert.equal(await caption(page, "LblLife"), "5");
+      for (const held of ["Control", "Alt", "Meta"]) await page.keyboard.press(`${held}+Space`);
+      // Back to the start leaf: leaving the character uneaten costs a life.
+      await page.keyboard.press(across === "ArrowRight" ? "ArrowLeft" : "ArrowRight");
+      await waitCaption(page, "LblLife", "4");
+      assert.equal(await leafUnder(), start);
+      assert.equal(await caption(page, `LblMoji${target}`), moji);
+    } finally {
+      await close();
+    }
+  });
+
   test("an imported save, solved and exported, decodes to the cleared stage", async () => {
     const { context, close } = await launch();
     try {
@@ -203,7 +249,7 @@ describe("モジモリ in Chromium", { skip }, () => {
       assert.equal(field(record, "Life"), 5);
       for (let leaf = 0; leaf < 25; leaf++) assert.equal(field(record, "JukugoNo", leaf), -1, `leaf ${leaf}`);
       // The notebook travels too.
-      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t2\n/);
+      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t3\n/);
 
       // A damaged archive is refused and changes nothing: the export after it is the same.
       const damaged = Buffer.from(craftedArchive());

@@ -66,6 +66,33 @@ export async function launch(options = {}) {
   return { context, close, profile };
 }
 
+// A browser on a profile that outlives it (for the tests that restart or kill the browser):
+// closing it keeps the profile.
+export async function launchIn(profile, options = {}) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath,
+    headless: true,
+    args: chromiumArgs,
+    viewport: options.viewport || { width: 1024, height: 720 },
+    locale: "ja-JP",
+  });
+  return { context, close: () => context.close(), profile };
+}
+
+// Kills (SIGKILL) the browser running on `profile`, with every process of its group: its
+// main process is the one given that user-data-dir and no --type.
+export function killBrowser(profile) {
+  const flag = `--user-data-dir=${profile}`;
+  for (const pid of fs.readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
+    let args;
+    try { args = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0"); } catch { continue; }
+    if (!args.includes(flag) || args.some((a) => a.startsWith("--type="))) continue;
+    try { process.kill(-Number(pid), "SIGKILL"); } catch { process.kill(Number(pid), "SIGKILL"); }
+    return Number(pid);
+  }
+  throw new Error(`no browser on ${profile}`);
+}
+
 export const screenshotDir = process.env.MOJIMORI_SCREENSHOTS || path.join(root, "build-web", "screenshots");
 export async function screenshot(page, name) {
   fs.mkdirSync(screenshotDir, { recursive: true });

@@ -4,22 +4,25 @@
 // answered, and meanwhile the core ticks by itself. So the page never calls into the core
 // while such a call runs: events wait in the queue, ticks are skipped.
 
+import type { BoxKind, ButtonName, FileKind, GameKey } from "./wire.js";
+
 // The hooks the core calls (src/web/WebPlatform.cpp and WebMain.cpp, through Module.page).
+// The JSON they carry is declared in web/wire/wire.schema.json (the types in wire.ts).
 export interface PageHooks {
-  present(json: string): void;
+  present(json: string): void; // Present
   pictureSize(name: string): number; // (width << 16) | height, 0 for a missing picture
   playSound(name: string): void; // "" stops the sound playing
-  openBox(kind: string, json: string): number;
-  updateBox(id: number, json: string): void;
+  openBox(kind: BoxKind, json: string): number; // AskBox, MessageBox, FontBox, AboutBox, NotebookBox
+  updateBox(id: number, json: string): void; // ControlChanges (about), NotebookUpdate
   closeBox(id: number): void;
-  boxEvent(id: number): number; // -1 while nothing happened
-  boxText(id: number): string; // the text that came with the last event
+  boxEvent(id: number): string; // the next BoxEvent, "" while nothing happened
   report(text: string): void;
   showDocument(title: string, text: string): boolean;
   openUrl(url: string): boolean;
   fonts(): string[];
   closed(): void;
-  showReview(json: string, activate: boolean): void; // 振り返り, beside the board
+  showReview(json: string): void; // Review: 振り返り, beside the board
+  pickFile(kind: FileKind): void; // let the player choose a file, then hand it to the core
   pendingFile(): Uint8Array; // the file the player chose, for the core (savedata.ts)
   saveFile(name: string, bytes: Uint8Array): void; // a file for the player to download
 }
@@ -98,11 +101,12 @@ export class Core {
   }
 
   start(): Promise<unknown> { return this.call("mj_start"); }
-  key(code: number): void { void this.call("mj_key", ["number"], [code]); }
+  key(code: GameKey): void { void this.call("mj_key", ["number"], [code]); }
   menuOpened(): void { void this.call("mj_menu_open"); }
   menu(name: string): void { void this.call("mj_menu", ["string"], [name]); }
-  button(which: number): void { void this.call("mj_button", ["number"], [which]); }
+  button(name: ButtonName): void { void this.call("mj_button", ["string"], [name]); }
   tapLeaf(index: number): void { void this.call("mj_tap_leaf", ["number"], [index]); }
-  reviewNotebook(idiom: string): void { void this.call("mj_review_notebook", ["string"], [idiom]); }
+  reviewRow(row: number): void { void this.call("mj_review_row", ["number"], [row]); }
+  reviewNotebook(): void { void this.call("mj_review_notebook"); }
   pageHidden(): Promise<unknown> { return this.call("mj_page_hidden"); }
 }

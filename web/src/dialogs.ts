@@ -1,27 +1,24 @@
 // The game's boxes as HTML dialogs. A box the core opens (openBox) is answered by leaving an
-// event where the core's waiting loop looks for it (boxEvent); the page never calls into the
-// core for it. Event 0 always means the box was closed (いいえ, キャンセル, Escape, 閉じる).
-//
-// Kinds: "ask" (はい 1 / いいえ 0), "message" (OK 1), "font" (OK 1 with "style\nname"),
-// "about" (1 the address clicked, 2 pointer on the address, 3 pointer elsewhere),
-// "notebook" (1-4 a view, 10/11 an order, 20 a search text).
+// event (BoxEvent in wire.ts) where the core's waiting loop looks for it (boxEvent); the page
+// never calls into the core for it. {e: "close"} always closes a box (いいえ, キャンセル,
+// Escape, 閉じる); the kinds and what each sends are declared in web/wire/wire.schema.json.
 //
 // The review (振り返り, showReview) is no box of the core's: it stays beside the board without
 // holding up the game, as the desktop's review window does.
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
 import { FormCanvas } from "./render.js";
-import type { ControlChanges } from "./types.js";
+import type {
+  AboutBox, AskBox, BoxEvent, BoxKind, ControlChanges, FontBox, MeaningPiece, NotebookBox,
+  NotebookPage, NotebookState, NotebookUpdate, Review, ReviewRow,
+} from "./wire.js";
 
 const TITLE = "モジモリ";
 
-interface BoxEvent { code: number; text: string }
-
 interface Box {
   id: number;
-  kind: string;
+  kind: BoxKind;
   dialog: HTMLDialogElement;
   events: BoxEvent[];
-  lastText: string;
   update?: (json: string) => void;
 }
 
@@ -96,22 +93,27 @@ function makeDialog(title: string, className: string, onEscape: () => void): { d
   return { dialog, body };
 }
 
-function send(box: Box, code: number, text = ""): void {
-  box.events.push({ code, text });
+function send(box: Box, event: BoxEvent): void {
+  box.events.push(event);
 }
 
-export function openBox(kind: string, json: string): number {
+function titleOf(kind: BoxKind, data: unknown): string {
+  if (kind === "font") return "フォント";
+  if (kind === "notebook") return (data as NotebookBox).texts.title;
+  if (kind === "about") return (data as AboutBox).title;
+  return TITLE;
+}
+
+export function openBox(kind: BoxKind, json: string): number {
   const id = nextId++;
-  const data = JSON.parse(json) as Record<string, unknown>;
-  const box: Box = { id, kind, dialog: undefined as unknown as HTMLDialogElement, events: [], lastText: "" };
-  const escape = () => send(box, kind === "message" ? 1 : 0);
-  const { dialog, body } = makeDialog(kind === "font" ? "フォント" : kind === "notebook" ? "熟語帳"
-    : kind === "about" ? String(data.title ?? TITLE) : TITLE, `box-${kind}`, escape);
+  const data: unknown = JSON.parse(json);
+  const box: Box = { id, kind, dialog: undefined as unknown as HTMLDialogElement, events: [] };
+  const { dialog, body } = makeDialog(titleOf(kind, data), `box-${kind}`, () => send(box, { e: "close" }));
   box.dialog = dialog;
-  if (kind === "ask" || kind === "message") buildMessage(box, body, String(data.text ?? ""));
-  else if (kind === "font") buildFont(box, body, data);
-  else if (kind === "about") buildAbout(box, body, data);
-  else if (kind === "notebook") buildNotebook(box, body, data);
+  if (kind === "ask" || kind === "message") buildMessage(box, body, (data as AskBox).text);
+  else if (kind === "font") buildFont(box, body, data as FontBox);
+  else if (kind === "about") buildAbout(box, body, data as AboutBox);
+  else if (kind === "notebook") buildNotebook(box, body, data as NotebookBox);
   boxes.set(id, box);
   dialog.showModal();
   dialog.querySelector<HTMLElement>("[autofocus]")?.focus();
@@ -131,16 +133,9 @@ export function closeBox(id: number): void {
   if (!anyDialogOpen()) allClosed();
 }
 
-export function boxEvent(id: number): number {
-  const box = boxes.get(id);
-  const event = box?.events.shift();
-  if (!box || !event) return -1;
-  box.lastText = event.text;
-  return event.code;
-}
-
-export function boxText(id: number): string {
-  return boxes.get(id)?.lastText ?? "";
+export function boxEvent(id: number): string {
+  const event = boxes.get(id)?.events.shift();
+  return event ? JSON.stringify(event) : "";
 }
 
 // ---- a question or a message ----
@@ -158,11 +153,11 @@ function buildMessage(box: Box, body: HTMLElement, text: string): void {
   row.append(icon, p);
   const buttons = el("div", "dialog-buttons");
   if (ask) {
-    const yes = button("はい", () => send(box, 1));
+    const yes = button("はい", () => send(box, { e: "ok" }));
     yes.autofocus = true;
-    buttons.append(yes, button("いいえ", () => send(box, 0)));
+    buttons.append(yes, button("いいえ", () => send(box, { e: "close" })));
   } else {
-    const ok = button("OK", () => send(box, 1));
+    const ok = button("OK", () => send(box, { e: "ok" }));
     ok.autofocus = true;
     buttons.append(ok);
   }
@@ -200,11 +195,10 @@ function listBox(label: string, id: string, options: [string, string][], selecte
   return { wrap, select };
 }
 
-function buildFont(box: Box, body: HTMLElement, data: Record<string, unknown>): void {
-  const families = Array.isArray(data.families) && data.families.length > 0
-    ? (data.families as string[]) : availableFonts();
-  const initial = String(data.name ?? "");
-  const style = Number(data.style ?? 0) & 3;
+function buildFont(box: Box, body: HTMLElement, data: FontBox): void {
+  const families = data.families.length > 0 ? data.families : availableFonts();
+  const initial = data.name;
+  const style = data.style & 3;
   const columns = el("div", "font-columns");
   const names = listBox("フォント名(F):", `font-name-${box.id}`, families.map((f) => [f, f]), initial);
   const styles = listBox("スタイル(Y):", `font-style-${box.id}`, STYLES.map(([t, s]) => [String(s), t]), String(style));
@@ -222,7 +216,9 @@ function buildFont(box: Box, body: HTMLElement, data: Record<string, unknown>): 
   names.select.addEventListener("change", showSample);
   styles.select.addEventListener("change", showSample);
   showSample();
-  const ok = () => send(box, 1, `${styles.select.value}\n${names.select.value}`);
+  const ok = () => {
+    if (names.select.value) send(box, { e: "font", name: names.select.value, style: Number(styles.select.value) });
+  };
   for (const s of [names.select, styles.select]) {
     s.addEventListener("keydown", (e) => {
       if (e.key === "Enter") {
@@ -239,14 +235,14 @@ function buildFont(box: Box, body: HTMLElement, data: Record<string, unknown>): 
     if (e.code === "KeyY") { e.preventDefault(); styles.select.focus(); }
   });
   const buttons = el("div", "dialog-buttons");
-  buttons.append(button("OK", ok), button("キャンセル", () => send(box, 0)));
+  buttons.append(button("OK", ok), button("キャンセル", () => send(box, { e: "close" })));
   body.append(columns, sampleBox, buttons);
 }
 
 // ---- the about box ----
 
-function buildAbout(box: Box, body: HTMLElement, data: Record<string, unknown>): void {
-  const width = Number(data.w ?? 393), height = Number(data.h ?? 226);
+function buildAbout(box: Box, body: HTMLElement, data: AboutBox): void {
+  const width = data.w, height = data.h;
   const frame = el("div", "about-frame");
   frame.style.width = `${width}px`;
   frame.style.height = `${height}px`;
@@ -257,10 +253,10 @@ function buildAbout(box: Box, body: HTMLElement, data: Record<string, unknown>):
   // The address is a real button over the place where it is drawn, for keys and readers.
   const link = el("button", "about-link");
   link.type = "button";
-  link.addEventListener("click", () => send(box, 1));
-  link.addEventListener("pointerenter", () => send(box, 2));
-  link.addEventListener("focus", () => send(box, 2));
-  canvas.addEventListener("pointerenter", () => send(box, 3));
+  link.addEventListener("click", () => send(box, { e: "aboutLink" }));
+  link.addEventListener("pointerenter", () => send(box, { e: "aboutPointer", over: "link" }));
+  link.addEventListener("focus", () => send(box, { e: "aboutPointer", over: "link" }));
+  canvas.addEventListener("pointerenter", () => send(box, { e: "aboutPointer", over: "rest" }));
   const apply = (changes: ControlChanges) => {
     form.apply(changes);
     const label = form.controls.find((c) => c && c.n === "Label2");
@@ -272,12 +268,12 @@ function buildAbout(box: Box, body: HTMLElement, data: Record<string, unknown>):
     }
     if (version) canvas.setAttribute("aria-label", version.t ?? "");
   };
-  apply(data.view as ControlChanges);
+  apply(data.view);
   box.update = (json) => apply(JSON.parse(json) as ControlChanges);
   frame.append(canvas, link);
   const version = form.controls.find((c) => c && c.n === "Label1");
   const text = el("p", "visually-hidden", `モジモリ ${version?.t ?? ""}`);
-  const close = button("OK", () => send(box, 0));
+  const close = button("OK", () => send(box, { e: "close" }));
   close.autofocus = true;
   const buttons = el("div", "dialog-buttons");
   buttons.append(close);
@@ -286,19 +282,16 @@ function buildAbout(box: Box, body: HTMLElement, data: Record<string, unknown>):
 
 // ---- 熟語帳 ----
 
-// A meaning comes as pieces: [text] or [kanji, reading] (the reading goes over the kanji).
-type MeaningPiece = [string] | [string, string];
-type NotebookRow = [string, string, MeaningPiece[], number, number, number, string, number];
-
+// A meaning as pieces: the reading of a hard word goes over it.
 function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
   const td = el("td", "imi");
   for (const piece of pieces) {
-    if (piece.length === 1) {
-      td.append(piece[0]);
+    if (piece.r === undefined) {
+      td.append(piece.t);
       continue;
     }
-    const ruby = el("ruby", undefined, piece[0]);
-    ruby.append(el("rp", undefined, "("), el("rt", undefined, piece[1]), el("rp", undefined, ")"));
+    const ruby = el("ruby", undefined, piece.t);
+    ruby.append(el("rp", undefined, "("), el("rt", undefined, piece.r), el("rp", undefined, ")"));
     td.append(ruby);
   }
   return td;
@@ -310,55 +303,84 @@ function idiomRuby(jukugo: string, yomi: string): HTMLElement {
   return ruby;
 }
 
-function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown>): void {
+// A caption with its Alt letter marked by "&" ("並べ方(&O):"): the text and the letter's key
+// code ("KeyO").
+function altCaption(caption: string): { text: string; code: string } {
+  const at = caption.indexOf("&");
+  if (at < 0 || at + 1 >= caption.length) return { text: caption, code: "" };
+  return { text: caption.slice(0, at) + caption.slice(at + 1), code: `Key${caption[at + 1].toUpperCase()}` };
+}
+
+// The 熟語帳 as the core says: its views, search, orders and rows. The page only draws them and
+// tells the core each choice; where it opens (the view, order, search and chosen row the player
+// left, or an idiom from the review) is the core's to say.
+function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
+  const { texts } = data;
   const controls = el("div", "notebook-controls");
   const views = el("div", "notebook-views");
   views.setAttribute("role", "radiogroup");
   views.setAttribute("aria-label", "表示");
-  const viewButtons: HTMLButtonElement[] = [];
-  ["すべて", "出会った", "苦手", "まだ"].forEach((caption, i) => {
-    const b = button(caption, () => {
-      viewButtons.forEach((x, j) => x.setAttribute("aria-checked", j === i ? "true" : "false"));
-      send(box, i + 1);
-    });
+  const viewButtons = data.views.map((v) => {
+    const b = button(v.caption, () => send(box, { e: "view", view: v.view }));
     b.setAttribute("role", "radio");
-    b.setAttribute("aria-checked", i === 0 ? "true" : "false");
-    b.setAttribute("aria-keyshortcuts", `Alt+${i + 1}`);
-    b.title = `Alt+${i + 1}`;
+    b.setAttribute("aria-keyshortcuts", v.shortcut);
+    b.title = v.shortcut;
     b.classList.add("notebook-view");
-    viewButtons.push(b);
+    b.dataset.view = v.view;
     views.appendChild(b);
+    return b;
   });
   const search = el("input", "notebook-search");
   search.type = "search";
-  search.placeholder = "漢字または読みでさがす";
-  search.setAttribute("aria-label", "さがす");
+  search.placeholder = texts.searchHint;
+  search.setAttribute("aria-label", texts.searchHint);
+  search.value = data.state.search;
   let searchTimer = 0;
   search.addEventListener("input", () => {
     window.clearTimeout(searchTimer);
-    searchTimer = window.setTimeout(() => send(box, 20, search.value), 150);
+    searchTimer = window.setTimeout(() => send(box, { e: "search", text: search.value }), 150);
   });
+  const orderCaption = altCaption(texts.orderLabel);
   const order = el("select", "notebook-order");
-  order.setAttribute("aria-label", "並べ方");
-  for (const [value, text] of [["10", "表の順"], ["11", "あいうえお順"]]) {
-    const o = el("option", undefined, text);
-    o.value = value;
-    order.appendChild(o);
+  order.id = `notebook-order-${box.id}`;
+  const orderLabel = el("label", "notebook-order-label");
+  orderLabel.htmlFor = order.id;
+  const at = texts.orderLabel.indexOf("&");
+  if (at >= 0) orderLabel.append(orderCaption.text.slice(0, at), el("u", undefined, orderCaption.text[at]), orderCaption.text.slice(at + 1));
+  else orderLabel.textContent = orderCaption.text;
+  if (orderCaption.code) order.setAttribute("aria-keyshortcuts", `Alt+${orderCaption.code.slice(3)}`);
+  for (const o of data.orders) {
+    const option = el("option", undefined, o.caption);
+    option.value = o.order;
+    order.appendChild(option);
   }
-  order.addEventListener("change", () => send(box, Number(order.value)));
-  controls.append(views, search, order);
+  order.addEventListener("change", () => {
+    const chosen = data.orders.find((o) => o.order === order.value);
+    if (chosen) send(box, { e: "order", order: chosen.order });
+  });
+  controls.append(views, search, orderLabel, order);
+  // The views' keys (Alt+1 ...) and the order's (Alt+O, then the arrows choose), as the
+  // desktop's window has them.
   box.dialog.addEventListener("keydown", (e) => {
-    if (e.altKey && /^Digit[1-4]$/.test(e.code)) {
+    if (!e.altKey || e.ctrlKey || e.metaKey) return;
+    const view = data.views.findIndex((v) => `Alt+${e.code.replace(/^Digit/, "")}` === v.shortcut);
+    if (view >= 0) {
       e.preventDefault();
-      viewButtons[Number(e.code.slice(5)) - 1].click();
+      viewButtons[view].click();
+    } else if (orderCaption.code && e.code === orderCaption.code) {
+      e.preventDefault();
+      order.focus();
     }
   });
 
   const scroller = el("div", "notebook-table");
   const table = el("table");
+  table.setAttribute("role", "grid");
+  table.setAttribute("aria-readonly", "true");
+  table.setAttribute("aria-label", texts.title);
   const head = el("thead");
   const headRow = el("tr");
-  for (const h of ["熟語", "読み", "意味", "正解", "不正解", "未回答", "最後に出会った日"]) {
+  for (const h of texts.columns) {
     const th = el("th", undefined, h);
     th.scope = "col";
     headRow.appendChild(th);
@@ -366,89 +388,126 @@ function buildNotebook(box: Box, body: HTMLElement, data: Record<string, unknown
   head.appendChild(headRow);
   const rowsBody = el("tbody");
   table.append(head, rowsBody);
-  scroller.appendChild(table);
+  const nothing = el("p", "notebook-nothing", texts.nothingFound);
+  nothing.setAttribute("role", "status");
+  scroller.append(table, nothing);
   const bottom = el("div", "notebook-bottom");
   const summary = el("p", "notebook-summary");
   summary.setAttribute("aria-live", "polite");
-  const close = button("閉じる", () => send(box, 0));
+  const close = button("閉じる", () => send(box, { e: "close" }));
   bottom.append(summary, close);
 
-  let chosen: HTMLTableRowElement | null = null;
-  const fill = (d: Record<string, unknown>) => {
-    const rows = (d.rows as NotebookRow[]) ?? [];
-    const focus = typeof d.focus === "string" ? d.focus : "";
-    chosen = null;
+  let page: NotebookPage = data.page;
+  let chosen = -1;
+  // The chosen row: marked, in the tab order, told to the core.
+  const choose = (index: number, tell: boolean) => {
+    const trs = rowsBody.rows;
+    if (chosen >= 0 && trs[chosen]) {
+      trs[chosen].classList.remove("chosen");
+      trs[chosen].setAttribute("aria-selected", "false");
+      trs[chosen].tabIndex = -1;
+    }
+    chosen = index >= 0 && index < trs.length ? index : -1;
+    if (chosen < 0) return;
+    const tr = trs[chosen];
+    tr.classList.add("chosen");
+    tr.setAttribute("aria-selected", "true");
+    tr.tabIndex = 0;
+    if (tell) send(box, { e: "row", idiom: page.rows[chosen].idiom });
+  };
+  const fill = (state: NotebookState, next: NotebookPage) => {
+    page = next;
+    viewButtons.forEach((b) => b.setAttribute("aria-checked", b.dataset.view === state.view ? "true" : "false"));
+    order.value = state.order;
     const fragment = document.createDocumentFragment();
-    for (const [jukugo, yomi, imi, correct, wrong, notReached, last, weak] of rows) {
+    for (const row of page.rows) {
       const tr = el("tr");
-      if (focus && jukugo === focus && !chosen) {
-        chosen = tr;
-        tr.classList.add("chosen");
-        tr.tabIndex = -1;
-      }
-      const idiom = el("td", weak ? "idiom weak" : "idiom", jukugo);
+      tr.tabIndex = -1;
+      tr.setAttribute("aria-selected", "false");
+      const idiom = el("td", row.weak ? "idiom weak" : "idiom", row.idiom);
       idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
-      tr.append(idiom, el("td", "yomi", yomi), meaningCell(imi),
-        el("td", correct ? "number answered" : "number", String(correct)),
-        el("td", wrong ? "number missed" : "number", String(wrong)),
-        el("td", notReached ? "number dealt" : "number", String(notReached)),
-        el("td", "date", last));
+      tr.append(idiom, el("td", "yomi", row.yomi), meaningCell(row.imi),
+        el("td", row.correct ? "number answered" : "number", String(row.correct)),
+        el("td", row.wrong ? "number missed" : "number", String(row.wrong)),
+        el("td", row.notReached ? "number dealt" : "number", String(row.notReached)),
+        el("td", "date", row.lastMet));
       fragment.appendChild(tr);
     }
+    const hadKeys = rowsBody.contains(document.activeElement);
     rowsBody.replaceChildren(fragment);
-    summary.textContent = `${Number(d.total ?? 0)}語のうち ${rows.length}語を表示`;
+    chosen = -1;
+    choose(page.chosen, false);
+    nothing.hidden = !page.nothingFound;
+    summary.textContent = page.summary;
+    if (hadKeys) (chosen >= 0 ? rowsBody.rows[chosen] : search).focus();
   };
-  fill(data);
-  box.update = (json) => fill(JSON.parse(json) as Record<string, unknown>);
+  fill(data.state, data.page);
+  box.update = (json) => {
+    const update = JSON.parse(json) as NotebookUpdate;
+    fill(update.state, update.page);
+  };
+  rowsBody.addEventListener("click", (e) => {
+    const tr = (e.target as HTMLElement).closest("tr");
+    if (tr) choose(tr.sectionRowIndex, true);
+  });
+  rowsBody.addEventListener("keydown", (e) => {
+    const last = rowsBody.rows.length - 1;
+    const to = e.key === "ArrowDown" ? chosen + 1 : e.key === "ArrowUp" ? chosen - 1
+      : e.key === "Home" ? 0 : e.key === "End" ? last : null;
+    if (to === null || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    choose(Math.max(0, Math.min(last, to)), true);
+    rowsBody.rows[chosen]?.focus();
+  });
   body.append(controls, scroller, bottom);
-  // Opened for an idiom (from the review): its row chosen in the middle of the list, or its
-  // text searched for when the tables no longer hold it.
-  if (typeof data.search === "string" && data.search) search.value = data.search;
-  const row = chosen as HTMLTableRowElement | null;
+  // The keys go to the search box, or to the chosen row when it opened at an idiom from the
+  // review (that row in the middle of the list).
+  const row = data.state.focus === "row" && chosen >= 0 ? rowsBody.rows[chosen] : null;
   if (row) {
     queueMicrotask(() => {
       row.focus({ preventScroll: true });
       row.scrollIntoView({ block: "center" });
     });
   } else {
-    viewButtons[0].autofocus = true;
+    search.autofocus = true;
   }
 }
 
 // ---- 振り返り ----
-
-// A review row: [mark, "correct" | "wrong" | "open" | "earlier", idiom, reading, meaning,
-// what became of it, where that shows the answers given ([begin, length], UTF-16 units)].
-type ReviewRowData = [string, string, string, string, MeaningPiece[], string, [number, number][]];
 
 interface ReviewPanel {
   dialog: HTMLDialogElement;
   heading: HTMLElement;
   rowsBody: HTMLTableSectionElement;
   toNotebook: HTMLButtonElement;
-  rows: ReviewRowData[];
+  rows: ReviewRow[];
   current: number;
   opener: boolean; // a box was opened from it: the keys come back to it
   focusRows(): void;
 }
 
-let review: ReviewPanel | null = null;
-let openNotebookFor: (idiom: string) => void = () => undefined;
+// What the review tells the core: the chosen row, and 熟語帳で見る at it.
+export interface ReviewActions {
+  chooseRow(row: number): void;
+  openNotebook(): void;
+}
 
-// What 熟語帳で見る does: the core opens the notebook at the idiom.
-export function setupReview(openNotebook: (idiom: string) => void): void {
-  openNotebookFor = openNotebook;
+let review: ReviewPanel | null = null;
+let reviewActions: ReviewActions = { chooseRow: () => undefined, openNotebook: () => undefined };
+
+export function setupReview(actions: ReviewActions): void {
+  reviewActions = actions;
 }
 
 // The answers are words the player made up, where a line must not break.
-function resultCell(text: string, answers: [number, number][]): HTMLTableCellElement {
+function resultCell(row: ReviewRow): HTMLTableCellElement {
   const td = el("td", "result");
   let from = 0;
-  for (const [at, length] of answers) {
-    td.append(text.slice(from, at), el("span", "answer", text.slice(at, at + length)));
+  for (const { at, length } of row.answers) {
+    td.append(row.text.slice(from, at), el("span", "answer", row.text.slice(at, at + length)));
     from = at + length;
   }
-  td.append(text.slice(from));
+  td.append(row.text.slice(from));
   return td;
 }
 
@@ -486,11 +545,12 @@ function buildReview(): ReviewPanel {
   scroller.appendChild(table);
   const bottom = el("div", "review-bottom");
   const hint = el("p", "review-hint", "行をダブルクリックすると熟語帳で見られます");
+  // The notebook at a row's idiom: the core knows the chosen row.
   const open = (index: number) => {
-    const row = panel.rows[index];
-    if (!row) return;
+    if (!panel.rows[index]) return;
+    if (index !== panel.current) choose(index);
     panel.opener = true;
-    openNotebookFor(row[2]);
+    reviewActions.openNotebook();
   };
   const toNotebook = button("熟語帳で見る(J)", () => open(panel.current));
   toNotebook.setAttribute("aria-keyshortcuts", "Alt+J");
@@ -507,16 +567,15 @@ function buildReview(): ReviewPanel {
   body.append(top, scroller, bottom);
   dialog.append(title, body);
 
-  const choose = (index: number) => {
+  function choose(index: number): void {
     const trs = rowsBody.rows;
     if (trs.length === 0) return;
-    panel.current = Math.max(0, Math.min(trs.length - 1, index));
-    for (let i = 0; i < trs.length; i++) {
-      trs[i].setAttribute("aria-selected", i === panel.current ? "true" : "false");
-      trs[i].tabIndex = i === panel.current ? 0 : -1;
-    }
+    const next = Math.max(0, Math.min(trs.length - 1, index));
+    if (next !== panel.current) reviewActions.chooseRow(next);
+    panel.current = next;
+    markChosen(panel);
     trs[panel.current].focus();
-  };
+  }
   rowsBody.addEventListener("click", (e) => {
     const tr = (e.target as HTMLElement).closest("tr");
     if (tr) choose(tr.sectionRowIndex);
@@ -554,27 +613,36 @@ function buildReview(): ReviewPanel {
   return panel;
 }
 
-// Shows the review of the attempt that ended last. Chosen from the menu it takes the keys;
-// shown by itself at an attempt's end it leaves them to the board (Shift starts the next one).
-export function showReview(json: string, activate: boolean): void {
-  const data = JSON.parse(json) as { heading?: string; rows?: ReviewRowData[] };
+function markChosen(panel: ReviewPanel): void {
+  const trs = panel.rowsBody.rows;
+  for (let i = 0; i < trs.length; i++) {
+    trs[i].setAttribute("aria-selected", i === panel.current ? "true" : "false");
+    trs[i].tabIndex = i === panel.current ? 0 : -1;
+  }
+}
+
+// Shows the review of the attempt that ended last, with the row the core says is chosen.
+// Chosen from the menu it takes the keys; shown by itself at an attempt's end it leaves them
+// to the board (Shift starts the next one).
+export function showReview(json: string): void {
+  const data = JSON.parse(json) as Review;
   review ??= buildReview();
   const panel = review;
-  panel.rows = data.rows ?? [];
-  panel.current = 0;
-  panel.heading.textContent = data.heading ?? "";
+  panel.rows = data.rows;
+  panel.current = Math.max(0, data.chosen);
+  panel.heading.textContent = data.heading;
   const fragment = document.createDocumentFragment();
-  panel.rows.forEach(([mark, kind, jukugo, yomi, imi, result, answers], i) => {
-    const tr = el("tr", `review-${kind}`);
-    tr.tabIndex = i === 0 ? 0 : -1;
-    tr.setAttribute("aria-selected", i === 0 ? "true" : "false");
+  for (const row of panel.rows) {
+    const tr = el("tr", `review-${row.result}`);
     const idiom = el("td", "idiom");
     idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
-    idiom.append(idiomRuby(jukugo, yomi));
-    tr.append(el("td", "mark", mark), idiom, meaningCell(imi), resultCell(result, answers));
+    idiom.append(idiomRuby(row.idiom, row.yomi));
+    tr.append(el("td", "mark", row.mark), idiom, meaningCell(row.imi), resultCell(row));
     fragment.appendChild(tr);
-  });
+  }
   panel.rowsBody.replaceChildren(fragment);
+  markChosen(panel);
+  const activate = data.activate;
   panel.toNotebook.disabled = panel.rows.length === 0;
   const hadKeys = panel.dialog.contains(document.activeElement);
   if (!panel.dialog.open) panel.dialog.show();

@@ -12,10 +12,10 @@ import { adoptPicture, loadPictures, pictureSize, type PictureFile } from "./pic
 import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound, type SoundFile } from "./sound.js";
 import { Stage } from "./stage.js";
-import type { PresentMessage } from "./types.js";
+import type { GameKey, Present } from "./wire.js";
 
-// The game's key codes: Shift 16, Space 32, arrows 37-40.
-const KEYS: Record<string, number> = {
+// The game's key codes (GameKey).
+const KEYS: Record<string, GameKey> = {
   ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Spacebar: 32, Shift: 16,
 };
 
@@ -45,10 +45,13 @@ async function boot(): Promise<void> {
   let core: Core | null = null;
   const focusGame = () => stageElement.focus({ preventScroll: true });
   dialogs.setupDialogs(byId("dialogs"), focusGame);
-  dialogs.setupReview((idiom) => core?.reviewNotebook(idiom));
+  dialogs.setupReview({
+    chooseRow: (row) => core?.reviewRow(row),
+    openNotebook: () => core?.reviewNotebook(),
+  });
 
   const stage = new Stage(stageElement, byId<HTMLCanvasElement>("board"), byId("status"), {
-    button: (which) => core?.button(which),
+    button: (name) => core?.button(name),
     tapLeaf: (index) => {
       unlockSound();
       core?.tapLeaf(index);
@@ -84,9 +87,9 @@ async function boot(): Promise<void> {
   let releaseTheGame: (() => void) | null = null;
   const page: PageHooks = {
     present: (json) => {
-      const message = JSON.parse(json) as PresentMessage;
+      const message = JSON.parse(json) as Present;
       if (message.controls) stage.apply(message.controls);
-      if (message.menu) menus.update(message.menu);
+      if (message.menus) menus.update(message.menus);
     },
     pictureSize,
     playSound,
@@ -97,7 +100,6 @@ async function boot(): Promise<void> {
     updateBox: dialogs.updateBox,
     closeBox: dialogs.closeBox,
     boxEvent: dialogs.boxEvent,
-    boxText: dialogs.boxText,
     report: dialogs.reportProblem,
     showDocument: dialogs.showDocument,
     openUrl: (url) => {
@@ -131,7 +133,11 @@ async function boot(): Promise<void> {
   // Keys: the game's keys go to the game unless a menu, a box or a text field has them.
   document.addEventListener("keydown", (e) => {
     unlockSound();
-    if (dialogs.anyDialogOpen()) return;
+    if (dialogs.anyDialogOpen()) {
+      // A box holds up the game: an item's own key does nothing meanwhile (and is no reload).
+      if (menus.isShortcut(e)) e.preventDefault();
+      return;
+    }
     if (menus.handleGlobalKey(e)) {
       e.preventDefault();
       return;
@@ -159,7 +165,7 @@ async function boot(): Promise<void> {
   }, { capture: true, passive: true });
 
   // The on-screen Shift and Space beside the board.
-  for (const [id, code] of [["key-shift", 16], ["key-space", 32]] as const) {
+  for (const [id, code] of [["key-shift", KEYS.Shift], ["key-space", KEYS[" "]]] as const) {
     const b = byId<HTMLButtonElement>(id);
     b.addEventListener("pointerdown", (e) => {
       e.preventDefault();
@@ -188,7 +194,7 @@ async function boot(): Promise<void> {
   });
   window.addEventListener("pagehide", hidden);
 
-  setupSaveData(theCore, menus, document.body);
+  setupSaveData(theCore, document.body);
   await theCore.start();
   ticker = window.setInterval(() => theCore.tick(), 100);
   loading.hidden = true;

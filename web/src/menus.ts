@@ -1,24 +1,15 @@
-// The menu bar ゲーム / 設定 / ヘルプ as HTML menus: captions, check marks and enabled states
-// come from the core; each item calls the core's handler by the item's name. Alt and the
-// underlined letter open a menu, the arrows move, Enter chooses, Escape closes.
-//
-// Items the page adds beyond the core's (addPageItem) run a function of the page instead.
-import type { MenuItemData } from "./types.js";
+// The menu bar as HTML menus, drawn from the core's menu tree (MenuTop in wire.ts): its menus
+// and items in order, captions, separators, check marks, enabled states and the items' own
+// keys all come from the core, and each item chosen goes back to it by its name. The page
+// holds no list of items. Alt and the underlined letter open a menu, the arrows move, Enter
+// chooses, Escape closes; an item's own key ("Ctrl+R") chooses it from anywhere in the page.
+import type { MenuEntry, MenuTop } from "./wire.js";
 
 export interface MenuActions {
   opened(): void; // a top-level menu opened (the core pauses timed play)
-  chose(name: string): void; // a core item was chosen
+  chose(name: string): void; // an item was chosen
   closed(): void; // the menus closed without a choice: the keys go back to the game
 }
-
-interface PageItem { name: string; caption: string; run: () => void; after?: string }
-
-// Which items each menu holds, in order, as the desktop window builds them.
-const LAYOUT: [string, string[]][] = [
-  ["G1", ["T1", "T2", "Notebook1", "Review1", "N1", "Exit1"]],
-  ["S1", ["A1", "F1", "Sound1", "AutoReview1", "Practice1"]],
-  ["Help1", ["Help2", "N2", "About1"]],
-];
 
 // "ゲーム(&G)": the text without the mark and the Alt key's letter.
 function parseCaption(caption: string): { text: string; key: string; at: number } {
@@ -40,13 +31,38 @@ function setCaption(element: HTMLElement, caption: string): string {
   return key;
 }
 
+// "Ctrl+R" as a key event has it, and as aria-keyshortcuts spells it ("Control+R").
+interface Shortcut { ctrl: boolean; alt: boolean; shift: boolean; code: string; aria: string }
+
+function parseShortcut(text: string): Shortcut | null {
+  if (!text) return null;
+  const parts = text.split("+");
+  const key = parts.pop() ?? "";
+  const has = (m: string) => parts.includes(m);
+  const code = /^[A-Z]$/.test(key) ? `Key${key}` : /^[0-9]$/.test(key) ? `Digit${key}` : key;
+  const aria = [...parts.map((m) => (m === "Ctrl" ? "Control" : m)), key].join("+");
+  return { ctrl: has("Ctrl"), alt: has("Alt"), shift: has("Shift"), code, aria };
+}
+
+function matches(s: Shortcut, e: KeyboardEvent): boolean {
+  return e.code === s.code && e.ctrlKey === s.ctrl && e.altKey === s.alt && e.shiftKey === s.shift &&
+    !e.metaKey;
+}
+
+// The tree's shape: which menus and items stand where. Only a new shape builds the bar anew;
+// otherwise only the items' states change.
+function shapeOf(menus: MenuTop[]): string {
+  return JSON.stringify(menus.map((m) => [m.name, m.caption, m.items.map((i) => [i.name, i.caption, i.kind, i.shortcut])]));
+}
+
 export class MenuBar {
   private readonly tops = new Map<string, HTMLButtonElement>();
   private readonly lists = new Map<string, HTMLUListElement>();
   private readonly items = new Map<string, HTMLLIElement>();
-  private readonly pageItems: PageItem[] = [];
+  private order: string[] = [];
+  private shortcuts: [Shortcut, string][] = [];
+  private shape = "";
   private open: string | null = null;
-  private built = false;
 
   constructor(private readonly bar: HTMLElement, private readonly actions: MenuActions) {
     bar.setAttribute("role", "menubar");
@@ -59,47 +75,33 @@ export class MenuBar {
     return this.open !== null;
   }
 
-  // The core's items: built on the first call, then only their states change.
-  update(data: MenuItemData[]): void {
-    if (!this.built) this.build(data);
-    for (const d of data) {
-      const li = this.items.get(d.n);
-      if (li) {
-        li.setAttribute("aria-disabled", d.e ? "false" : "true");
-        if (d.r || d.ci) li.setAttribute("aria-checked", d.c ? "true" : "false");
+  // The core's menu tree, whole.
+  update(menus: MenuTop[]): void {
+    const shape = shapeOf(menus);
+    if (shape !== this.shape) {
+      this.shape = shape;
+      this.build(menus);
+    }
+    for (const top of menus) {
+      for (const d of top.items) {
+        const li = this.items.get(d.name);
+        if (!li || d.kind === "separator") continue;
+        li.setAttribute("aria-disabled", d.enabled ? "false" : "true");
+        if (d.kind === "radio" || d.kind === "check") li.setAttribute("aria-checked", d.checked ? "true" : "false");
       }
     }
   }
 
-  // An item of the page's own in menu `menu` ("G1", "S1", "Help1"), after the item named
-  // `after` or at the end. Usable before or after the core's items arrive.
-  addPageItem(menu: string, name: string, caption: string, run: () => void, after?: string): void {
-    const item: PageItem = { name, caption, run };
-    if (after !== undefined) item.after = after;
-    this.pageItems.push(item);
-    const layout = LAYOUT.find(([top]) => top === menu);
-    if (!layout) return;
-    const list = layout[1];
-    const at = after !== undefined ? list.indexOf(after) : -1;
-    if (at >= 0) list.splice(at + 1, 0, name);
-    else list.push(name);
-    if (this.built) this.insertPageItem(menu, item);
-  }
-
-  private insertPageItem(menu: string, item: PageItem): void {
-    const ul = this.lists.get(menu);
-    if (!ul) return;
-    const li = this.makeItem(menu, { n: item.name, t: item.caption, c: 0, e: 1, r: 0, ci: 0 });
-    const before = item.after ? this.items.get(item.after)?.nextSibling ?? null : null;
-    ul.insertBefore(li, before);
-  }
-
-  private build(data: MenuItemData[]): void {
-    this.built = true;
-    const byName = new Map(data.map((d) => [d.n, d]));
-    for (const [top, names] of LAYOUT) {
-      const d = byName.get(top);
-      if (!d) continue;
+  private build(menus: MenuTop[]): void {
+    const wasOpen = this.open;
+    this.open = null;
+    this.bar.replaceChildren();
+    this.tops.clear();
+    this.lists.clear();
+    this.items.clear();
+    this.order = menus.map((m) => m.name);
+    this.shortcuts = [];
+    for (const top of menus) {
       const wrapper = document.createElement("div");
       wrapper.className = "menu";
       wrapper.setAttribute("role", "none");
@@ -109,56 +111,63 @@ export class MenuBar {
       button.setAttribute("role", "menuitem");
       button.setAttribute("aria-haspopup", "menu");
       button.setAttribute("aria-expanded", "false");
-      button.id = `menu-${top}`;
-      const key = setCaption(button, d.t);
+      button.id = `menu-${top.name}`;
+      const key = setCaption(button, top.caption);
       if (key) button.setAttribute("aria-keyshortcuts", `Alt+${key}`);
       button.dataset.key = key;
-      button.addEventListener("click", () => (this.open === top ? this.close(true) : this.show(top, false)));
+      button.addEventListener("click", () => (this.open === top.name ? this.close(true) : this.show(top.name, false)));
       button.addEventListener("pointerenter", () => {
-        if (this.open && this.open !== top) this.show(top, false);
+        if (this.open && this.open !== top.name) this.show(top.name, false);
       });
-      button.addEventListener("keydown", (e) => this.topKey(e, top));
+      button.addEventListener("keydown", (e) => this.topKey(e, top.name));
       const ul = document.createElement("ul");
       ul.className = "menu-list";
       ul.setAttribute("role", "menu");
       ul.setAttribute("aria-labelledby", button.id);
       ul.hidden = true;
-      for (const name of names) {
-        const page = this.pageItems.find((p) => p.name === name);
-        const item = page ? { n: page.name, t: page.caption, c: 0, e: 1, r: 0, ci: 0 } : byName.get(name);
-        if (item) ul.appendChild(this.makeItem(top, item));
-      }
-      ul.addEventListener("keydown", (e) => this.listKey(e, top));
+      for (const item of top.items) ul.appendChild(this.makeItem(item));
+      ul.addEventListener("keydown", (e) => this.listKey(e, top.name));
       wrapper.append(button, ul);
       this.bar.appendChild(wrapper);
-      this.tops.set(top, button);
-      this.lists.set(top, ul);
+      this.tops.set(top.name, button);
+      this.lists.set(top.name, ul);
     }
+    if (wasOpen && this.tops.has(wasOpen)) this.show(wasOpen, false);
   }
 
-  private makeItem(top: string, d: MenuItemData): HTMLLIElement {
+  private makeItem(d: MenuEntry): HTMLLIElement {
     const li = document.createElement("li");
-    if (d.t === "-") {
+    li.dataset.name = d.name;
+    if (d.kind === "separator") {
       li.setAttribute("role", "separator");
       li.className = "menu-separator";
       return li;
     }
-    li.setAttribute("role", d.r ? "menuitemradio" : d.ci ? "menuitemcheckbox" : "menuitem");
+    li.setAttribute("role", d.kind === "radio" ? "menuitemradio" : d.kind === "check" ? "menuitemcheckbox" : "menuitem");
     li.tabIndex = -1;
     li.className = "menu-item";
-    li.dataset.name = d.n;
     const label = document.createElement("span");
-    const key = setCaption(label, d.t);
+    label.className = "menu-label";
+    const key = setCaption(label, d.caption);
     li.dataset.key = key;
-    if (key) li.setAttribute("aria-keyshortcuts", key);
+    const keys: string[] = key ? [key] : [];
     const mark = document.createElement("span");
     mark.className = "menu-check";
     mark.setAttribute("aria-hidden", "true");
     li.append(mark, label);
-    li.addEventListener("click", () => this.choose(d.n));
+    const shortcut = parseShortcut(d.shortcut);
+    if (shortcut) {
+      const shown = document.createElement("span");
+      shown.className = "menu-shortcut";
+      shown.textContent = d.shortcut;
+      li.append(shown);
+      keys.push(shortcut.aria);
+      this.shortcuts.push([shortcut, d.name]);
+    }
+    if (keys.length > 0) li.setAttribute("aria-keyshortcuts", keys.join(" "));
+    li.addEventListener("click", () => this.choose(d.name));
     li.addEventListener("pointerenter", () => li.focus());
-    this.items.set(d.n, li);
-    void top;
+    this.items.set(d.name, li);
     return li;
   }
 
@@ -204,15 +213,26 @@ export class MenuBar {
     if (!li || li.getAttribute("aria-disabled") === "true") return;
     this.close(false);
     this.actions.closed();
-    const page = this.pageItems.find((p) => p.name === name);
-    if (page) page.run();
-    else this.actions.chose(name);
+    this.actions.chose(name);
   }
 
-  // Alt + a menu's letter, from anywhere in the page; F10 opens the first menu.
+  // Whether the key is an item's own.
+  isShortcut(e: KeyboardEvent): boolean {
+    return this.shortcuts.some(([shortcut]) => matches(shortcut, e));
+  }
+
+  // From anywhere in the page: an item's own key, Alt + a menu's letter, F10 for the first
+  // menu. An item's key is the page's whether or not the item can be chosen just now, so that
+  // the key never does something else by turns (Ctrl+R is 振り返り, never a reload).
   handleGlobalKey(e: KeyboardEvent): boolean {
-    if (e.key === "F10" && !e.altKey && !e.ctrlKey && !e.metaKey) {
-      this.show(LAYOUT[0][0], true);
+    for (const [shortcut, name] of this.shortcuts) {
+      if (!matches(shortcut, e)) continue;
+      this.close(false);
+      this.choose(name);
+      return true;
+    }
+    if (e.key === "F10" && !e.altKey && !e.ctrlKey && !e.metaKey && this.order.length > 0) {
+      this.show(this.order[0], true);
       return true;
     }
     if (!e.altKey || e.ctrlKey || e.metaKey) return false;
@@ -227,9 +247,8 @@ export class MenuBar {
   }
 
   private neighbour(top: string, step: number): string {
-    const names = LAYOUT.map(([t]) => t).filter((t) => this.tops.has(t));
-    const at = names.indexOf(top);
-    return names[(at + step + names.length) % names.length];
+    const at = this.order.indexOf(top);
+    return this.order[(at + step + this.order.length) % this.order.length];
   }
 
   private topKey(e: KeyboardEvent, top: string): void {

@@ -3,7 +3,7 @@
 // height apart. The canvas has as many pixels as the screen shows, so text stays sharp.
 import { cssFont } from "./fonts.js";
 import { keyedPicture, picture } from "./pictures.js";
-import type { ControlData, ControlChanges } from "./types.js";
+import type { Control as ControlData, ControlChanges, LineSegment } from "./wire.js";
 
 export interface Rect { x: number; y: number; w: number; h: number }
 
@@ -36,8 +36,11 @@ function wrap(context: CanvasRenderingContext2D, line: string, width: number): s
 
 interface Layout { lines: string[]; rect: Rect; widths: number[] }
 
+// What a label without a font of its own is drawn with.
+export const NO_FONT = { n: "", h: 12, c: "#000000", s: 0 };
+
 export function layoutLabel(context: CanvasRenderingContext2D, c: ControlData): Layout {
-  const [name, height, , style] = c.f ?? ["", 12, "#000000", 0];
+  const { n: name, h: height, s: style } = c.f ?? NO_FONT;
   const pitch = height > 0 ? height : 12;
   context.font = cssFont(name, pitch, style);
   let lines = captionLines(c.t ?? "");
@@ -59,7 +62,7 @@ function drawLabel(context: CanvasRenderingContext2D, c: ControlData): void {
     context.fillRect(rect.x, rect.y, rect.w, rect.h);
   }
   if (!c.t) return;
-  const [, height, colour, style] = c.f ?? ["", 12, "#000000", 0];
+  const { h: height, c: colour, s: style } = c.f ?? NO_FONT;
   const pitch = height > 0 ? height : 12;
   const baseline = Math.round(pitch * 0.88);
   context.save();
@@ -84,7 +87,7 @@ function drawLabel(context: CanvasRenderingContext2D, c: ControlData): void {
 
 // The pixels of a 1-pixel line, the end point left out (as the desktop draws the connectors).
 function drawLine(context: CanvasRenderingContext2D, ox: number, oy: number,
-                  [x1, y1, x2, y2]: [number, number, number, number]): void {
+                  [x1, y1, x2, y2]: LineSegment): void {
   const dx = Math.abs(x2 - x1), dy = -Math.abs(y2 - y1);
   const sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   if (dy === 0) {
@@ -142,7 +145,7 @@ export class FormCanvas {
 
   apply(changes: ControlChanges): void {
     if (changes.full) this.controls = [];
-    for (const [index, control] of changes.c) this.controls[index] = control;
+    for (const control of changes.c) this.controls[control.i] = control;
     this.schedule();
   }
 

@@ -2,14 +2,14 @@
 // bar as HTML elements above it, all laid out at the designed 740 × 500 (scaled to fit the
 // window by first.ts).
 import { cssFont } from "./fonts.js";
-import { FormCanvas } from "./render.js";
-import type { ControlChanges, ControlData } from "./types.js";
+import { FormCanvas, NO_FONT } from "./render.js";
+import type { ButtonName, Control as ControlData, ControlChanges } from "./wire.js";
 
 export const FORM_WIDTH = 740;
 export const FORM_HEIGHT = 500;
 
 export interface StageActions {
-  button(which: number): void; // 0 リセット, 1 正解例
+  button(name: ButtonName): void; // リセット, 正解例
   tapLeaf(index: number): void;
 }
 
@@ -25,14 +25,14 @@ export class Stage {
               status: HTMLElement, private readonly actions: StageActions) {
     this.form = new FormCanvas(canvas, FORM_WIDTH, FORM_HEIGHT);
     this.status = status;
-    for (const [name, which] of [["BtnCancel", 0], ["BtnDemo", 1]] as const) {
+    for (const name of ["BtnCancel", "BtnDemo"] as const) {
       const b = document.createElement("button");
       b.type = "button";
       b.className = "form-button";
       b.dataset.control = name;
       // Clicked with the mouse or a finger, the button leaves the keys with the game.
       b.addEventListener("pointerdown", (e) => e.preventDefault());
-      b.addEventListener("click", () => this.actions.button(which));
+      b.addEventListener("click", () => this.actions.button(name));
       root.appendChild(b);
       this.buttons.set(name, b);
     }
@@ -63,7 +63,7 @@ export class Stage {
     if (b.textContent !== text) b.textContent = text;
     b.disabled = !c.en;
     b.hidden = !c.v;
-    const [name, height, colour, style] = c.f ?? ["", 13, "#000000", 0];
+    const { n: name, h: height, c: colour, s: style } = c.f ?? { ...NO_FONT, h: 13 };
     Object.assign(b.style, { left: `${c.x}px`, top: `${c.y}px`, width: `${c.w}px`,
       height: `${c.h}px`, font: cssFont(name, height, style), color: colour });
   }

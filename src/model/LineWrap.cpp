@@ -1,0 +1,116 @@
+#include "model/LineWrap.h"
+
+#include <algorithm>
+
+namespace mojimori {
+namespace {
+
+// Marks no line starts with (Japanese line breaking's closing marks, small kana, the long
+// vowel and iteration marks) and marks no line ends with (opening brackets).
+constexpr std::u16string_view kNoLineStart =
+    u"、。，．,.・：；:;？！?!ー々ゝゞヽヾ〻ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    u"」』）〕］｝〉》】〙〗〟’”)]}…‥〜～゛゜";
+constexpr std::u16string_view kNoLineEnd = u"「『（〔［｛〈《【〘〖〝‘“([{";
+
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// A unit that belongs to the character before it.
+bool ContinuesCharacter(std::u16string_view text, std::size_t k) {
+  const char16_t c = text[k];
+  if (IsLowSurrogate(c)) return true;
+  if ((c >= 0x0300 && c <= 0x036F) || c == 0x3099 || c == 0x309A || (c >= 0xFE00 && c <= 0xFE0F) ||
+      c == 0x200D)
+    return true;
+  if (k > 0 && text[k - 1] == 0x200D) return true;  // joined to what precedes it
+  // A supplementary variation selector (U+E0100..U+E01EF) is the pair DB40 DD00..DDEF.
+  if (c == 0xDB40 && k + 1 < text.size() && text[k + 1] >= 0xDD00 && text[k + 1] <= 0xDDEF) return true;
+  return false;
+}
+
+bool IsLatinOrDigit(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+         (c >= u'０' && c <= u'９') || (c >= u'Ａ' && c <= u'Ｚ') || (c >= u'ａ' && c <= u'ｚ');
+}
+
+}  // namespace
+
+std::vector<bool> LineStartAllowed(std::u16string_view text) {
+  std::vector<bool> allowed(text.size() + 1, true);
+  for (std::size_t k = 1; k < text.size(); ++k) {
+    const char16_t c = text[k], before = text[k - 1];
+    if (ContinuesCharacter(text, k) || kNoLineStart.find(c) != std::u16string_view::npos ||
+        kNoLineEnd.find(before) != std::u16string_view::npos ||
+        (IsLatinOrDigit(c) && IsLatinOrDigit(before)))
+      allowed[k] = false;
+  }
+  return allowed;
+}
+
+std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double> advance, double width,
+                                std::span<const RubySpan> keep, const std::vector<bool>& preferred) {
+  const std::size_t n = text.size();
+  std::vector<WrapLine> lines;
+  if (n == 0) return lines;
+  std::vector<bool> allowed = LineStartAllowed(text);
+  // Inside one character or a word with its reading, not even a forced cut may fall.
+  std::vector<bool> whole(n + 1, false);
+  for (std::size_t k = 1; k < n; ++k) whole[k] = ContinuesCharacter(text, k);
+  for (const RubySpan& s : keep)
+    for (std::size_t k = s.Begin + 1; k < s.Begin + s.Length && k < n; ++k) whole[k] = true;
+  for (std::size_t k = 1; k < n; ++k) allowed[k] = allowed[k] && !whole[k];
+  const auto at = [&](std::size_t k) { return k < advance.size() ? advance[k] : 0.0; };
+  const bool hasPreferred = preferred.size() == n + 1;
+
+  for (std::size_t start = 0; start < n;) {
+    double x = 0, xAtPreferred = 0;
+    std::size_t u = start, lastAllowed = 0, lastPreferred = 0;  // 0: none (no line starts at 0 twice)
+    for (; u < n; ++u) {
+      if (u > start && allowed[u]) {
+        lastAllowed = u;
+        if (hasPreferred && preferred[u]) lastPreferred = u, xAtPreferred = x;
+      }
+      if (u > start && x + at(u) > width) break;
+      x += at(u);
+    }
+    std::size_t end = n;
+    if (u < n) {
+      if (lastPreferred && (xAtPreferred >= width / 2 || lastAllowed <= lastPreferred))
+        end = lastPreferred;
+      else if (lastAllowed)
+        end = lastAllowed;
+      else
+        // Nothing allows a break before the overflow: cut there, but never inside a character
+        // or a word with its reading (the line is then wider than asked).
+        for (end = u; end < n && whole[end]; ++end) {
+        }
+    }
+    lines.push_back({start, end});
+    start = end;
+  }
+
+  // The last line holds one character (and perhaps closing marks): it takes the character
+  // before it along, or more where no line may start in between, when that still fits.
+  if (lines.size() >= 2) {
+    WrapLine& last = lines.back();
+    WrapLine& previous = lines[lines.size() - 2];
+    int characters = 0;
+    for (std::size_t k = last.Begin; k < n; ++k)
+      if (!ContinuesCharacter(text, k) && kNoLineStart.find(text[k]) == std::u16string_view::npos)
+        ++characters;
+    if (characters == 1) {
+      double tail = 0;
+      for (std::size_t k = last.Begin; k < n; ++k) tail += at(k);
+      for (std::size_t p = last.Begin; p-- > previous.Begin + 1;) {
+        tail += at(p);
+        if (tail > width) break;
+        if (allowed[p]) {
+          previous.End = last.Begin = p;
+          break;
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+}  // namespace mojimori

@@ -1,0 +1,63 @@
+#pragma once
+// The messages between the core and the browser page, as declared once in
+// web/wire/wire.schema.json: the core-to-page ones written here (the controls in FormView.h),
+// the page-to-core ones parsed here. Compiled natively too, so that a test can check every
+// message the real code writes against the declaration (tests/web/wire.test.mjs).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "notebook/NotebookView.h"
+#include "shell/Session.h"
+
+namespace mojimori {
+
+// ---- names of the enums as the schema spells them ----
+std::string_view WireName(ItemKind kind);
+std::string_view WireName(NotebookFilter view);
+std::string_view WireName(NotebookOrder order);
+std::string_view WireName(Outcome result);
+
+// ---- core to page ----
+
+// Present: the controls that changed (FormView::Changes, "" for none) and the menu tree
+// (MenusJson, "" when it did not change).
+std::string PresentJson(const std::string& controls, const std::string& menus);
+std::string MenusJson(const std::vector<MenuTop>& menus);
+
+// The boxes' contents (WebPlatform::RunBox).
+std::string TextBoxJson(std::u16string_view text);  // ask, message
+std::string FontBoxJson(const std::vector<std::u16string>& families, std::u16string_view name,
+                        int style);
+std::string AboutBoxJson(std::u16string_view title, int width, int height,
+                         const std::string& controls);
+std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page);
+std::string NotebookUpdateJson(const NotebookState& state, const NotebookPage& page);
+
+// 振り返り beside the board.
+std::string ReviewJson(const ReviewPage& review, bool activate);
+
+// A meaning as pieces, the readings of its hard words with them.
+std::string MeaningJson(const IdiomEntry& entry);
+
+// ---- page to core ----
+
+struct BoxEvent {
+  enum class Kind { Close, Ok, Font, AboutLink, AboutPointer, View, Order, Search, Row };
+  Kind kind = Kind::Close;
+  std::u16string text;  // Font: the font's name; Search: the text; Row: the idiom
+  int style = 0;        // Font
+  bool overLink = false;  // AboutPointer
+  NotebookFilter view = NotebookFilter::All;
+  NotebookOrder order = NotebookOrder::Table;
+  friend bool operator==(const BoxEvent&, const BoxEvent&) = default;
+};
+
+// The event as the page sent it, or nullopt for anything the declaration does not allow (a
+// field missing, of another type or unknown, a name no enum has).
+std::optional<BoxEvent> ParseBoxEvent(std::string_view json);
+// The same event as the page would send it.
+std::string BoxEventJson(const BoxEvent& event);
+
+}  // namespace mojimori

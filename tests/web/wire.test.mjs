@@ -1,0 +1,118 @@
+// The wire between the core and the page held to its one declaration, web/wire/wire.schema.json:
+// the page's types (web/src/wire.ts) are made from it; every kind of message the core's real
+// code writes (mojimori_wire_dump, MOJIMORI_WIRE_DUMP) validates against it; and the core reads
+// exactly the page events it allows. Run by ctest (wire.schema) through run-wire.sh.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import { describe, test } from "node:test";
+import Ajv from "ajv";
+import { generate, schemaFile, typesFile } from "../../web/tools/wire-types.mjs";
+
+const dump = process.env.MOJIMORI_WIRE_DUMP;
+const schema = JSON.parse(fs.readFileSync(schemaFile, "utf8"));
+
+function validator() {
+  const ajv = new Ajv({ strict: true, allErrors: true });
+  ajv.addVocabulary(["messages"]);
+  ajv.addSchema(schema);
+  return (def, value) => {
+    const validate = ajv.getSchema(`${schema.$id}#/definitions/${def}`);
+    assert.ok(validate, `no definition ${def}`);
+    return validate(value) ? null : ajv.errorsText(validate.errors);
+  };
+}
+
+function run(args, input = "") {
+  return execFileSync(dump, args, { encoding: "utf8", input });
+}
+
+describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names no mojimori_wire_dump" }, () => {
+  const check = validator();
+
+  test("the page's types are made from the declaration as it stands", () => {
+    assert.equal(fs.readFileSync(typesFile, "utf8"), generate(schema),
+      "web/src/wire.ts is stale: run node web/tools/wire-types.mjs");
+  });
+
+  test("every kind of message the core writes is as declared", () => {
+    const all = run(["messages"]).trim().split("\n").map((l) => JSON.parse(l));
+    // The core's names for every value of its enums: each one the schema's, and all of them.
+    const names = all.filter((l) => l.enum);
+    for (const def of new Set(names.map((l) => l.enum))) {
+      const values = names.filter((l) => l.enum === def).map((l) => l.value);
+      for (const v of values) assert.equal(check(def, v), null, `${def} ${v}`);
+      assert.deepEqual([...new Set(values)].sort(), [...schema.definitions[def].enum].sort(), def);
+    }
+    assert.deepEqual([...new Set(names.map((l) => l.enum))].sort(), ["ItemKind", "NotebookOrder", "NotebookView", "ReviewResult"]);
+    const lines = all.filter((l) => l.def);
+    const seen = new Set();
+    for (const { def, message } of lines) {
+      seen.add(def);
+      assert.equal(check(def, message), null, `${def}: ${JSON.stringify(message).slice(0, 400)}`);
+    }
+    assert.deepEqual([...seen].sort(), [...schema.messages.coreToPage].sort());
+    // What the messages are for: a full form first, a notebook that opens at the review's
+    // idiom with that row chosen, a search that finds nothing, the review's chosen row.
+    const of = (def) => lines.filter((l) => l.def === def).map((l) => l.message);
+    const [title, round] = of("Present");
+    assert.equal(title.controls.full, true);
+    assert.ok(title.controls.c.some((c) => c.n === "BtnDemo" && c.k === "btn"));
+    assert.ok(title.menus.length === 3);
+    assert.equal(round.menus, null, "an unchanged menu tree is not sent again");
+    const [plain, atIdiom] = of("NotebookBox");
+    assert.equal(plain.state.focus, "search");
+    assert.equal(plain.page.rows.length, 170);
+    assert.equal(atIdiom.state.focus, "row");
+    assert.equal(atIdiom.page.rows[atIdiom.page.chosen].idiom, atIdiom.state.chosen);
+    assert.deepEqual(plain.orders.map((o) => o.order), ["table", "reading", "lastMet"]);
+    const [met, nothing] = of("NotebookUpdate");
+    // Met: the six of the attempt given up (which counts for nothing) and the six the next one
+    // dealt, all on the day the dump plays.
+    assert.equal(met.page.rows.length, 12);
+    assert.ok(met.page.rows.every((r) => r.lastMet === "2027/01/02" && r.notReached === 0));
+    assert.equal(nothing.page.nothingFound, true);
+    assert.deepEqual(nothing.page.rows, []);
+    const [shown, chosen] = of("Review");
+    assert.equal(shown.rows.length, 6);
+    assert.ok(shown.rows.every((r) => r.result === "open"));
+    assert.deepEqual([shown.chosen, shown.activate, chosen.chosen, chosen.activate], [0, false, 2, true]);
+  });
+
+  test("both front ends' menu trees are as declared", () => {
+    for (const host of ["desktop", "browser"]) {
+      const menus = JSON.parse(run(["menus", host]));
+      for (const top of menus) assert.equal(check("MenuTop", top), null, `${host} ${top.name}`);
+    }
+  });
+
+  test("the core reads exactly the page events the declaration allows", () => {
+    // Each candidate is valid or not by the schema; the core must agree, and read a valid one
+    // back unchanged.
+    const candidates = [
+      { e: "close" }, { e: "ok" },
+      { e: "font", name: "ＭＳ Ｐ明朝", style: 1 }, { e: "font", name: "", style: 1 },
+      { e: "font", name: "a", style: 256 }, { e: "font", name: "a" },
+      { e: "aboutLink" }, { e: "aboutPointer", over: "link" }, { e: "aboutPointer", over: "rest" },
+      { e: "aboutPointer", over: "away" },
+      ...["all", "met", "weak", "notYet", "starred"].map((view) => ({ e: "view", view })),
+      ...["table", "reading", "lastMet", "random"].map((order) => ({ e: "order", order })),
+      { e: "search", text: "" }, { e: "search", text: "\"𠮷\"\\\n\r\t\u0001 かな" }, { e: "search" },
+      { e: "row", idiom: "一石二鳥" }, { e: "row", idiom: 5 },
+      { e: "close", extra: true }, { e: "reload" }, {},
+    ];
+    const read = run(["events"], candidates.map((c) => JSON.stringify(c)).join("\n") + "\n")
+      .trim().split("\n").map((l) => JSON.parse(l));
+    assert.equal(read.length, candidates.length);
+    let valid = 0;
+    candidates.forEach((c, i) => {
+      const allowed = check("BoxEvent", c) === null;
+      if (allowed) valid++;
+      assert.deepEqual(read[i], allowed ? c : null, JSON.stringify(c));
+    });
+    // Every kind of event is among the valid ones.
+    const kinds = schema.definitions.BoxEvent.oneOf.map((r) => schema.definitions[r.$ref.split("/").pop()].properties.e.const);
+    assert.deepEqual([...new Set(candidates.filter((c) => check("BoxEvent", c) === null).map((c) => c.e))].sort(), kinds.sort());
+    assert.ok(valid < candidates.length);
+  });
+});
