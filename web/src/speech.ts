@@ -7,8 +7,9 @@ import type { Control as ControlData } from "./wire.js";
 
 type Controls = ReadonlyArray<ControlData | undefined>;
 
+// The shown control of that name (the form's templates share their first copy's name).
 function find(controls: Controls, name: string): ControlData | undefined {
-  return controls.find((c) => c && c.n === name);
+  return controls.find((c) => c && c.n === name && c.v) ?? controls.find((c) => c && c.n === name);
 }
 
 function shown(controls: Controls, name: string): string {
