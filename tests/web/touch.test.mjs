@@ -169,6 +169,16 @@ async function measureControls(page, screen) {
   measured.push(...await boxesOf(page, "dialog[open] .dialog-button", "dialog"));
   await page.keyboard.press("Escape");
   await page.locator("dialog.box-about").waitFor({ state: "detached" });
+  // The help text, with how to play by touch before how to play.
+  await chooseMenu(page, "Help1", "Help2");
+  const help = page.locator("dialog.box-document[open]");
+  await help.waitFor();
+  const text = await help.locator(".document-text").innerText();
+  assert.ok(text.indexOf("■ タッチでの遊び方") > text.indexOf("■ 操作方法") && text.indexOf("■ タッチでの遊び方") < text.indexOf("■ 遊び方"), text.slice(0, 800));
+  assert.match(text, /ニョロのいる葉っぱをタップ …… その文字を食べて/);
+  measured.push(...await boxesOf(page, "dialog.box-document[open] .dialog-button", "dialog"));
+  await help.locator("button", { hasText: "閉じる" }).click();
+  await help.waitFor({ state: "detached" });
   // The 熟語帳: its views, search, order, rows and 閉じる.
   await chooseMenu(page, "G1", "Notebook1");
   const notebook = page.locator("dialog.box-notebook[open]");
@@ -285,6 +295,10 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       const page = await open(context, server.url);
       await resumeCraftedRound(page);
       await page.locator("#key-space").tap();  // nothing to eat on the start leaf
+      // No hint yet: the strip says how to play by touch, readable.
+      const strip = page.locator("#hint-strip");
+      await strip.waitFor({ state: "visible" });
+      assert.equal(await strip.innerText(), "となりの葉っぱをタップ…ニョロの移動\nニョロの葉っぱをタップ…文字の決定");
       // The first character eaten: its idiom's hint shows.
       await tapOffLeaf(page, snake[1]);
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "ImgNyoro"));
@@ -293,9 +307,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       await waitCaption(page, `LblMoji${snake[1]}`, "");
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblImi")?.v === 1);
       const hint = (await control(page, "LblImi")).t.replace(/\r\n?/g, "");
-      const strip = page.locator("#hint-strip");
-      await strip.waitFor({ state: "visible" });
-      assert.equal(await strip.innerText(), hint);
+      await page.waitForFunction((h) => document.getElementById("hint-strip").textContent === h, hint);
       const px = await strip.evaluate((e) => parseFloat(getComputedStyle(e).fontSize));
       const board = await page.locator("#board").boundingBox();
       const designed = (await control(page, "LblImi")).f.h * board.width / 740;

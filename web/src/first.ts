@@ -85,8 +85,8 @@ interface Window {
     const keyLeft = byId("touch-left");
     const keyRight = byId("touch-right");
     const place = (e: HTMLElement, x: number, y: number, w: number, h: number) => {
-      Object.assign(e.style, { left: `${Math.round(x)}px`, top: `${Math.round(y)}px`,
-        width: `${Math.round(w)}px`, height: `${Math.round(h)}px` });
+      Object.assign(e.style, { left: `${Math.floor(x)}px`, top: `${Math.floor(y)}px`,
+        width: `${Math.floor(w)}px`, height: `${Math.floor(h)}px` });
     };
     const layout = (): number => {
       const body = document.body;
@@ -102,7 +102,8 @@ interface Window {
       const small = touch && scale < 1 && strip !== null;
       if (small) scale = portrait ? fit(width, height - keysH - STRIP_BELOW) : fit(width - keysW - STRIP_SIDE, height);
       body.classList.toggle("hint-strip", small);
-      const boardW = Math.floor(FORM_WIDTH * scale), boardH = Math.floor(FORM_HEIGHT * scale);
+      // Placed by its exact size (the canvas's), shown in whole pixels (the box's).
+      const boardW = FORM_WIDTH * scale, boardH = FORM_HEIGHT * scale;
       stage.style.transform = `scale(${scale})`;
       if (portrait) {
         const total = boardH + (small ? STRIP_BELOW : 0) + keysH;

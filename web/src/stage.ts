@@ -136,10 +136,14 @@ export class Stage {
     this.syncButtons(buttons);
     this.syncCells();
     this.syncTouchHelp();
+    // The strip beside a small board: the hint while one shows, else how to play by touch
+    // (drawn too small on the board itself).
     if (this.hintStrip) {
       const hint = controls.find((c) => c && c.n === "LblImi");
       const text = hint && hint.v ? (hint.t ?? "").replace(/\r\n?/g, "") : "";
-      if (this.hintStrip.textContent !== text) this.hintStrip.textContent = text;
+      this.hintStrip.classList.toggle("strip-help", text === "");
+      const shown = text || TOUCH_HELP;
+      if (this.hintStrip.textContent !== shown) this.hintStrip.textContent = shown;
     }
   }
 
