@@ -281,7 +281,15 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
 
         // The crafted round by taps alone, each tap off the drawn leaf.
         await resumeCraftedRound(page);
+        await page.evaluate(() => {
+          window.refusals = 0;
+          new MutationObserver((changes) => {
+            for (const c of changes) for (const n of c.addedNodes) if (n.className === "leaf-refused") window.refusals++;
+          }).observe(document.querySelector(".stage-effects"), { childList: true });
+        });
         await playByTaps(page);
+        // Every tap of the round was taken: none shook.
+        assert.equal(await page.evaluate(() => window.refusals), 0);
         await screenshot(page, `touch-${screen.name}-cleared`);
       } finally {
         await close();
