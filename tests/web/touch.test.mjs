@@ -158,6 +158,14 @@ async function measureControls(page, screen) {
   measured.push(...await boxesOf(page, "#menubar .menu-top", "menu"));
   for (const top of await page.locator("#menubar .menu-top").all()) {
     await top.click();
+    // Each item can be reached on the screen (a long menu scrolls on a low one).
+    for (const item of await page.locator(".menu-list:not([hidden]) .menu-item").all()) {
+      await item.scrollIntoViewIfNeeded();
+      const b = await item.boundingBox();
+      assert.ok(b.y >= 0 && b.y + b.height <= page.viewportSize().height + 0.5, `${await item.innerText()} on the screen: ${JSON.stringify(b)}`);
+    }
+    // The menu scrolled, not the page.
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, document.getElementById("app").scrollTop]), [0, 0, 0]);
     measured.push(...await boxesOf(page, ".menu-list:not([hidden]) .menu-item", "item"));
     await page.keyboard.press("Escape");
   }
@@ -306,7 +314,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       // No hint yet: the strip says how to play by touch, readable.
       const strip = page.locator("#hint-strip");
       await strip.waitFor({ state: "visible" });
-      assert.equal(await strip.innerText(), "となりの葉っぱをタップ…ニョロの移動\nニョロの葉っぱをタップ…文字の決定");
+      assert.equal(await strip.innerText(), "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。");
       // The first character eaten: its idiom's hint shows.
       await tapOffLeaf(page, snake[1]);
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "ImgNyoro"));

@@ -20,6 +20,8 @@ export interface StageActions {
 
 // The touch texts: how to play by touch, beside the keys' description on the board.
 const TOUCH_HELP = "となりの葉っぱをタップ…ニョロの移動\nニョロの葉っぱをタップ…文字の決定";
+// The same in the strip beside a small board, in lines that may wrap anywhere.
+const STRIP_HELP = "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。";
 
 export class Stage {
   readonly form: FormCanvas;
@@ -142,7 +144,7 @@ export class Stage {
       const hint = controls.find((c) => c && c.n === "LblImi");
       const text = hint && hint.v ? (hint.t ?? "").replace(/\r\n?/g, "") : "";
       this.hintStrip.classList.toggle("strip-help", text === "");
-      const shown = text || TOUCH_HELP;
+      const shown = text || STRIP_HELP;
       if (this.hintStrip.textContent !== shown) this.hintStrip.textContent = shown;
     }
   }
