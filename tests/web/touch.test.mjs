@@ -205,6 +205,13 @@ async function measureControls(page, screen) {
   await review.waitFor();
   assert.equal(await review.locator(".review-hint").innerText(), "行をタップして「熟語帳で見る」をタップすると熟語帳で見られます");
   measured.push(...await boxesOf(page, "dialog.box-review button", "review"));
+  // Its title bar below the menu bar, its buttons on the screen.
+  const menuBottom = (await page.locator("#menubar").boundingBox()).y + (await page.locator("#menubar").boundingBox()).height;
+  assert.ok((await review.locator(".box-title").boundingBox()).y >= menuBottom - 1, "the review's title below the menus");
+  for (const b of await review.locator("button").all()) {
+    const box = await b.boundingBox();
+    assert.ok(box.y + box.height <= page.viewportSize().height, `${await b.innerText()} on the screen`);
+  }
   measured.push(...(await boxesOf(page, "dialog.box-review tbody tr", "row")).slice(0, 3));
   await screenshot(page, `touch-${screen}-review`);
   await review.locator("button", { hasText: "閉じる" }).click();
