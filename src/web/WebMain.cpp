@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/FileNames.h"
@@ -228,10 +229,10 @@ EMSCRIPTEN_KEEPALIVE void mj_button(const char* name) {
 
 // A tap on leaf `index` (row * 5 + column, as in ImgLeaf<index>): a leaf beside ニョロ's is the
 // arrow key towards it, ニョロ's own leaf is Space. Whether the move is allowed is the game's to
-// decide.
-EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
+// decide; the page learns whether the tap did anything (1) or was refused (0), to show it.
+EMSCRIPTEN_KEEPALIVE int mj_tap_leaf(int index) {
   using namespace mojimori;
-  if (!Playing() || index < 0 || index >= 25) return;
+  if (!Playing() || index < 0 || index >= 25) return 0;
   const Game& g = app->session.game();
   const int dRow = index / 5 - g.state().CurRow, dCol = index % 5 - g.state().CurCol;
   int key = 0;
@@ -240,7 +241,15 @@ EMSCRIPTEN_KEEPALIVE void mj_tap_leaf(int index) {
   else if (dRow == 0 && dCol == -1) key = kVkLeft;
   else if (dRow == 1 && dCol == 0) key = kVkDown;
   else if (dRow == -1 && dCol == 0) key = kVkUp;
-  if (key != 0) mj_key(key);
+  if (key == 0) return 0;
+  // Taken when ニョロ moved, a character was eaten or the phase changed.
+  const auto where = [&g] {
+    const GameState& s = g.state();
+    return std::tuple(s.CurRow, s.CurCol, s.KaitoPos, s.KaitoCount, g.phase());
+  };
+  const auto before = where();
+  mj_key(key);
+  return where() == before ? 0 : 1;
 }
 
 // The chosen row of the review (the arrows, a click).

@@ -105,7 +105,10 @@ export class Core {
   menuOpened(): void { void this.call("mj_menu_open"); }
   menu(name: string): void { void this.call("mj_menu", ["string"], [name]); }
   button(name: ButtonName): void { void this.call("mj_button", ["string"], [name]); }
-  tapLeaf(index: number): void { void this.call("mj_tap_leaf", ["number"], [index]); }
+  // Whether the game took the tap (false: refused, e.g. a leaf not beside ニョロ).
+  async tapLeaf(index: number): Promise<boolean> {
+    return (await this.call("mj_tap_leaf", ["number"], [index])) === 1;
+  }
   reviewRow(row: number): void { void this.call("mj_review_row", ["number"], [row]); }
   reviewNotebook(): void { void this.call("mj_review_notebook"); }
   pageHidden(): Promise<unknown> { return this.call("mj_page_hidden"); }

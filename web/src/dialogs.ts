@@ -33,6 +33,36 @@ export function setupDialogs(parent: HTMLElement, onAllClosed: () => void): void
   giveBack = onAllClosed;
 }
 
+// Whether a touch has been seen: the texts that say how to use a control by hand say tap.
+let touch = false;
+const REVIEW_HINT = { mouse: "行をダブルクリックすると熟語帳で見られます", touch: "行をタップして「熟語帳で見る」をタップすると熟語帳で見られます" };
+
+export function setTouch(on: boolean): void {
+  touch = on;
+  if (review) review.hint.textContent = on ? REVIEW_HINT.touch : REVIEW_HINT.mouse;
+}
+
+// How to play by touch, shown in the help text of the browser only (the desktop has no
+// on-screen keys): before its part on how to play.
+const HELP_FILE = "作品について.txt";
+const TOUCH_PART = `■ タッチでの遊び方
+
+　葉っぱをタップ …… となりの葉っぱへニョロを動かします。
+　ニョロのいる葉っぱをタップ …… その文字を食べて、答えの欄に確定します。
+　「Space　たべる」のボタンでも食べられます。
+　「Shift　はじめる」のボタン …… Shiftキーと同じです（ゲームを始める、
+　　　　　　　　次のステージへ進む、やり直す、一時停止から再開する）。
+　動けない葉っぱをタップすると、その葉っぱがゆれて知らせます。
+
+
+`;
+
+function withTouchPart(title: string, text: string): string {
+  if (!touch || title !== HELP_FILE) return text;
+  const at = text.indexOf("■ 遊び方");
+  return at < 0 ? `${text}\n\n${TOUCH_PART}` : text.slice(0, at) + TOUCH_PART + text.slice(at);
+}
+
 // Whether any box of the page is open (the game's keys then belong to it). The review beside
 // the board is not one.
 export function anyDialogOpen(): boolean {
@@ -478,6 +508,7 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
 interface ReviewPanel {
   dialog: HTMLDialogElement;
   heading: HTMLElement;
+  hint: HTMLElement;
   rowsBody: HTMLTableSectionElement;
   toNotebook: HTMLButtonElement;
   rows: ReviewRow[];
@@ -544,7 +575,7 @@ function buildReview(): ReviewPanel {
   table.append(head, rowsBody);
   scroller.appendChild(table);
   const bottom = el("div", "review-bottom");
-  const hint = el("p", "review-hint", "行をダブルクリックすると熟語帳で見られます");
+  const hint = el("p", "review-hint", touch ? REVIEW_HINT.touch : REVIEW_HINT.mouse);
   // The notebook at a row's idiom: the core knows the chosen row.
   const open = (index: number) => {
     if (!panel.rows[index]) return;
@@ -557,7 +588,7 @@ function buildReview(): ReviewPanel {
   const closeButton = button("閉じる", () => hideReview());
   bottom.append(hint, toNotebook, closeButton);
   const panel: ReviewPanel = {
-    dialog, heading, rowsBody, toNotebook, rows: [], current: 0, opener: false,
+    dialog, heading, hint, rowsBody, toNotebook, rows: [], current: 0, opener: false,
     focusRows: () => {
       const tr = rowsBody.rows[panel.current];
       if (tr) tr.focus();
@@ -675,7 +706,7 @@ function hideReview(): void {
 export function showDocument(title: string, text: string): boolean {
   const { dialog, body } = makeDialog(title, "box-document", () => close());
   const pre = el("pre", "document-text");
-  showText(pre, text);
+  showText(pre, withTouchPart(title, text.replace(/\r\n?/g, "\n")));
   pre.tabIndex = 0;
   const closeButton = button("閉じる", () => close());
   closeButton.autofocus = true;

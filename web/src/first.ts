@@ -72,13 +72,57 @@ interface Window {
       document.body.classList.add("touch");
     }
 
+    // Fits the board into #play, with the touch keys (once a touch is seen) beside it in
+    // landscape or in a row below it in portrait, and, while the board is shown smaller than
+    // designed (its hint then under 12 CSS pixels), the hint once more in #hint-strip at a
+    // readable size: beside the board in landscape, below it in portrait. A phone held upright
+    // would show the board too small to play: #turn asks to turn it (body.turn).
+    const KEY_SIDE = 92; // a touch key's column beside the board
+    const KEY_ROW = 100; // the row of the touch keys below the board
+    const STRIP_SIDE = 150; // the hint beside the board
+    const STRIP_BELOW = 64; // the hint below the board
+    const strip = document.getElementById("hint-strip");
+    const keyLeft = byId("touch-left");
+    const keyRight = byId("touch-right");
+    const place = (e: HTMLElement, x: number, y: number, w: number, h: number) => {
+      Object.assign(e.style, { left: `${Math.floor(x)}px`, top: `${Math.floor(y)}px`,
+        width: `${Math.floor(w)}px`, height: `${Math.floor(h)}px` });
+    };
     const layout = (): number => {
-      const touch = document.body.classList.contains("touch");
-      const side = touch ? byId("touch-left").offsetWidth + byId("touch-right").offsetWidth : 0;
-      const scale = Math.max(0.2, Math.min((play.clientWidth - side) / FORM_WIDTH, play.clientHeight / FORM_HEIGHT));
+      const body = document.body;
+      const touch = body.classList.contains("touch");
+      const width = play.clientWidth, height = play.clientHeight;
+      const portrait = touch && height > width;
+      body.classList.toggle("portrait", portrait);
+      body.classList.toggle("turn", portrait && width < 600);
+      const fit = (w: number, h: number) => Math.max(0.2, Math.min(w / FORM_WIDTH, h / FORM_HEIGHT));
+      const keysW = touch && !portrait ? 2 * KEY_SIDE : 0;
+      const keysH = portrait ? KEY_ROW : 0;
+      let scale = fit(width - keysW, height - keysH);
+      const small = touch && scale < 1 && strip !== null;
+      if (small) scale = portrait ? fit(width, height - keysH - STRIP_BELOW) : fit(width - keysW - STRIP_SIDE, height);
+      body.classList.toggle("hint-strip", small);
+      // Placed by its exact size (the canvas's), shown in whole pixels (the box's).
+      const boardW = FORM_WIDTH * scale, boardH = FORM_HEIGHT * scale;
       stage.style.transform = `scale(${scale})`;
-      box.style.width = `${Math.floor(FORM_WIDTH * scale)}px`;
-      box.style.height = `${Math.floor(FORM_HEIGHT * scale)}px`;
+      if (portrait) {
+        const total = boardH + (small ? STRIP_BELOW : 0) + keysH;
+        const top = Math.max(0, (height - total) / 2);
+        const left = (width - boardW) / 2;
+        place(box, left, top, boardW, boardH);
+        if (strip && small) place(strip, left, top + boardH, boardW, STRIP_BELOW);
+        place(keyLeft, left, top + total - keysH, boardW / 2, keysH);
+        place(keyRight, left + boardW / 2, top + total - keysH, boardW / 2, keysH);
+      } else {
+        const stripW = small ? Math.min(240, width - keysW - boardW) : 0;
+        const total = keysW + boardW + stripW;
+        const left = (width - total) / 2 + keysW / 2;
+        const top = (height - boardH) / 2;
+        place(box, left, top, boardW, boardH);
+        if (strip && small) place(strip, left + boardW, top, stripW, boardH);
+        place(keyLeft, left - keysW / 2, 0, keysW / 2, height);
+        place(keyRight, left + boardW + stripW, 0, keysW / 2, height);
+      }
       return scale;
     };
     const scale = layout();

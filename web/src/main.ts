@@ -50,14 +50,15 @@ async function boot(): Promise<void> {
     openNotebook: () => core?.reviewNotebook(),
   });
 
-  const stage = new Stage(stageElement, byId<HTMLCanvasElement>("board"), byId("status"), {
-    button: (name) => core?.button(name),
-    tapLeaf: (index) => {
-      unlockSound();
-      core?.tapLeaf(index);
-      dialogs.playWentOn();
-    },
-  });
+  const stage = new Stage(stageElement, byId<HTMLCanvasElement>("board"), byId("status"),
+    document.getElementById("hint-strip"), {
+      button: (name) => core?.button(name),
+      tapLeaf: async (index) => {
+        unlockSound();
+        dialogs.playWentOn();
+        return core ? core.tapLeaf(index) : true;
+      },
+    });
   const menus = new MenuBar(byId("menubar"), {
     opened: () => core?.menuOpened(),
     chose: (name) => core?.menu(name),
@@ -79,6 +80,8 @@ async function boot(): Promise<void> {
   const layout = () => {
     const scale = first.layout();
     stage.form.setScale(scale * (window.devicePixelRatio || 1));
+    stage.setScale(scale);
+    dialogs.setTouch(document.body.classList.contains("touch"));
   };
   window.addEventListener("resize", layout);
   layout();
@@ -143,6 +146,12 @@ async function boot(): Promise<void> {
       return;
     }
     if (menus.isOpen || isTyping(e.target) || dialogs.reviewHasKeys()) return;
+    // Enter, a key the game does not use, reads out where the game stands.
+    if (e.key === "Enter" && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && e.target === stageElement) {
+      e.preventDefault();
+      stage.speech.all(stage.form.controls);
+      return;
+    }
     const code = KEYS[e.key];
     if (code === undefined || e.altKey || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
