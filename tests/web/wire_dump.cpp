@@ -96,17 +96,22 @@ int Messages(Session& session) {
     Line("Review", ReviewJson(*session.Review(), true));
   }
   session.OpenNotebook();
-  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.SetNotebookFilter(NotebookFilter::Met);
   session.SetNotebookOrder(NotebookOrder::LastMet);
-  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.SetNotebookSearch(u"見つからない言葉");
-  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.NotebookClosed();
   const std::u16string idiom = session.ReviewChosenIdiom();
   session.OpenNotebook(idiom);
-  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.NotebookClosed();
+  session.SetNotebookFilter(NotebookFilter::Due);
+  session.SetNotebookOrder(NotebookOrder::NextReview);
+  session.SetNotebookSearch(u"");
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
+  Line("SummaryBox", SummaryBoxJson(session.SummaryNow()));
   return 0;
 }
 
