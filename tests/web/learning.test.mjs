@@ -1,0 +1,142 @@
+// 学習の記録 and プリント in the browser (Debian's chromium, headless): the 熟語帳's memory
+// columns, the summary's figures as the core counts them, the SVG chart's dots where its data
+// puts them, and the worksheet printed alone on two pages with the answers on the second.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+
+const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
+
+async function open(context, url) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  await page.goto(url);
+  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
+  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblYomi")?.t === "Shiftキーを押してください。");
+  return page;
+}
+
+async function chooseMenu(page, top, item) {
+  await page.click(`#menu-${top}`);
+  await page.click(`li.menu-item[data-name="${item}"]`);
+}
+
+// A round dealt and given up before any answer (it counts for nothing), six more dealt: twelve
+// idioms met, none reviewed.
+async function playAndGiveUp(page) {
+  await page.keyboard.press("Shift");
+  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+  await page.locator('[data-control="BtnCancel"]:not([disabled])').click();
+  // The attempt has ended once its review may be opened.
+  await page.waitForFunction(() => document.querySelector('li.menu-item[data-name="Review1"]')?.getAttribute("aria-disabled") !== "true");
+}
+
+describe("学習の記録 and プリント in Chromium", { skip }, () => {
+  let server;
+  before(async () => { server = await serve(); });
+  after(() => server?.close());
+
+  test("the 熟語帳 shows each idiom's next review and recall, orders them by the next review and prints the view alone on two pages", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await playAndGiveUp(page);
+      await chooseMenu(page, "G1", "Notebook1");
+      const box = page.locator("dialog.box-notebook[open]");
+      await box.waitFor();
+      const heads = await box.locator("thead th").allInnerTexts();
+      assert.deepEqual(heads.slice(7), ["次の復習", "覚えぐあい"]);
+      await box.locator("select.notebook-order").selectOption("nextReview");
+      await page.waitForFunction(() => document.querySelector("dialog.box-notebook[open] select.notebook-order").value === "nextReview");
+      const rows = await page.evaluate(() => [...document.querySelectorAll("dialog.box-notebook[open] tbody tr")].map((tr) => ({
+        idiom: tr.cells[0].textContent, next: tr.cells[7].textContent, recall: tr.cells[8].textContent })));
+      // A round given up before any answer counts for nothing: no idiom has a memory yet, so
+      // the columns are empty (the desktop's test fills them from four weeks of play).
+      assert.equal(rows.length, 170);
+      for (const r of rows) assert.deepEqual([r.next, r.recall], ["", ""]);
+      // 今日の復習 holds none today: nothing to print.
+      await box.locator('.notebook-view[data-view="due"]').click();
+      await page.waitForFunction(() => document.querySelectorAll("dialog.box-notebook[open] tbody tr").length === 0);
+      assert.equal(await box.locator(".notebook-print").isDisabled(), true);
+      // 出会った, in the order of the next review: the sheet is those idioms, in that order.
+      await box.locator('.notebook-view[data-view="met"]').click();
+      await page.waitForFunction(() => document.querySelectorAll("dialog.box-notebook[open] tbody tr").length === 12);
+      const met = await page.evaluate(() => [...document.querySelectorAll("dialog.box-notebook[open] tbody tr")].map((tr) => tr.cells[0].textContent));
+      await screenshot(page, "learning-notebook");
+      await page.evaluate(() => { window.printed = 0; window.print = () => { window.printed++; }; });
+      await box.locator(".notebook-print").click();
+      assert.equal(await page.evaluate(() => window.printed), 1);
+      const sheet = await page.evaluate(() => [...document.querySelectorAll("#print-sheet .sheet-page")].map((p) => ({
+        title: p.querySelector(".sheet-title").textContent,
+        boxes: [...p.querySelectorAll(".sheet-item")].map((li) => [...li.querySelectorAll(".sheet-box")].map((b) => b.textContent).join("")),
+        readings: [...p.querySelectorAll(".sheet-reading-line")].map((e) => e.textContent),
+      })));
+      assert.equal(sheet.length, 2);
+      assert.equal(sheet[0].title, "四字熟語テスト");
+      assert.equal(sheet[1].title, "四字熟語テスト　答え");
+      assert.deepEqual(sheet[0].boxes, Array(12).fill(""));
+      assert.deepEqual(sheet[1].boxes, met);
+      assert.ok(sheet[1].readings.every((r) => r !== "") && sheet[0].readings.every((r) => r === ""));
+      // Printed, only the sheet shows: the game and the dialog are gone from the page.
+      await page.emulateMedia({ media: "print" });
+      assert.equal(await page.locator("#print-sheet").isVisible(), true);
+      assert.equal(await box.isVisible(), false);
+      await screenshot(page, "learning-print-preview");
+      const pdf = await page.pdf({ format: "A4" });
+      const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
+      assert.equal(pages, 2);
+      await page.emulateMedia({ media: "screen" });
+      assert.equal(await page.locator("#print-sheet").isVisible(), false);
+    } finally {
+      await close();
+    }
+  });
+
+  test("学習の記録 is one step from the title: the core's figures, and the SVG chart's dots where its data puts them over 30 and 90 days", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      await playAndGiveUp(page);
+      await chooseMenu(page, "G1", "Summary1");
+      const box = page.locator("dialog.box-summary[open]");
+      await box.waitFor();
+      const figures = await box.locator(".summary-figure").evaluateAll((cards) => cards.map((c) =>
+        [c.querySelector(".summary-label").textContent, c.querySelector(".summary-value").textContent]));
+      assert.deepEqual(figures, [["今日の復習", "0語"], ["覚えた", "0語"], ["出会った", "12語"], ["連続", "0日"]]);
+      assert.match(await box.locator(".summary-reason").innerText(), /21日以上/);
+      await screenshot(page, "learning-summary");
+      for (const days of [30, 90]) {
+        await box.locator(`.summary-range[data-days="${days}"]`).click();
+        await page.waitForFunction((d) => document.querySelector("dialog.box-summary[open] .summary-chart")?.dataset.days === String(d), days);
+        const chart = await page.evaluate(() => {
+          const svg = document.querySelector("dialog.box-summary[open] .summary-chart svg");
+          const lines = [...svg.querySelectorAll(".grid, .axis")].filter((l) => l.getAttribute("x1") !== l.getAttribute("x2"));
+          const ys = lines.map((l) => Number(l.getAttribute("y1")));
+          const dots = (name) => [...svg.querySelectorAll(`.dots.${name} circle`)].map((c) => ({
+            x: Number(c.getAttribute("cx")), y: Number(c.getAttribute("cy")), value: Number(c.dataset.value) }));
+          return { learned: dots("learned"), due: dots("due"), bottom: Math.max(...ys), topLine: Math.min(...ys),
+            scale: [...svg.querySelectorAll(".scale")].map((t) => Number(t.textContent)),
+            dates: [...svg.querySelectorAll(".date")].map((t) => t.textContent) };
+        });
+        assert.equal(chart.learned.length, days);
+        assert.equal(chart.due.length, days);
+        const top = Math.max(...chart.scale);
+        for (const line of [chart.learned, chart.due]) {
+          for (let i = 1; i < line.length; i++) assert.ok(line[i].x > line[i - 1].x);
+          for (const dot of line) {
+            const expected = chart.bottom - ((chart.bottom - chart.topLine) * dot.value) / top;
+            assert.ok(Math.abs(dot.y - expected) < 0.01, `${dot.value} at ${dot.y}, not ${expected}`);
+          }
+        }
+        // Today is the last day: its due idioms are none, and the ones reviewed today count tomorrow.
+        assert.equal(chart.due.at(-1).value, 0);
+        assert.ok(chart.dates.length >= 4);
+        await screenshot(page, `learning-chart-${days}`);
+      }
+      await box.locator("button", { hasText: "閉じる" }).click();
+      await box.waitFor({ state: "detached" });
+    } finally {
+      await close();
+    }
+  });
+});
