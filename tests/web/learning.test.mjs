@@ -2,8 +2,11 @@
 // columns, the summary's figures as the core counts them, the SVG chart's dots where its data
 // puts them, and the worksheet printed alone on two pages with the answers on the second.
 import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { craftedArchive, snake, stepKey } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 
@@ -21,11 +24,34 @@ async function chooseMenu(page, top, item) {
   await page.click(`li.menu-item[data-name="${item}"]`);
 }
 
-// A round dealt and given up before any answer (it counts for nothing), six more dealt: twelve
-// idioms met, none reviewed.
-async function playAndGiveUp(page) {
-  await page.keyboard.press("Shift");
+// Waits for the game's box with this text and presses `press`.
+async function answer(page, text, press, reloads = false) {
+  const box = page.locator("#dialogs dialog[open]").last();
+  await box.waitFor({ timeout: 30_000 });
+  const shown = (await box.locator(".message-text").innerText()).trim();
+  if (text instanceof RegExp) assert.match(shown, text);
+  else assert.equal(shown, text);
+  const element = await box.elementHandle();
+  await box.locator("button", { hasText: press }).click();
+  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
+}
+
+// The crafted round resumed, its first three idioms answered by keys and the round given up:
+// three reviewed as answered (Good), three as not reached (Again), six more dealt.
+async function playCraftedRound(page) {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
+  await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip", buffer: craftedArchive() });
+  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
+  const reloaded = page.waitForNavigation();
+  await Promise.all([reloaded, answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true)]);
+  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
+  await answer(page, "前回の続きからゲームを始めますか？", "はい");
   await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+  for (let k = 0; k < 12; k++) {
+    await page.keyboard.press(stepKey(k));
+    await page.keyboard.press(" ");
+  }
+  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblScore")?.t === "300 ");
   await page.locator('[data-control="BtnCancel"]:not([disabled])').click();
   // The attempt has ended once its review may be opened.
   await page.waitForFunction(() => document.querySelector('li.menu-item[data-name="Review1"]')?.getAttribute("aria-disabled") !== "true");
@@ -40,20 +66,31 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url);
-      await playAndGiveUp(page);
+      await playCraftedRound(page);
       await chooseMenu(page, "G1", "Notebook1");
       const box = page.locator("dialog.box-notebook[open]");
       await box.waitFor();
       const heads = await box.locator("thead th").allInnerTexts();
       assert.deepEqual(heads.slice(7), ["次の復習", "覚えぐあい"]);
+      // The rows are drawn afresh when the core's page comes back: wait for that, not the select.
+      await page.evaluate(() => { document.querySelector("dialog.box-notebook[open] tbody tr").dataset.old = "1"; });
       await box.locator("select.notebook-order").selectOption("nextReview");
-      await page.waitForFunction(() => document.querySelector("dialog.box-notebook[open] select.notebook-order").value === "nextReview");
+      await page.waitForFunction(() => !document.querySelector("dialog.box-notebook[open] tbody tr").dataset.old);
       const rows = await page.evaluate(() => [...document.querySelectorAll("dialog.box-notebook[open] tbody tr")].map((tr) => ({
         idiom: tr.cells[0].textContent, next: tr.cells[7].textContent, recall: tr.cells[8].textContent })));
-      // A round given up before any answer counts for nothing: no idiom has a memory yet, so
-      // the columns are empty (the desktop's test fills them from four weeks of play).
+      // The six reviewed first, soonest review first, each just reviewed; then every other idiom
+      // with empty columns.
       assert.equal(rows.length, 170);
-      for (const r of rows) assert.deepEqual([r.next, r.recall], ["", ""]);
+      const days = (next) => (next === "今日" ? 0 : next === "明日" ? 1 : Number(/^(\d+)日後$/.exec(next)?.[1] ?? NaN));
+      const reviewed = rows.slice(0, 6);
+      for (const r of reviewed) {
+        assert.ok(days(r.next) >= 1, r.next);
+        assert.equal(r.recall, "100%");
+      }
+      for (let i = 1; i < 6; i++) assert.ok(days(reviewed[i].next) >= days(reviewed[i - 1].next));
+      // Answered and not reached are not put off alike.
+      assert.ok(days(reviewed[5].next) > days(reviewed[0].next));
+      for (const r of rows.slice(6)) assert.deepEqual([r.next, r.recall], ["", ""]);
       // 今日の復習 holds none today: nothing to print.
       await box.locator('.notebook-view[data-view="due"]').click();
       await page.waitForFunction(() => document.querySelectorAll("dialog.box-notebook[open] tbody tr").length === 0);
@@ -82,7 +119,9 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
       assert.equal(await page.locator("#print-sheet").isVisible(), true);
       assert.equal(await box.isVisible(), false);
       await screenshot(page, "learning-print-preview");
-      const pdf = await page.pdf({ format: "A4" });
+      const pdf = await page.pdf({ format: "A4", preferCSSPageSize: true });
+      fs.mkdirSync(screenshotDir, { recursive: true });
+      fs.writeFileSync(path.join(screenshotDir, "learning-print.pdf"), pdf);  // to look at
       const pages = (pdf.toString("latin1").match(/\/Type\s*\/Page[^s]/g) || []).length;
       assert.equal(pages, 2);
       await page.emulateMedia({ media: "screen" });
@@ -96,13 +135,13 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url);
-      await playAndGiveUp(page);
+      await playCraftedRound(page);
       await chooseMenu(page, "G1", "Summary1");
       const box = page.locator("dialog.box-summary[open]");
       await box.waitFor();
       const figures = await box.locator(".summary-figure").evaluateAll((cards) => cards.map((c) =>
         [c.querySelector(".summary-label").textContent, c.querySelector(".summary-value").textContent]));
-      assert.deepEqual(figures, [["今日の復習", "0語"], ["覚えた", "0語"], ["出会った", "12語"], ["連続", "0日"]]);
+      assert.deepEqual(figures, [["今日の復習", "0語"], ["覚えた", "0語"], ["出会った", "12語"], ["連続", "1日"]]);
       assert.match(await box.locator(".summary-reason").innerText(), /21日以上/);
       await screenshot(page, "learning-summary");
       for (const days of [30, 90]) {

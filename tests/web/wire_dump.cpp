@@ -70,8 +70,10 @@ void Names(const char* def, std::initializer_list<Enum> values) {
 
 int Messages(Session& session) {
   Names("ItemKind", {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator});
-  Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet});
-  Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet});
+  Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet,
+                         NotebookFilter::Due});
+  Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet,
+                          NotebookOrder::NextReview});
   Names("ReviewResult", {Outcome::Correct, Outcome::Wrong, Outcome::Open, Outcome::Earlier});
   Game& game = session.game();
   FormView view(game.state().form.Stack);
