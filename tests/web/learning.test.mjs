@@ -6,7 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir } from "./lib.mjs";
-import { craftedArchive, snake, stepKey } from "./savefiles.mjs";
+import { craftedArchive, craftedRecord, emptyRoundTexts, stepKey, zip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 
@@ -55,6 +55,30 @@ async function playCraftedRound(page) {
   await page.locator('[data-control="BtnCancel"]:not([disabled])').click();
   // The attempt has ended once its review may be opened.
   await page.waitForFunction(() => document.querySelector('li.menu-item[data-name="Review1"]')?.getAttribute("aria-disabled") !== "true");
+}
+
+// "YYYY-MM-DD" of the day `offset` days from today, on this computer's clock as the page's.
+function day(offset) {
+  const d = new Date();
+  d.setDate(d.getDate() + offset);
+  return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}-${String(d.getDate()).padStart(2, "0")}`;
+}
+
+// A notebook of three weeks' play up to yesterday: two idioms learned, two due today, and a
+// line per day of how many were learned and due (due rising 0, 1, 2, ... , learned 0 then 2).
+function historyNotebook() {
+  const record = (idiom, stability, reviewed, due) =>
+    `J\t${idiom}\t3\t0\t0\t${day(reviewed)}\to\t0\t0\t-\t${stability}\t5\t${day(reviewed)}\t${day(due)}\n`;
+  let text = "MojimoriJukugocho\t3\n" +
+    record("一石二鳥", 30, -10, 20) + record("七転八起", 40, -2, 38) +
+    record("以心伝心", 5, -6, -1) + record("一期一会", 2, -3, -1);
+  const days = [];
+  for (let k = -21; k <= -1; k++) {
+    const learned = k < -10 ? 0 : 2, due = (k + 21) % 5;
+    days.push({ date: day(k), learned, due });
+    text += `D\t${day(k)}\t4\t${learned}\t${due}\n`;
+  }
+  return { text: text + "End\t4\n", days };
 }
 
 describe("学習の記録 and プリント in Chromium", { skip }, () => {
@@ -174,6 +198,52 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
       }
       await box.locator("button", { hasText: "閉じる" }).click();
       await box.waitFor({ state: "detached" });
+    } finally {
+      await close();
+    }
+  });
+
+  test("学習の記録 of a notebook with three weeks of days: its figures, and each day's dots at its values", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      const history = historyNotebook();
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
+      await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip",
+        buffer: zip([["record2.dat", craftedRecord()], ["Settei2.ini", emptyRoundTexts], ["Jukugocho.txt", Buffer.from(history.text)]]) });
+      await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
+      await Promise.all([page.waitForNavigation(), answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true)]);
+      await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
+      await answer(page, "前回の続きからゲームを始めますか？", "いいえ");
+      await chooseMenu(page, "G1", "Summary1");
+      const box = page.locator("dialog.box-summary[open]");
+      await box.waitFor();
+      const figures = await box.locator(".summary-figure").evaluateAll((cards) => cards.map((c) =>
+        [c.querySelector(".summary-label").textContent, c.querySelector(".summary-value").textContent]));
+      // Played every day up to yesterday: the streak stands until today ends.
+      assert.deepEqual(figures, [["今日の復習", "2語"], ["覚えた", "2語"], ["出会った", "4語"], ["連続", "21日"]]);
+      await screenshot(page, "learning-summary-history");
+      const chart = await page.evaluate(() => {
+        const svg = document.querySelector("dialog.box-summary[open] .summary-chart svg");
+        const dots = (name) => [...svg.querySelectorAll(`.dots.${name} circle`)].map((c) => Number(c.dataset.value));
+        const ys = (name) => [...svg.querySelectorAll(`.dots.${name} circle`)].map((c) => Number(c.getAttribute("cy")));
+        return { learned: dots("learned"), due: dots("due"), learnedY: ys("learned"), dueY: ys("due"),
+          dates: [...svg.querySelectorAll(".date")].map((t) => t.textContent) };
+      });
+      // 30 days: eight before the notebook kept any, the 21 kept, then today as it stands.
+      const expectLearned = [...Array(8).fill(0), ...history.days.map((d) => d.learned), 2];
+      const expectDue = [...Array(8).fill(0), ...history.days.map((d) => d.due), 2];
+      assert.deepEqual(chart.learned, expectLearned);
+      assert.deepEqual(chart.due, expectDue);
+      // A higher value stands higher, equal values level.
+      for (let i = 0; i < 30; i++) {
+        const [l, d] = [chart.learned[i], chart.due[i]];
+        if (l > d) assert.ok(chart.learnedY[i] < chart.dueY[i], `day ${i}`);
+        if (l < d) assert.ok(chart.learnedY[i] > chart.dueY[i], `day ${i}`);
+        if (l === d) assert.ok(Math.abs(chart.learnedY[i] - chart.dueY[i]) < 0.01, `day ${i}`);
+      }
+      const [, m, dd] = day(0).split("-").map(Number);
+      assert.equal(chart.dates.at(-1), `${m}/${dd}`);
     } finally {
       await close();
     }
