@@ -1,19 +1,24 @@
 #include "app/WorksheetPdf.h"
 
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "app/ControlPainting.h"
+#include "app/RubyText.h"
 #include "app/TableCells.h"
 #include "model/Controls.h"
 
 namespace mojimori {
 namespace {
 
-constexpr int kDpi = 300;
+// The PDF is drawn in vectors; at the screen's 96 dpi the meanings' readings are laid out
+// with the same metrics as in the 熟語帳's table (RubyText measures in those pixels).
+constexpr int kDpi = 96;
 double Mm(double mm) { return mm * kDpi / 25.4; }
 
 QFont PointFont(const std::u16string& name, double points, bool bold) {
@@ -45,21 +50,32 @@ void DrawPage(QPainter& p, const Worksheet& sheet, bool answers) {
   p.setPen(QPen(ink, Mm(0.5)));
   p.drawLine(QPointF(left, Mm(33)), QPointF(right, Mm(33)));
 
-  const double top = Mm(38), rowHeight = Mm(20.5), box = Mm(14), boxesLeft = right - 4 * box;
+  const double top = Mm(38), rowHeight = Mm(25), box = Mm(14), boxesLeft = right - 4 * box;
+  const QFont meaningFont = GameFont(kMincho, 13, false);
+  // The band a line of a meaning keeps above it for readings, when it has any.
+  const int band = RubyText(u"漢", {{0, 1, u"かん"}}, meaningFont).HeightFor(1000) -
+                   RubyText(u"漢", {}, meaningFont).HeightFor(1000);
   for (std::size_t i = 0; i < sheet.Items.size(); ++i) {
     const IdiomEntry& e = sheet.Items[i];
     const double y = top + rowHeight * static_cast<double>(i);
     p.setPen(ink);
     p.setFont(PointFont(kGothic, 12, true));
-    p.drawText(QRectF(left, y, Mm(9), Mm(7)), Qt::AlignLeft | Qt::AlignTop,
+    const std::vector<RubySpan> spans = MeaningFurigana(e.Jukugo, e.Imi);
+    const bool readings = std::any_of(spans.begin(), spans.end(),
+                                      [](const RubySpan& r) { return !r.Ruby.empty(); });
+    // The number level with the meaning's first line, under the band of its readings.
+    p.drawText(QPointF(left, y + band + QFontMetricsF(meaningFont).ascent()),
                QString::number(static_cast<int>(i) + 1));
-    // The meaning, wrapped beside the boxes.
-    p.setFont(PointFont(kMincho, 10, false));
-    const QRectF meaning(left + Mm(9), y, boxesLeft - left - Mm(14), Mm(11));
-    p.drawText(meaning, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ToQString(e.Imi));
+    // The meaning with the readings of its hard words, wrapped beside the boxes (two lines
+    // hold the longest of the game's own; a longer added one is cut at the row's end).
+    const QRectF meaning(left + Mm(9), y + (readings ? 0 : band), boxesLeft - left - Mm(14), Mm(15));
+    p.save();
+    p.setClipRect(meaning);
+    RubyText(e.Imi, spans, meaningFont).Paint(p, meaning.toRect(), ink, QColor(64, 64, 64));
+    p.restore();
     // The reading's line under the meaning.
     p.setFont(PointFont(kGothic, 9, false));
-    const double lineY = y + Mm(18);
+    const double lineY = y + Mm(21.5);
     p.drawText(QRectF(meaning.left(), lineY - Mm(5), Mm(10), Mm(5)), Qt::AlignLeft | Qt::AlignBottom,
                ToQString(sheet.ReadingLabel));
     p.setPen(QPen(ink, Mm(0.2)));
@@ -71,7 +87,7 @@ void DrawPage(QPainter& p, const Worksheet& sheet, bool answers) {
                  Qt::AlignLeft | Qt::AlignBottom, ToQString(e.Yomi));
     }
     // Four boxes for the idiom, each with the dotted cross that helps a hand centre a kanji.
-    const double boxTop = y + Mm(1);
+    const double boxTop = y + Mm(2.5);
     for (int k = 0; k < 4; ++k) {
       const QRectF cell(boxesLeft + box * k, boxTop, box, box);
       p.setPen(QPen(guide, Mm(0.15), Qt::DotLine));

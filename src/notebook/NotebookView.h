@@ -107,14 +107,14 @@ Chart MakeChart(const std::vector<DayCount>& days);
 // for its reading; the answers on a second page.
 struct Worksheet {
   std::u16string Title;        // "四字熟語テスト"
-  std::u16string Subtitle;     // "熟語帳「苦手」から 12問"
+  std::u16string Subtitle;     // "熟語帳「苦手」から 10問"
   std::u16string AnswerTitle;  // "四字熟語テスト　答え"
   std::u16string NameLabel;    // "名前"
   std::u16string ReadingLabel;  // "読み"
   std::vector<IdiomEntry> Items;
 };
 // The most questions on a sheet: one page of A4 with room to write.
-inline constexpr std::size_t kWorksheetMost = 12;
+inline constexpr std::size_t kWorksheetMost = 10;
 inline constexpr std::u16string_view kPrintCaption = u"プリント";
 // The rows of a view, in its order; the first kWorksheetMost when it lists more.
 Worksheet MakeWorksheet(const std::vector<NotebookRow>& rows, std::u16string_view viewCaption);

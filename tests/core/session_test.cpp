@@ -751,7 +751,7 @@ TEST_F(ShellNotebookTest, TheWorksheetIsTheViewShown) {
   sheet = s.WorksheetNow();
   ASSERT_EQ(sheet.Items.size(), kWorksheetMost);
   EXPECT_EQ(sheet.Items.back().Jukugo, game().state().Jukugo[kWorksheetMost - 1]);
-  EXPECT_EQ(sheet.Subtitle, u"熟語帳「すべて」から 12問（170語のうち上から）");
+  EXPECT_EQ(sheet.Subtitle, u"熟語帳「すべて」から 10問（170語のうち上から）");
   s.SetNotebookSearch(u"ありえない語");
   EXPECT_TRUE(s.WorksheetNow().Items.empty());
 }

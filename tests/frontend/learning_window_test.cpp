@@ -160,7 +160,7 @@ TEST_F(LearningTest, TheNotebookShowsTheNextReviewAndTheRecallAndPrintsTheView) 
       w->SetFilter(NotebookFilter::Due);
       dueRows = t.rowCount();
       Keep(w->grab().toImage(), "notebook-desktop.png");
-      w->SetFilter(NotebookFilter::Weak);
+      w->SetFilter(NotebookFilter::Met);
       printed = w->PrintTo(pdf);
       // A folder that is not there is told, not taken for printed.
       refused = !w->PrintTo(QString::fromStdString((dir.path() / "no" / "sheet.pdf").string()));
@@ -190,9 +190,9 @@ TEST_F(LearningTest, TheNotebookShowsTheNextReviewAndTheRecallAndPrintsTheView) 
   ASSERT_FALSE(info.isEmpty()) << "pdfinfo (poppler-utils) is needed";
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
-  session->SetNotebookFilter(NotebookFilter::Weak);
+  session->SetNotebookFilter(NotebookFilter::Met);
   const Worksheet sheet = session->WorksheetNow();
-  ASSERT_FALSE(sheet.Items.empty());
+  ASSERT_EQ(sheet.Items.size(), kWorksheetMost);  // twelve met, a sheet holds ten
   const QString questions = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
   const QString answers = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), pdf, QStringLiteral("-")});
   const QString reading = ToQString(sheet.Items[0].Yomi);
@@ -206,9 +206,13 @@ TEST_F(LearningTest, TheNotebookShowsTheNextReviewAndTheRecallAndPrintsTheView) 
     EXPECT_FALSE(questions.contains(ToQString(e.Yomi))) << ToUtf8(e.Yomi);
     EXPECT_TRUE(answers.contains(ToQString(e.Yomi))) << ToUtf8(e.Yomi);
   }
-  if (const char* shots = std::getenv("MOJIMORI_SHOTS"))
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                                     QString::fromLocal8Bit(shots) + QStringLiteral("/worksheet")});
+  if (const char* shots = std::getenv("MOJIMORI_SHOTS")) {
+    const QString dir = QString::fromLocal8Bit(shots);
+    QFile::remove(dir + QStringLiteral("/worksheet.pdf"));
+    QFile::copy(pdf, dir + QStringLiteral("/worksheet.pdf"));
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf,
+                                         dir + QStringLiteral("/worksheet")});
+  }
 }
 
 }  // namespace

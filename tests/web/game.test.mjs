@@ -249,7 +249,7 @@ describe("モジモリ in Chromium", { skip }, () => {
       assert.equal(field(record, "Life"), 5);
       for (let leaf = 0; leaf < 25; leaf++) assert.equal(field(record, "JukugoNo", leaf), -1, `leaf ${leaf}`);
       // The notebook travels too.
-      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t2\n/);
+      assert.match(files["Jukugocho.txt"].toString(), /^MojimoriJukugocho\t3\n/);
 
       // A damaged archive is refused and changes nothing: the export after it is the same.
       const damaged = Buffer.from(craftedArchive());

@@ -135,8 +135,8 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
       assert.equal(sheet.length, 2);
       assert.equal(sheet[0].title, "四字熟語テスト");
       assert.equal(sheet[1].title, "四字熟語テスト　答え");
-      assert.deepEqual(sheet[0].boxes, Array(12).fill(""));
-      assert.deepEqual(sheet[1].boxes, met);
+      assert.deepEqual(sheet[0].boxes, Array(10).fill(""));
+      assert.deepEqual(sheet[1].boxes, met.slice(0, 10));
       assert.ok(sheet[1].readings.every((r) => r !== "") && sheet[0].readings.every((r) => r === ""));
       // Printed, only the sheet shows: the game and the dialog are gone from the page.
       await page.emulateMedia({ media: "print" });

@@ -66,10 +66,10 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     assert.equal(atIdiom.state.focus, "row");
     assert.equal(atIdiom.page.rows[atIdiom.page.chosen].idiom, atIdiom.state.chosen);
     assert.deepEqual(plain.orders.map((o) => o.order), ["table", "reading", "lastMet", "nextReview"]);
-    // プリント's sheet comes with every page: the view's first twelve, in its order.
-    assert.deepEqual(plain.worksheet.items.map((i) => i.idiom), plain.page.rows.slice(0, 12).map((r) => r.idiom));
+    // プリント's sheet comes with every page: the view's first ten, in its order.
+    assert.deepEqual(plain.worksheet.items.map((i) => i.idiom), plain.page.rows.slice(0, 10).map((r) => r.idiom));
     const [met, nothing, due] = of("NotebookUpdate");
-    assert.deepEqual(met.worksheet.items.map((i) => i.idiom), met.page.rows.map((r) => r.idiom));
+    assert.deepEqual(met.worksheet.items.map((i) => i.idiom), met.page.rows.slice(0, 10).map((r) => r.idiom));
     assert.deepEqual([nothing.worksheet.items, due.page.rows, due.worksheet.items], [[], [], []]);
     // 学習の記録: both ranges, a value per day, today last.
     const [summary] = of("SummaryBox");
