@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QHBoxLayout>
@@ -144,7 +145,8 @@ NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWid
   print_ = new QPushButton(Q(kNotebookPrint), this);
   print_->setAutoDefault(false);
   connect(print_, &QPushButton::clicked, this, [this] {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
         this, Q(u"プリントをPDFに書き出す"), folder + QStringLiteral("/四字熟語テスト.pdf"),
         QStringLiteral("PDF (*.pdf)"));
