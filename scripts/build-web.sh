@@ -78,7 +78,8 @@ node -e '
   };
   const list = JSON.stringify(modules.map((f) => `js/${path.basename(f)}`).filter((f) => f !== "js/first.js"));
   const parts = {
-    "<link rel=\"stylesheet\" href=\"style.css\">": `<style>\n${inline(fs.readFileSync(style, "utf8"))}</style>`,
+    // The style sheet of the page, then the one of the summary and the worksheet (web/learning.css).
+    "<link rel=\"stylesheet\" href=\"style.css\">": `<style>\n${inline(fs.readFileSync(style, "utf8"))}\n${inline(fs.readFileSync(path.join(path.dirname(style), "learning.css"), "utf8"))}</style>`,
     "<!-- modules -->": `<script type="application/json" id="modules">${list}</script>`,
     "<!-- first.js -->": `<script>\n${inline(fs.readFileSync(first, "utf8"))}</script>`,
   };

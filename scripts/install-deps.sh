@@ -21,6 +21,8 @@ packages=(
   edict kanjidic
   # The browser tests: Debian's own chromium, driven by playwright-core from npm.
   chromium
+  # The worksheet's PDF is checked with poppler's pdfinfo and pdftoppm.
+  poppler-utils
 )
 # The browser build: Debian's emscripten and a Node.js with npm. A Node.js from another source
 # (NodeSource's, say) carries its own npm and conflicts with Debian's npm package.

@@ -20,6 +20,7 @@
 #include "app/NotebookWindow.h"
 #include "app/QtPlatform.h"
 #include "app/ReviewWindow.h"
+#include "app/SummaryWindow.h"
 #include "model/Game.h"
 
 namespace mojimori {
@@ -199,6 +200,7 @@ void TForm1::Choose(const std::string& name) {
   switch (next) {
     case FrontAction::ShowNotebook: ShowNotebook(); break;
     case FrontAction::ShowReview: PresentReview(true); break;
+    case FrontAction::ShowSummary: ShowSummary(); break;
     case FrontAction::Close: close(); break;  // the close sequence has run already
     default: break;
   }
@@ -235,6 +237,13 @@ void TForm1::ShowNotebook(QWidget* over) {
 }
 
 void TForm1::ShowReview() { Choose("Review1"); }
+
+void TForm1::ShowSummary() {
+  const QPixmap& background =
+      platform_.Pictures().Pixmap(game_.MediaPath("Haikei.bmp").string(), false);
+  SummaryWindow window(session_.SummaryNow(), &background, this);
+  window.exec();
+}
 
 void TForm1::PresentReview(bool activate) {
   const std::optional<ReviewPage> page = session_.Review();

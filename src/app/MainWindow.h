@@ -62,6 +62,8 @@ class TForm1 : public QMainWindow {
   void ShowNotebook(QWidget* over = nullptr);
   // 振り返り: the review of the last ended attempt, in a window of its own that takes the keys.
   void ShowReview();
+  // 学習の記録 (ゲーム → 学習の記録), modal.
+  void ShowSummary();
   // The review window once it has been shown (nullptr before).
   ReviewWindow* Review() const { return review_; }
 

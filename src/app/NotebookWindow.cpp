@@ -2,6 +2,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -16,6 +19,7 @@
 #include "app/ControlPainting.h"
 #include "app/RubyText.h"
 #include "app/TableCells.h"
+#include "app/WorksheetPdf.h"
 
 namespace mojimori {
 namespace {
@@ -26,7 +30,8 @@ QTableWidgetItem* Number(int n, const QColor& colour) {
   return item;
 }
 
-enum Column { kJukugo, kYomi, kImi, kCorrect, kWrong, kNotReached, kLastMet, kColumns };
+enum Column { kJukugo, kYomi, kImi, kCorrect, kWrong, kNotReached, kLastMet, kNext, kRecall, kColumns };
+static_assert(kColumns == std::tuple_size_v<decltype(kNotebookColumns)>);
 
 }  // namespace
 
@@ -35,7 +40,7 @@ NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWid
   setWindowTitle(Q(kNotebookTitle));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(true);
-  resize(760, 520);
+  resize(900, 540);
   setFont(GameFont(kGothic, 13, false));
 
   auto* layout = new QVBoxLayout(this);
@@ -137,6 +142,17 @@ NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWid
   summary_->setFont(GameFont(kGothic, 14, true));
   summary_->setStyleSheet(QStringLiteral("color: #000080;"));
   bottom->addWidget(summary_, 1);
+  print_ = new QPushButton(Q(kNotebookPrint), this);
+  print_->setAutoDefault(false);
+  connect(print_, &QPushButton::clicked, this, [this] {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(
+        this, Q(u"プリントをPDFに書き出す"), folder + QStringLiteral("/四字熟語テスト.pdf"),
+        QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) PrintTo(path);
+  });
+  bottom->addWidget(print_);
   auto* close = new QPushButton(Q(u"閉じる"), this);
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -144,6 +160,12 @@ NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWid
   layout->addLayout(bottom);
 
   Fill();
+}
+
+bool NotebookWindow::PrintTo(const QString& path) {
+  if (WriteWorksheetPdf(session_.WorksheetNow(), path)) return true;
+  session_.platform().ShowMessage(u"プリントを書き出せませんでした。");
+  return false;
 }
 
 void NotebookWindow::SetFilter(NotebookFilter filter) {
@@ -185,11 +207,18 @@ void NotebookWindow::Fill() {
     table_->setItem(i, kNotReached, Number(row.Record.NotReached, QColor(0, 0, 128)));
     table_->setItem(i, kLastMet, Cell(ToQString(ShownDate(row.Record.LastMet)),
                                       Qt::AlignCenter));
+    QTableWidgetItem* next = Cell(ToQString(NextReviewText(row.Memory)), Qt::AlignCenter);
+    if (row.Memory.Met && row.Memory.DueInDays == 0) next->setForeground(red);
+    table_->setItem(i, kNext, next);
+    QTableWidgetItem* recall = Cell(ToQString(RecallText(row.Memory)), Qt::AlignRight | Qt::AlignVCenter);
+    if (row.Memory.Learned) recall->setForeground(green);
+    table_->setItem(i, kRecall, recall);
   }
   if (page.ChosenRow >= 0) table_->setCurrentCell(page.ChosenRow, kJukugo);
   table_->setUpdatesEnabled(true);
   filling_ = false;
   nothingFound_->setVisible(page.NothingFound);
+  print_->setEnabled(!page.NothingFound);
   nothingFound_->setGeometry(table_->viewport()->rect());
   summary_->setText(ToQString(page.Summary));
 }

@@ -11,6 +11,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QPixmap;
 
@@ -26,6 +27,8 @@ class NotebookWindow : public QDialog {
   void SetFilter(NotebookFilter filter);
   void SetSearch(const QString& text);
   void SetOrder(NotebookOrder order);
+  // プリント: the worksheet of the view shown, as a PDF at `path`; a failure is told.
+  bool PrintTo(const QString& path);
 
   QTableWidget* Table() const { return table_; }
   QLabel* Summary() const { return summary_; }
@@ -34,6 +37,7 @@ class NotebookWindow : public QDialog {
   QButtonGroup* Views() const { return views_; }
   // Shown over the table when no idiom is listed.
   QLabel* NothingFound() const { return nothingFound_; }
+  QPushButton* PrintButton() const { return print_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,6 +56,7 @@ class NotebookWindow : public QDialog {
   QTableWidget* table_ = nullptr;
   QLabel* summary_ = nullptr;
   QLabel* nothingFound_ = nullptr;
+  QPushButton* print_ = nullptr;
 };
 
 }  // namespace mojimori

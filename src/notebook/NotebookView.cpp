@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "model/Game.h"
@@ -39,8 +40,9 @@ std::vector<IdiomEntry> GameIdioms(const Game& game) {
 
 bool IsWeak(const IdiomRecord& r) { return r.Weak; }
 
-bool Matches(NotebookFilter filter, const IdiomRecord& r) {
+bool Matches(NotebookFilter filter, const IdiomRecord& r, const MemoryNow& memory) {
   switch (filter) {
+    case NotebookFilter::Due: return memory.Met && memory.DueInDays == 0;
     case NotebookFilter::All: return true;
     case NotebookFilter::Met: return !r.LastMet.empty();
     case NotebookFilter::Weak: return IsWeak(r);
@@ -72,8 +74,17 @@ std::vector<NotebookRow> NotebookRows(const Notebook& notebook,
   for (const IdiomEntry& e : idioms) {
     const IdiomRecord* r = notebook.Find(e.Jukugo);
     const IdiomRecord record = r ? *r : IdiomRecord{};
-    if (Matches(filter, record) && SearchFinds(e, search))
-      rows.push_back({e, record, notebook.MemoryOf(e.Jukugo, today)});
+    const MemoryNow memory = notebook.MemoryOf(e.Jukugo, today);
+    if (Matches(filter, record, memory) && SearchFinds(e, search))
+      rows.push_back({e, record, memory});
+  }
+  if (order == NotebookOrder::NextReview) {
+    std::stable_sort(rows.begin(), rows.end(), [](const NotebookRow& a, const NotebookRow& b) {
+      if (a.Memory.Met != b.Memory.Met) return a.Memory.Met;
+      if (!a.Memory.Met) return false;
+      if (a.Memory.DueInDays != b.Memory.DueInDays) return a.Memory.DueInDays < b.Memory.DueInDays;
+      return a.Memory.Retrievability < b.Memory.Retrievability;
+    });
   }
   if (order == NotebookOrder::LastMet) {
     // "YYYY-MM-DD" sorts as text; never met (empty) comes last.
@@ -120,6 +131,69 @@ std::u16string SummaryText(const NotebookSummary& s) {
                         u"語　出会った " + Number(s.Met) + u"語";
   if (s.DaysInARow > 0) text += u"　" + Number(s.DaysInARow) + u"日連続";
   return text;
+}
+
+std::vector<SummaryFigure> SummaryFigures(const NotebookSummary& s) {
+  return {{u"今日の復習", Number(s.DueToday) + u"語"},
+          {u"覚えた", Number(s.Learned) + u"語"},
+          {u"出会った", Number(s.Met) + u"語"},
+          {u"連続", Number(s.DaysInARow) + u"日"}};
+}
+
+std::u16string LearnedReasonText() {
+  const std::u16string days = Number(static_cast<long long>(kLearnedStability));
+  return u"「覚えた」は、記憶の安定度が" + days + u"日以上の熟語です。次の復習まで" + days +
+         u"日以上あいても、まだ思い出せる見込みが高い（単語カードのアプリが「定着」と呼ぶ目安）。";
+}
+
+Chart MakeChart(const std::vector<DayCount>& days) {
+  Chart chart;
+  chart.Days = static_cast<int>(days.size());
+  chart.Caption = Number(chart.Days) + u"日";
+  int most = 0;
+  for (const DayCount& d : days) {
+    // "2026-02-06" → "2/6"; a date of another shape is shown as it is.
+    const std::string& t = d.Date;
+    const bool plain = t.size() == 10 && t[4] == '-' && t[7] == '-';
+    chart.Dates.push_back(plain ? Number(std::atoi(t.substr(5, 2).c_str())) + u"/" +
+                                      Number(std::atoi(t.substr(8, 2).c_str()))
+                                : ShownDate(t));
+    chart.Learned.push_back(std::max(0, d.Learned));
+    chart.Due.push_back(std::max(0, d.Due));
+    most = std::max({most, d.Learned, d.Due});
+  }
+  // The smallest step of 1, 2 or 5 times a power of ten with at most five lines to the top.
+  int step = 0;
+  for (int power = 1; step == 0; power *= 10)
+    for (int m : {1, 2, 5})
+      if (step == 0 && m * power * 5 >= most) step = m * power;
+  chart.Step = step;
+  chart.Top = std::max(step, (most + step - 1) / step * step);
+  // The first day, the last, and about every week (every month at 90 days) between.
+  if (!days.empty()) {
+    const std::size_t n = days.size(), every = n > 45 ? 30 : 7;
+    for (std::size_t i = 0; i < n; i += every)
+      if (n - 1 - i >= every / 2 || i == 0) chart.Labelled.push_back(i);
+    if (chart.Labelled.back() != n - 1) chart.Labelled.push_back(n - 1);
+  }
+  return chart;
+}
+
+Worksheet MakeWorksheet(const std::vector<NotebookRow>& rows, std::u16string_view viewCaption) {
+  Worksheet sheet;
+  sheet.Title = u"四字熟語テスト";
+  sheet.AnswerTitle = u"四字熟語テスト　答え";
+  sheet.NameLabel = u"名前";
+  sheet.ReadingLabel = u"読み";
+  for (const NotebookRow& row : rows) {
+    if (sheet.Items.size() == kWorksheetMost) break;
+    sheet.Items.push_back(row.Entry);
+  }
+  sheet.Subtitle = u"熟語帳「" + std::u16string(viewCaption) + u"」から " +
+                   Number(static_cast<long long>(sheet.Items.size())) + u"問";
+  if (rows.size() > sheet.Items.size())
+    sheet.Subtitle += u"（" + Number(static_cast<long long>(rows.size())) + u"語のうち上から）";
+  return sheet;
 }
 
 std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms) {

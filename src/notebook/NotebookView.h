@@ -28,11 +28,15 @@ enum class NotebookFilter {
   Met,     // 出会った: dealt at least once
   Weak,    // 苦手: answered wrongly or not reached, and not yet mended (IdiomRecord::Weak)
   NotYet,  // まだ: never dealt
+  Due,     // 今日の復習: met, and its review is due today or earlier
 };
 enum class NotebookOrder {
   Table,    // the order of the tables
   Reading,  // あいうえお順 of the readings
   LastMet,  // the idioms met most recently first, then those never met (table order within)
+  // 復習が近い順: the idioms met by their next review, soonest first (among those due the
+  // least likely to be recalled first, as 復習を優先 deals them), then those never met.
+  NextReview,
 };
 
 struct NotebookRow {
@@ -42,7 +46,7 @@ struct NotebookRow {
 };
 
 bool IsWeak(const IdiomRecord& r);
-bool Matches(NotebookFilter filter, const IdiomRecord& r);
+bool Matches(NotebookFilter filter, const IdiomRecord& r, const MemoryNow& memory);
 
 // Hiragana for katakana, so that a search in either finds the reading.
 std::u16string FoldKana(std::u16string_view text);
@@ -67,6 +71,53 @@ std::u16string RecallText(const MemoryNow& m);
 // The summary line: "今日の復習 12語　覚えた 30語　出会った 80語　5日連続" (the streak left out
 // while it is 0).
 std::u16string SummaryText(const NotebookSummary& s);
+
+// ---- 学習の記録: the summary and the chart over days ----
+
+// A figure of the summary: "今日の復習" with "12語".
+struct SummaryFigure {
+  std::u16string Label;
+  std::u16string Value;
+  friend bool operator==(const SummaryFigure&, const SummaryFigure&) = default;
+};
+// 今日の復習, 覚えた, 出会った, 連続 (the streak as "5日", "0日" before any).
+std::vector<SummaryFigure> SummaryFigures(const NotebookSummary& s);
+// Why an idiom counts as learned, said beside the figures (from kLearnedStability).
+std::u16string LearnedReasonText();
+
+// The chart over days: for each day, how many idioms were learned and due, with the scale
+// both front ends draw it on.
+struct Chart {
+  int Days = 0;                      // 30 or 90
+  std::u16string Caption;            // "30日"
+  std::vector<std::u16string> Dates;  // "12/16" for each day, oldest first
+  std::vector<int> Learned;          // per day: learned at its end
+  std::vector<int> Due;              // per day: due at its start
+  int Top = 0;                       // the value at the top of the scale (a multiple of Step)
+  int Step = 0;                      // between the scale's lines
+  std::vector<std::size_t> Labelled;  // the days whose date is written under the chart
+};
+inline constexpr std::u16string_view kChartLearned = u"覚えた";
+inline constexpr std::u16string_view kChartDue = u"復習";
+Chart MakeChart(const std::vector<DayCount>& days);
+
+// ---- the worksheet (プリント) ----
+
+// A school-style test sheet of the view: each meaning with four boxes for the idiom and a line
+// for its reading; the answers on a second page.
+struct Worksheet {
+  std::u16string Title;        // "四字熟語テスト"
+  std::u16string Subtitle;     // "熟語帳「苦手」から 10問"
+  std::u16string AnswerTitle;  // "四字熟語テスト　答え"
+  std::u16string NameLabel;    // "名前"
+  std::u16string ReadingLabel;  // "読み"
+  std::vector<IdiomEntry> Items;
+};
+// The most questions on a sheet: one page of A4 with room to write.
+inline constexpr std::size_t kWorksheetMost = 10;
+inline constexpr std::u16string_view kPrintCaption = u"プリント";
+// The rows of a view, in its order; the first kWorksheetMost when it lists more.
+Worksheet MakeWorksheet(const std::vector<NotebookRow>& rows, std::u16string_view viewCaption);
 
 // ---- the round review (振り返り) ----
 

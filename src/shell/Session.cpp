@@ -59,6 +59,8 @@ const std::vector<TopPlace>& Layout() {
            s.MenuOpened();
            return FrontAction::ShowReview;
          }},
+        {"Summary1", Source::Own, nullptr, u"学習の記録(&K)", ItemKind::Command, {}, {},
+         [](Session&) { return FrontAction::ShowSummary; }},
         {"N1", Source::Form, &MainForm::N1, {}, ItemKind::Separator},
         {"Exit1", Source::Form, &MainForm::Exit1, {}, ItemKind::Command, {}, {},
          [](Session& s) {
@@ -239,6 +241,23 @@ NotebookPage Session::NotebookNow() const {
   for (std::size_t i = 0; i < page.Rows.size(); ++i)
     if (!notebookState_.Chosen.empty() && page.Rows[i].Entry.Jukugo == notebookState_.Chosen)
       page.ChosenRow = static_cast<int>(i);
+  return page;
+}
+
+Worksheet Session::WorksheetNow() const {
+  std::u16string_view caption;
+  for (const NotebookViewChoice& v : kNotebookViews)
+    if (v.Filter == notebookState_.Filter) caption = v.Caption;
+  return MakeWorksheet(NotebookNow().Rows, caption);
+}
+
+SummaryPage Session::SummaryNow() const {
+  SummaryPage page;
+  page.Title = u"学習の記録";
+  page.Figures = SummaryFigures(notebook_.Summary());
+  page.LearnedReason = LearnedReasonText();
+  page.ChartTitle = u"覚えた熟語と復習する熟語の数";
+  for (int days : kSummaryChartDays) page.Charts.push_back(MakeChart(notebook_.Series(days)));
   return page;
 }
 

@@ -57,6 +57,7 @@ enum class FrontAction {
   None,
   ShowNotebook,   // open the 熟語帳 window on NotebookChoices()
   ShowReview,     // open the 振り返り window, taking the keys
+  ShowSummary,    // open the 学習の記録 window on SummaryNow()
   Close,          // the close sequence said close: the window goes
   PickTuikaFile,  // browser: let the player choose a 追加問題.txt for ImportTuikaFile
   PickSaveFile,   // browser: let the player choose a save archive for ImportSaveArchive
@@ -70,28 +71,34 @@ struct NotebookViewChoice {
   std::u16string_view Caption;
   std::string_view Shortcut;  // "Alt+1" ...
 };
-inline constexpr std::array<NotebookViewChoice, 4> kNotebookViews = {{
+inline constexpr std::array<NotebookViewChoice, 5> kNotebookViews = {{
     {NotebookFilter::All, u"すべて", "Alt+1"},
     {NotebookFilter::Met, u"出会った", "Alt+2"},
     {NotebookFilter::Weak, u"苦手", "Alt+3"},
     {NotebookFilter::NotYet, u"まだ", "Alt+4"},
+    {NotebookFilter::Due, u"今日の復習", "Alt+5"},
 }};
 struct NotebookOrderChoice {
   NotebookOrder Order;
   std::u16string_view Caption;
 };
-inline constexpr std::array<NotebookOrderChoice, 3> kNotebookOrders = {{
+inline constexpr std::array<NotebookOrderChoice, 4> kNotebookOrders = {{
     {NotebookOrder::Table, u"表の順"},
     {NotebookOrder::Reading, u"あいうえお順"},
     {NotebookOrder::LastMet, u"最後に出会った順"},
+    {NotebookOrder::NextReview, u"復習が近い順"},
 }};
 // The window's fixed texts, shared by both front ends.
 inline constexpr std::u16string_view kNotebookTitle = u"熟語帳";
 inline constexpr std::u16string_view kNotebookSearchHint = u"漢字または読みでさがす";
 inline constexpr std::u16string_view kNotebookOrderLabel = u"並べ方(&O):";
 inline constexpr std::u16string_view kNothingFound = u"見つかりません";
-inline constexpr std::array<std::u16string_view, 7> kNotebookColumns = {
-    u"熟語", u"読み", u"意味", u"正解", u"不正解", u"未回答", u"最後に出会った日"};
+// The last two from each row's memory: NextReviewText and RecallText.
+inline constexpr std::array<std::u16string_view, 9> kNotebookColumns = {
+    u"熟語", u"読み", u"意味", u"正解", u"不正解", u"未回答", u"最後に出会った日", u"次の復習",
+    u"覚えぐあい"};
+// The print button's caption, with its Alt letter.
+inline constexpr std::u16string_view kNotebookPrint = u"プリント(&P)";
 
 struct NotebookState {
   NotebookFilter Filter = NotebookFilter::All;
@@ -112,6 +119,17 @@ struct NotebookPage {
   bool NothingFound = false;  // no row: the window says kNothingFound
   int ChosenRow = -1;         // index into Rows of NotebookState::Chosen, or -1
 };
+
+// ---- 学習の記録 (the summary window) ----
+
+struct SummaryPage {
+  std::u16string Title;                 // "学習の記録"
+  std::vector<SummaryFigure> Figures;  // 今日の復習, 覚えた, 出会った, 連続
+  std::u16string LearnedReason;        // why an idiom counts as learned
+  std::vector<Chart> Charts;           // the last 30 days, the last 90 days
+  std::u16string ChartTitle;           // "覚えた熟語と復習する熟語の数"
+};
+inline constexpr std::array<int, 2> kSummaryChartDays = {30, 90};
 
 // ---- the review window ----
 
@@ -185,6 +203,11 @@ class Session {
   NotebookPage NotebookNow() const;
   // The window closed: the notebook is written (the player may have waited long in it).
   void NotebookClosed();
+  // The worksheet of the view shown now (プリント).
+  Worksheet WorksheetNow() const;
+
+  // ---- 学習の記録 ----
+  SummaryPage SummaryNow() const;
 
   // ---- the 振り返り ----
   bool ReviewAvailable() const { return notebook_.LastReview().has_value(); }

@@ -95,7 +95,8 @@ void Tick() {
 // session has already been told where it opens (OpenNotebook).
 void RunNotebook() {
   Session& s = app->session;
-  app->platform.RunBox("notebook", NotebookBoxJson(s.NotebookChoices(), s.NotebookNow()),
+  app->platform.RunBox("notebook",
+                       NotebookBoxJson(s.NotebookChoices(), s.NotebookNow(), s.WorksheetNow()),
                        [&s](const BoxEvent& e) {
                          switch (e.kind) {
                            case BoxEvent::Kind::Close: return true;
@@ -109,7 +110,7 @@ void RunNotebook() {
                            default: return false;
                          }
                          app->platform.UpdateBox(
-                             NotebookUpdateJson(s.NotebookChoices(), s.NotebookNow()));
+                             NotebookUpdateJson(s.NotebookChoices(), s.NotebookNow(), s.WorksheetNow()));
                          return false;
                        });
   s.NotebookClosed();
@@ -145,6 +146,11 @@ void Do(FrontAction action) {
     case FrontAction::None: break;
     case FrontAction::ShowNotebook: RunNotebook(); break;
     case FrontAction::ShowReview: ShowReview(true); break;
+    case FrontAction::ShowSummary:
+      // 学習の記録: the page shows it until closed; nothing in it changes the game.
+      app->platform.RunBox("summary", SummaryBoxJson(app->session.SummaryNow()),
+                           [](const BoxEvent& e) { return e.kind == BoxEvent::Kind::Close; });
+      break;
     case FrontAction::Close:
       // The close sequence said close (the game is saved, or the player chose not to): the
       // page shows that the game has ended.

@@ -20,13 +20,15 @@ constexpr NameTable<ItemKind, 4> kItemKinds = {{{ItemKind::Command, "command"},
                                                 {ItemKind::Radio, "radio"},
                                                 {ItemKind::Check, "check"},
                                                 {ItemKind::Separator, "separator"}}};
-constexpr NameTable<NotebookFilter, 4> kViews = {{{NotebookFilter::All, "all"},
+constexpr NameTable<NotebookFilter, 5> kViews = {{{NotebookFilter::All, "all"},
                                                   {NotebookFilter::Met, "met"},
                                                   {NotebookFilter::Weak, "weak"},
-                                                  {NotebookFilter::NotYet, "notYet"}}};
-constexpr NameTable<NotebookOrder, 3> kOrders = {{{NotebookOrder::Table, "table"},
+                                                  {NotebookFilter::NotYet, "notYet"},
+                                                  {NotebookFilter::Due, "due"}}};
+constexpr NameTable<NotebookOrder, 4> kOrders = {{{NotebookOrder::Table, "table"},
                                                   {NotebookOrder::Reading, "reading"},
-                                                  {NotebookOrder::LastMet, "lastMet"}}};
+                                                  {NotebookOrder::LastMet, "lastMet"},
+                                                  {NotebookOrder::NextReview, "nextReview"}}};
 constexpr NameTable<Outcome, 4> kResults = {{{Outcome::Correct, "correct"},
                                              {Outcome::Wrong, "wrong"},
                                              {Outcome::Open, "open"},
@@ -82,11 +84,28 @@ std::string PageJson(const NotebookPage& page) {
            ",\"imi\":" + MeaningJson(row.Entry) + ",\"correct\":" + std::to_string(r.Correct) +
            ",\"wrong\":" + std::to_string(r.Wrong) +
            ",\"notReached\":" + std::to_string(r.NotReached) +
-           ",\"lastMet\":" + Quoted(ShownDate(r.LastMet)) + ",\"weak\":" + Bool(IsWeak(r)) + "}";
+           ",\"lastMet\":" + Quoted(ShownDate(r.LastMet)) + ",\"weak\":" + Bool(IsWeak(r)) +
+           ",\"next\":" + Quoted(NextReviewText(row.Memory)) +
+           ",\"recall\":" + Quoted(RecallText(row.Memory)) +
+           ",\"learned\":" + Bool(row.Memory.Met && row.Memory.Learned) + "}";
   });
   return "{\"rows\":" + rows + ",\"summary\":" + Quoted(page.Summary) +
          ",\"nothingFound\":" + Bool(page.NothingFound) +
          ",\"chosen\":" + std::to_string(page.ChosenRow) + "}";
+}
+
+std::string Numbers(const std::vector<int>& values) {
+  return List(values, [](int v) { return std::to_string(v); });
+}
+
+std::string WorksheetJson(const Worksheet& sheet) {
+  const std::string items = List(sheet.Items, [](const IdiomEntry& e) {
+    return "{\"idiom\":" + Quoted(e.Jukugo) + ",\"yomi\":" + Quoted(e.Yomi) +
+           ",\"imi\":" + MeaningJson(e) + "}";
+  });
+  return "{\"title\":" + Quoted(sheet.Title) + ",\"subtitle\":" + Quoted(sheet.Subtitle) +
+         ",\"answerTitle\":" + Quoted(sheet.AnswerTitle) + ",\"nameLabel\":" + Quoted(sheet.NameLabel) +
+         ",\"readingLabel\":" + Quoted(sheet.ReadingLabel) + ",\"items\":" + items + "}";
 }
 
 // ---- a small reader for the page's events: one flat object of strings, integers and
@@ -275,13 +294,15 @@ std::string AboutBoxJson(std::u16string_view title, int width, int height,
          ",\"view\":" + (controls.empty() ? std::string("{\"full\":true,\"c\":[]}") : controls) + "}";
 }
 
-std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page) {
+std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page,
+                            const Worksheet& sheet) {
   const std::string columns =
       List(kNotebookColumns, [](std::u16string_view c) { return Quoted(c); });
   const std::string texts = "{\"title\":" + Quoted(kNotebookTitle) +
                             ",\"searchHint\":" + Quoted(kNotebookSearchHint) +
                             ",\"orderLabel\":" + Quoted(kNotebookOrderLabel) +
                             ",\"nothingFound\":" + Quoted(kNothingFound) +
+                            ",\"print\":" + Quoted(kNotebookPrint) +
                             ",\"columns\":" + columns + "}";
   const std::string views = List(kNotebookViews, [](const NotebookViewChoice& v) {
     return "{\"view\":" + Quoted(WireName(v.Filter)) + ",\"caption\":" + Quoted(v.Caption) +
@@ -291,11 +312,33 @@ std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page
     return "{\"order\":" + Quoted(WireName(o.Order)) + ",\"caption\":" + Quoted(o.Caption) + "}";
   });
   return "{\"texts\":" + texts + ",\"views\":" + views + ",\"orders\":" + orders +
-         ",\"state\":" + StateJson(state) + ",\"page\":" + PageJson(page) + "}";
+         ",\"state\":" + StateJson(state) + ",\"page\":" + PageJson(page) +
+         ",\"worksheet\":" + WorksheetJson(sheet) + "}";
 }
 
-std::string NotebookUpdateJson(const NotebookState& state, const NotebookPage& page) {
-  return "{\"state\":" + StateJson(state) + ",\"page\":" + PageJson(page) + "}";
+std::string NotebookUpdateJson(const NotebookState& state, const NotebookPage& page,
+                               const Worksheet& sheet) {
+  return "{\"state\":" + StateJson(state) + ",\"page\":" + PageJson(page) +
+         ",\"worksheet\":" + WorksheetJson(sheet) + "}";
+}
+
+std::string SummaryBoxJson(const SummaryPage& page) {
+  const std::string figures = List(page.Figures, [](const SummaryFigure& f) {
+    return "{\"label\":" + Quoted(f.Label) + ",\"value\":" + Quoted(f.Value) + "}";
+  });
+  const std::string charts = List(page.Charts, [](const Chart& c) {
+    const std::string dates = List(c.Dates, [](const std::u16string& d) { return Quoted(d); });
+    const std::string labelled =
+        List(c.Labelled, [](std::size_t i) { return std::to_string(i); });
+    return "{\"days\":" + std::to_string(c.Days) + ",\"caption\":" + Quoted(c.Caption) +
+           ",\"dates\":" + dates + ",\"learned\":" + Numbers(c.Learned) +
+           ",\"due\":" + Numbers(c.Due) + ",\"top\":" + std::to_string(c.Top) +
+           ",\"step\":" + std::to_string(c.Step) + ",\"labelled\":" + labelled + "}";
+  });
+  return "{\"title\":" + Quoted(page.Title) + ",\"figures\":" + figures +
+         ",\"learnedReason\":" + Quoted(page.LearnedReason) +
+         ",\"chartTitle\":" + Quoted(page.ChartTitle) + ",\"legend\":{\"learned\":" +
+         Quoted(kChartLearned) + ",\"due\":" + Quoted(kChartDue) + "},\"charts\":" + charts + "}";
 }
 
 std::string ReviewJson(const ReviewPage& review, bool activate) {

@@ -32,8 +32,13 @@ std::string FontBoxJson(const std::vector<std::u16string>& families, std::u16str
                         int style);
 std::string AboutBoxJson(std::u16string_view title, int width, int height,
                          const std::string& controls);
-std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page);
-std::string NotebookUpdateJson(const NotebookState& state, const NotebookPage& page);
+// The notebook's page with the worksheet of its view (プリント prints it in the page).
+std::string NotebookBoxJson(const NotebookState& state, const NotebookPage& page,
+                            const Worksheet& sheet);
+std::string NotebookUpdateJson(const NotebookState& state, const NotebookPage& page,
+                               const Worksheet& sheet);
+// 学習の記録: the figures and both charts (the page switches between them).
+std::string SummaryBoxJson(const SummaryPage& page);
 
 // 振り返り beside the board.
 std::string ReviewJson(const ReviewPage& review, bool activate);

@@ -116,6 +116,7 @@ const std::vector<std::string> kDesktopMenus = {
     "  T2 \"制限時間なし(&N)\" radio checked",
     "  Notebook1 \"熟語帳(&J)\" command",
     "  Review1 \"振り返り(&R)\" command disabled Ctrl+R",
+    "  Summary1 \"学習の記録(&K)\" command",
     "  N1 \"\" separator",
     "  Exit1 \"終了(&E)\" command",
     "S1 設定(&S)",
@@ -148,8 +149,8 @@ TEST_F(ShellTest, TheDesktopMenusAreTheDesignedOnesWithTheFeatureItemsInTheirPla
   expected[1] = "  T1 \"制限時間あり(&T)\" radio checked";
   expected[2] = "  T2 \"制限時間なし(&N)\" radio";
   expected[4] = "  Review1 \"振り返り(&R)\" command Ctrl+R";
-  expected[10] = "  Sound1 \"効果音(&M)\" check";
-  expected[12] = "  Practice1 \"苦手を練習(&P)\" check checked";
+  expected[11] = "  Sound1 \"効果音(&M)\" check";
+  expected[13] = "  Practice1 \"苦手を練習(&P)\" check checked";
   EXPECT_EQ(Lines(s.Menus()), expected);
 }
 
@@ -261,6 +262,8 @@ const ChooseCase kChooseCases[] = {
      }},
     {"the notebook", Host::Desktop, "Notebook1", nullptr, FrontAction::ShowNotebook,
      [](ShellTest& t) { EXPECT_FALSE(t.session->NotebookChoices().FocusChosen); }},
+    {"学習の記録, in one step from the title", Host::Desktop, "Summary1", nullptr,
+     FrontAction::ShowSummary, [](ShellTest& t) { EXPECT_FALSE(t.game().Playing()); }},
     {"the review once an attempt ended, pausing timed play", Host::Desktop, "Review1",
      [](ShellTest& t) {
        t.PlayTimed();
@@ -684,6 +687,125 @@ TEST_F(ShellNotebookTest, TheViewsAndTheThreeOrders) {
   std::vector<std::u16string> tableSorted = table;
   std::sort(tableSorted.begin(), tableSorted.end());
   EXPECT_EQ(sorted, tableSorted);
+}
+
+// 今日の復習 lists the idioms met whose review is due; 復習が近い順 puts the idioms met by their
+// next review (the least likely recalled first among a day's), then those never met in table
+// order; both follow the clock.
+TEST_F(ShellNotebookTest, TheDueViewAndTheNextReviewOrderFollowTheClock) {
+  Session& s = Run();
+  MeetTwoRounds();
+  s.SetNotebookOrder(NotebookOrder::NextReview);
+  for (const char* date : {"2026-12-12", "2026-12-13", "2026-12-30"}) {
+    SCOPED_TRACE(date);
+    today = date;
+    s.SetNotebookFilter(NotebookFilter::All);
+    const NotebookPage all = s.NotebookNow();
+    ASSERT_EQ(all.Rows.size(), 170u);
+    // The six of the first round were reviewed as it was given up; the second is still open.
+    for (std::size_t i = 0; i < 170; ++i) EXPECT_EQ(all.Rows[i].Memory.Met, i < 6) << i;
+    for (std::size_t i = 1; i < 6; ++i) {
+      const MemoryNow &a = all.Rows[i - 1].Memory, &b = all.Rows[i].Memory;
+      EXPECT_TRUE(a.DueInDays < b.DueInDays ||
+                  (a.DueInDays == b.DueInDays && a.Retrievability <= b.Retrievability)) << i;
+    }
+    std::vector<std::u16string> neverMet;
+    for (const std::u16string& idiom : game().state().Jukugo)
+      if (std::find(first.begin(), first.end(), idiom) == first.end()) neverMet.push_back(idiom);
+    const std::vector<std::u16string> order = Idioms(all);
+    EXPECT_EQ(std::vector<std::u16string>(order.begin() + 6, order.end()), neverMet);
+
+    std::vector<std::u16string> due;
+    for (const NotebookRow& r : all.Rows)
+      if (r.Memory.Met && r.Memory.DueInDays == 0) due.push_back(r.Entry.Jukugo);
+    s.SetNotebookFilter(NotebookFilter::Due);
+    const NotebookPage duePage = s.NotebookNow();
+    EXPECT_EQ(Idioms(duePage), due);
+    EXPECT_EQ(duePage.NothingFound, due.empty());
+    for (const NotebookRow& r : duePage.Rows) EXPECT_EQ(NextReviewText(r.Memory), u"今日");
+  }
+  // Two and a half weeks on every idiom met is due; before the first meeting's next day none.
+  EXPECT_EQ(s.NotebookNow().Rows.size(), 6u);
+  today = "2026-12-12";
+  for (const NotebookRow& r : s.NotebookNow().Rows) EXPECT_EQ(r.Memory.OverdueDays, 0);
+}
+
+// プリント: the view shown, in its order, at most a sheet's worth, named by its view.
+TEST_F(ShellNotebookTest, TheWorksheetIsTheViewShown) {
+  Session& s = Run();
+  MeetTwoRounds();
+  s.SetNotebookFilter(NotebookFilter::Weak);
+  s.SetNotebookOrder(NotebookOrder::Reading);
+  const NotebookPage weak = s.NotebookNow();
+  Worksheet sheet = s.WorksheetNow();
+  ASSERT_EQ(sheet.Items.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(sheet.Items[i].Jukugo, weak.Rows[i].Entry.Jukugo);
+    EXPECT_EQ(sheet.Items[i].Yomi, weak.Rows[i].Entry.Yomi);
+    EXPECT_EQ(sheet.Items[i].Imi, weak.Rows[i].Entry.Imi);
+  }
+  EXPECT_EQ(sheet.Subtitle, u"熟語帳「苦手」から 5問");
+  EXPECT_EQ(sheet.Title, u"四字熟語テスト");
+  s.SetNotebookFilter(NotebookFilter::All);
+  s.SetNotebookOrder(NotebookOrder::Table);
+  sheet = s.WorksheetNow();
+  ASSERT_EQ(sheet.Items.size(), kWorksheetMost);
+  EXPECT_EQ(sheet.Items.back().Jukugo, game().state().Jukugo[kWorksheetMost - 1]);
+  EXPECT_EQ(sheet.Subtitle, u"熟語帳「すべて」から 10問（170語のうち上から）");
+  s.SetNotebookSearch(u"ありえない語");
+  EXPECT_TRUE(s.WorksheetNow().Items.empty());
+}
+
+// 学習の記録: the notebook's figures and its series over the last 30 and 90 days.
+TEST_F(ShellNotebookTest, TheSummaryPageIsTheNotebooksFiguresAndSeries) {
+  Session& s = Run();
+  MeetTwoRounds();
+  today = "2026-12-13";
+  const SummaryPage page = s.SummaryNow();
+  const NotebookSummary counts = s.notebook().Summary();
+  EXPECT_EQ(counts.Met, 12);  // the second round's dealt too, though none reviewed yet
+  EXPECT_EQ(page.Figures, (std::vector<SummaryFigure>{
+                              {u"今日の復習", FromUtf8(std::to_string(counts.DueToday)) + u"語"},
+                              {u"覚えた", u"0語"},
+                              {u"出会った", u"12語"},
+                              {u"連続", u"1日"}}));  // yesterday played, the day before not
+  EXPECT_NE(page.LearnedReason.find(u"21日以上"), std::u16string::npos);
+  ASSERT_EQ(page.Charts.size(), 2u);
+  for (std::size_t c = 0; c < 2; ++c) {
+    const Chart& chart = page.Charts[c];
+    const std::vector<DayCount> series = s.notebook().Series(kSummaryChartDays[c]);
+    ASSERT_EQ(chart.Days, kSummaryChartDays[c]);
+    ASSERT_EQ(chart.Due.size(), series.size());
+    for (std::size_t i = 0; i < series.size(); ++i) {
+      EXPECT_EQ(chart.Due[i], series[i].Due);
+      EXPECT_EQ(chart.Learned[i], series[i].Learned);
+    }
+    EXPECT_EQ(chart.Dates.back(), u"12/13");
+    EXPECT_EQ(chart.Labelled.front(), 0u);
+    EXPECT_EQ(chart.Labelled.back(), series.size() - 1);
+  }
+  EXPECT_EQ(page.Charts[0].Caption, u"30日");
+  EXPECT_EQ(page.Charts[1].Caption, u"90日");
+}
+
+TEST(ChartTest, TheScaleIsOneTwoOrFiveTimesAPowerOfTenAndReachesTheMost) {
+  struct Case {
+    int most, step, top;
+  };
+  for (const Case& c : {Case{0, 1, 1}, Case{3, 1, 3}, Case{5, 1, 5}, Case{6, 2, 6}, Case{11, 5, 15},
+                        Case{170, 50, 200}, Case{40000, 10000, 40000}}) {
+    SCOPED_TRACE(c.most);
+    const Chart chart = MakeChart({{"2026-12-01", 1, c.most, 0}, {"2026-12-02", 0, 0, c.most / 2}});
+    EXPECT_EQ(chart.Step, c.step);
+    EXPECT_EQ(chart.Top, c.top);
+    EXPECT_LE(chart.Top / chart.Step, 5);
+    EXPECT_EQ(chart.Dates, (std::vector<std::u16string>{u"12/1", u"12/2"}));
+  }
+  // Labels about every week over 30 days (none crowding the last), every month over 90.
+  std::vector<DayCount> days(30, DayCount{"2026-12-01"});
+  EXPECT_EQ(MakeChart(days).Labelled, (std::vector<std::size_t>{0, 7, 14, 21, 29}));
+  days.resize(90, DayCount{"2026-12-01"});
+  EXPECT_EQ(MakeChart(days).Labelled, (std::vector<std::size_t>{0, 30, 60, 89}));
 }
 
 TEST_F(ShellNotebookTest, ASearchByTextOrReadingAndNothingFound) {

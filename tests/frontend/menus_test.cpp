@@ -34,8 +34,8 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
   };
   // The notebook, the review and the switches join the designed items.
   EXPECT_EQ(texts(window->Menu("G1")),
-            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "振り返り(&R)", "-",
-                         "終了(&E)"}));
+            (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "振り返り(&R)",
+                         "学習の記録(&K)", "-", "終了(&E)"}));
   EXPECT_EQ(texts(window->Menu("S1")),
             (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)",
                          "振り返りを自動で表示(&R)", "苦手を練習(&P)", "復習を優先(&Y)"}));

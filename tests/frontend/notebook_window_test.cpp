@@ -86,12 +86,12 @@ TEST_F(NotebookWindowTest, ShowsEveryIdiomWithWhatThePlayerDidInEachView) {
   EXPECT_EQ(seen.weak, 5);
   EXPECT_EQ(seen.notYet, 158);
   EXPECT_EQ(seen.summary, QStringLiteral("170語のうち 12語を表示"));
-  ASSERT_EQ(seen.firstRow.size(), 7);
+  ASSERT_EQ(seen.firstRow.size(), 9);
   EXPECT_EQ(seen.firstRow[0], ToQString(game->state().Jukugo[0]));
   EXPECT_EQ(seen.firstRow[1], ToQString(game->state().Yomi[0]));
   EXPECT_EQ(seen.firstRow[2], ToQString(game->state().Imi[0]));
   EXPECT_EQ(seen.firstByReading.left(1), QStringLiteral("あ"));
-  EXPECT_EQ(seen.orders, 3);
+  EXPECT_EQ(seen.orders, 4);
   EXPECT_EQ(seen.firstByLastMet, QStringLiteral("2026/12/16"));  // a met idiom comes first
   EXPECT_EQ(seen.found, 1);
   EXPECT_EQ(seen.searchedKatakana, QStringLiteral("一石二鳥"));

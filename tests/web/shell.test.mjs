@@ -137,7 +137,7 @@ describe("the shell in Chromium", { skip }, () => {
       assert.equal(await focused(page), "input.notebook-search");
       await waitRows(page, 170);
       const table = await rows(page);
-      assert.deepEqual(await box.locator("select.notebook-order option").allInnerTexts(), ["表の順", "あいうえお順", "最後に出会った順"]);
+      assert.deepEqual(await box.locator("select.notebook-order option").allInnerTexts(), ["表の順", "あいうえお順", "最後に出会った順", "復習が近い順"]);
       assert.equal(await box.locator("label.notebook-order-label").innerText(), "並べ方(O):");
 
       // Alt+O, then the arrows: あいうえお順 ...

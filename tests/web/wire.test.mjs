@@ -65,8 +65,16 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     assert.equal(plain.page.rows.length, 170);
     assert.equal(atIdiom.state.focus, "row");
     assert.equal(atIdiom.page.rows[atIdiom.page.chosen].idiom, atIdiom.state.chosen);
-    assert.deepEqual(plain.orders.map((o) => o.order), ["table", "reading", "lastMet"]);
-    const [met, nothing] = of("NotebookUpdate");
+    assert.deepEqual(plain.orders.map((o) => o.order), ["table", "reading", "lastMet", "nextReview"]);
+    // プリント's sheet comes with every page: the view's first ten, in its order.
+    assert.deepEqual(plain.worksheet.items.map((i) => i.idiom), plain.page.rows.slice(0, 10).map((r) => r.idiom));
+    const [met, nothing, due] = of("NotebookUpdate");
+    assert.deepEqual(met.worksheet.items.map((i) => i.idiom), met.page.rows.slice(0, 10).map((r) => r.idiom));
+    assert.deepEqual([nothing.worksheet.items, due.page.rows, due.worksheet.items], [[], [], []]);
+    // 学習の記録: both ranges, a value per day, today last.
+    const [summary] = of("SummaryBox");
+    assert.deepEqual(summary.charts.map((c) => [c.days, c.dates.length, c.learned.length, c.due.length]), [[30, 30, 30, 30], [90, 90, 90, 90]]);
+    assert.deepEqual(summary.figures.map((f) => f.label), ["今日の復習", "覚えた", "出会った", "連続"]);
     // Met: the six of the attempt given up (which counts for nothing) and the six the next one
     // dealt, all on the day the dump plays.
     assert.equal(met.page.rows.length, 12);
@@ -95,8 +103,8 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
       { e: "font", name: "a", style: 256 }, { e: "font", name: "a" },
       { e: "aboutLink" }, { e: "aboutPointer", over: "link" }, { e: "aboutPointer", over: "rest" },
       { e: "aboutPointer", over: "away" },
-      ...["all", "met", "weak", "notYet", "starred"].map((view) => ({ e: "view", view })),
-      ...["table", "reading", "lastMet", "random"].map((order) => ({ e: "order", order })),
+      ...["all", "met", "weak", "notYet", "due", "starred"].map((view) => ({ e: "view", view })),
+      ...["table", "reading", "lastMet", "nextReview", "random"].map((order) => ({ e: "order", order })),
       { e: "search", text: "" }, { e: "search", text: "\"𠮷\"\\\n\r\t\u0001 かな" }, { e: "search" },
       { e: "row", idiom: "一石二鳥" }, { e: "row", idiom: 5 },
       { e: "close", extra: true }, { e: "reload" }, {},

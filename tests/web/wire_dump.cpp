@@ -70,8 +70,10 @@ void Names(const char* def, std::initializer_list<Enum> values) {
 
 int Messages(Session& session) {
   Names("ItemKind", {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator});
-  Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet});
-  Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet});
+  Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet,
+                         NotebookFilter::Due});
+  Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet,
+                          NotebookOrder::NextReview});
   Names("ReviewResult", {Outcome::Correct, Outcome::Wrong, Outcome::Open, Outcome::Earlier});
   Game& game = session.game();
   FormView view(game.state().form.Stack);
@@ -96,17 +98,22 @@ int Messages(Session& session) {
     Line("Review", ReviewJson(*session.Review(), true));
   }
   session.OpenNotebook();
-  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.SetNotebookFilter(NotebookFilter::Met);
   session.SetNotebookOrder(NotebookOrder::LastMet);
-  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.SetNotebookSearch(u"見つからない言葉");
-  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.NotebookClosed();
   const std::u16string idiom = session.ReviewChosenIdiom();
   session.OpenNotebook(idiom);
-  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow()));
+  Line("NotebookBox", NotebookBoxJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
   session.NotebookClosed();
+  session.SetNotebookFilter(NotebookFilter::Due);
+  session.SetNotebookOrder(NotebookOrder::NextReview);
+  session.SetNotebookSearch(u"");
+  Line("NotebookUpdate", NotebookUpdateJson(session.NotebookChoices(), session.NotebookNow(), session.WorksheetNow()));
+  Line("SummaryBox", SummaryBoxJson(session.SummaryNow()));
   return 0;
 }
 

@@ -6,10 +6,11 @@
 // The review (振り返り, showReview) is no box of the core's: it stays beside the board without
 // holding up the game, as the desktop's review window does.
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
+import { buildSummary, printWorksheet } from "./learning.js";
 import { FormCanvas } from "./render.js";
 import type {
   AboutBox, AskBox, BoxEvent, BoxKind, ControlChanges, FontBox, MeaningPiece, NotebookBox,
-  NotebookPage, NotebookState, NotebookUpdate, Review, ReviewRow,
+  NotebookPage, NotebookState, NotebookUpdate, Review, ReviewRow, SummaryBox, Worksheet,
 } from "./wire.js";
 
 const TITLE = "モジモリ";
@@ -131,6 +132,7 @@ function titleOf(kind: BoxKind, data: unknown): string {
   if (kind === "font") return "フォント";
   if (kind === "notebook") return (data as NotebookBox).texts.title;
   if (kind === "about") return (data as AboutBox).title;
+  if (kind === "summary") return (data as SummaryBox).title;
   return TITLE;
 }
 
@@ -144,6 +146,7 @@ export function openBox(kind: BoxKind, json: string): number {
   else if (kind === "font") buildFont(box, body, data as FontBox);
   else if (kind === "about") buildAbout(box, body, data as AboutBox);
   else if (kind === "notebook") buildNotebook(box, body, data as NotebookBox);
+  else if (kind === "summary") buildSummary(body, data as SummaryBox, () => send(box, { e: "close" }));
   boxes.set(id, box);
   dialog.showModal();
   dialog.querySelector<HTMLElement>("[autofocus]")?.focus();
@@ -400,6 +403,9 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
     } else if (orderCaption.code && e.code === orderCaption.code) {
       e.preventDefault();
       order.focus();
+    } else if (printCaption.code && e.code === printCaption.code && !print.disabled) {
+      e.preventDefault();
+      print.click();
     }
   });
 
@@ -425,7 +431,13 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
   const summary = el("p", "notebook-summary");
   summary.setAttribute("aria-live", "polite");
   const close = button("閉じる", () => send(box, { e: "close" }));
-  bottom.append(summary, close);
+  // プリント: the worksheet of the view shown, which the core sends with every page.
+  let worksheet: Worksheet = data.worksheet;
+  const printCaption = altCaption(texts.print);
+  const print = button(printCaption.text, () => printWorksheet(worksheet));
+  print.classList.add("notebook-print");
+  if (printCaption.code) print.setAttribute("aria-keyshortcuts", `Alt+${printCaption.code.slice(3)}`);
+  bottom.append(summary, print, close);
 
   let page: NotebookPage = data.page;
   let chosen = -1;
@@ -460,7 +472,9 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
         el("td", row.correct ? "number answered" : "number", String(row.correct)),
         el("td", row.wrong ? "number missed" : "number", String(row.wrong)),
         el("td", row.notReached ? "number dealt" : "number", String(row.notReached)),
-        el("td", "date", row.lastMet));
+        el("td", "date", row.lastMet),
+        el("td", row.next === "今日" ? "next due" : "next", row.next),
+        el("td", row.learned ? "recall learned" : "recall", row.recall));
       fragment.appendChild(tr);
     }
     const hadKeys = rowsBody.contains(document.activeElement);
@@ -469,11 +483,13 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
     choose(page.chosen, false);
     nothing.hidden = !page.nothingFound;
     summary.textContent = page.summary;
+    print.disabled = page.nothingFound;
     if (hadKeys) (chosen >= 0 ? rowsBody.rows[chosen] : search).focus();
   };
   fill(data.state, data.page);
   box.update = (json) => {
     const update = JSON.parse(json) as NotebookUpdate;
+    worksheet = update.worksheet;
     fill(update.state, update.page);
   };
   rowsBody.addEventListener("click", (e) => {

@@ -100,7 +100,7 @@ export interface Present {
 }
 
 // The boxes the core opens and waits for (Module.page.openBox).
-export type BoxKind = "ask" | "message" | "font" | "about" | "notebook";
+export type BoxKind = "ask" | "message" | "font" | "about" | "notebook" | "summary";
 
 // ask: a question, answered with ok (はい) or close (いいえ).
 export interface AskBox {
@@ -133,11 +133,11 @@ export interface MeaningPiece {
   r?: string;
 }
 
-// all すべて, met 出会った, weak 苦手, notYet まだ
-export type NotebookView = "all" | "met" | "weak" | "notYet";
+// all すべて, met 出会った, weak 苦手, notYet まだ, due 今日の復習
+export type NotebookView = "all" | "met" | "weak" | "notYet" | "due";
 
-// table 表の順, reading あいうえお順, lastMet 最後に出会った順
-export type NotebookOrder = "table" | "reading" | "lastMet";
+// table 表の順, reading あいうえお順, lastMet 最後に出会った順, nextReview 復習が近い順
+export type NotebookOrder = "table" | "reading" | "lastMet" | "nextReview";
 
 export interface NotebookRow {
   idiom: string;
@@ -150,6 +150,12 @@ export interface NotebookRow {
   lastMet: string;
   // 苦手
   weak: boolean;
+  // the next review: "今日", "明日", "3日後"; empty before the first review
+  next: string;
+  // the chance of recalling it today, "87%", with "（覚えた）" once learned; empty before the first review
+  recall: string;
+  // 覚えた
+  learned: boolean;
 }
 
 // What the player chose in the 熟語帳, kept while the game runs.
@@ -191,6 +197,8 @@ export interface NotebookTexts {
   // with its Alt letter marked by "&"
   orderLabel: string;
   nothingFound: string;
+  // the print button, with its Alt letter marked by "&"
+  print: string;
   columns: string[];
 }
 
@@ -201,12 +209,60 @@ export interface NotebookBox {
   orders: NotebookOrderChoice[];
   state: NotebookState;
   page: NotebookPage;
+  worksheet: Worksheet;
 }
 
 // The 熟語帳 after a choice of the player's.
 export interface NotebookUpdate {
   state: NotebookState;
   page: NotebookPage;
+  worksheet: Worksheet;
+}
+
+export interface WorksheetItem {
+  idiom: string;
+  yomi: string;
+  imi: MeaningPiece[];
+}
+
+// プリント: the test sheet of the view shown (its first idioms in its order), the answers on a second page.
+export interface Worksheet {
+  title: string;
+  subtitle: string;
+  answerTitle: string;
+  nameLabel: string;
+  readingLabel: string;
+  items: WorksheetItem[];
+}
+
+export interface SummaryFigure {
+  label: string;
+  value: string;
+}
+
+// Learned and due per day, oldest first, on a scale from 0 to top with lines every step; the dates of the days in labelled are written under it.
+export interface Chart {
+  days: number;
+  caption: string;
+  dates: string[];
+  learned: number[];
+  due: number[];
+  top: number;
+  step: number;
+  labelled: number[];
+}
+
+// summary: 学習の記録, answered with close.
+export interface SummaryBox {
+  title: string;
+  figures: SummaryFigure[];
+  learnedReason: string;
+  chartTitle: string;
+  legend: {
+  learned: string;
+  due: string;
+};
+  charts: Chart[];
 }
 
 // correct ○, wrong ×, open not reached, earlier settled before a save the notebook did not see
