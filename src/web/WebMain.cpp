@@ -175,6 +175,8 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
     std::error_code ec;
     std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / mojimori::kTuikaFileName, ec);
     std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / mojimori::kHelpFileName, ec);
+    std::filesystem::rename(kAppDir / "embedded/shogakusei.txt",
+                            kAppDir / std::filesystem::path(kIdiomSets[1].File), ec);
   }
   app = std::make_unique<WebApp>();
   WebPlatform& platform = app->platform;
