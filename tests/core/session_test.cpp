@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
 #include "SessionFixture.h"
+#include "model/JukugoTable.h"
 #include "model/Messages.h"
 #include "notebook/Notebook.h"
 #include "persist/SaveArchive.h"
@@ -27,18 +29,22 @@ std::vector<std::u16string> Dealt(const Game& g) {
 
 // The tree as lines of text, one per menu and item, so that a difference reads plainly.
 std::vector<std::string> Lines(const std::vector<MenuTop>& menus) {
-  static const char* const kKinds[] = {"command", "radio", "check", "separator"};
+  static const char* const kKinds[] = {"command", "radio", "check", "separator", "submenu"};
   std::vector<std::string> lines;
+  // A submenu's items follow it, indented once more.
+  const std::function<void(const MenuEntry&, const std::string&)> item =
+      [&](const MenuEntry& e, const std::string& indent) {
+        std::string line = indent + e.Name + " \"" + ToUtf8(e.Caption) + "\" " +
+                           kKinds[static_cast<int>(e.Kind)];
+        if (e.Checked) line += " checked";
+        if (!e.Enabled) line += " disabled";
+        if (!e.Shortcut.empty()) line += " " + e.Shortcut;
+        lines.push_back(line);
+        for (const MenuEntry& child : e.Children) item(child, indent + "  ");
+      };
   for (const MenuTop& top : menus) {
     lines.push_back(top.Name + " " + ToUtf8(top.Caption));
-    for (const MenuEntry& e : top.Items) {
-      std::string line = "  " + e.Name + " \"" + ToUtf8(e.Caption) + "\" " +
-                         kKinds[static_cast<int>(e.Kind)];
-      if (e.Checked) line += " checked";
-      if (!e.Enabled) line += " disabled";
-      if (!e.Shortcut.empty()) line += " " + e.Shortcut;
-      lines.push_back(line);
-    }
+    for (const MenuEntry& e : top.Items) item(e, "  ");
   }
   return lines;
 }
@@ -121,10 +127,14 @@ const std::vector<std::string> kDesktopMenus = {
     "S1 設定(&S)",
     "  A1 \"問題の追加(&A)\" command",
     "  F1 \"書体の変更(&F)\" command",
+    "  IdiomSet1 \"問題集(&Q)\" submenu",
+    "    SetStandard1 \"標準(&N)\" radio checked",
+    "    SetSchool1 \"小学生(&K)\" radio",
     "  Sound1 \"効果音(&M)\" check checked",
     "  AutoReview1 \"振り返りを自動で表示(&R)\" check",
     "  Practice1 \"苦手を練習(&P)\" check",
     "  DueFirst1 \"復習を優先(&Y)\" check",
+    "  Furigana1 \"ふりがなを表示(&U)\" check",
     "Help1 ヘルプ(&H)",
     "  Help2 \"ヘルプ(&H)\" command",
     "  N2 \"\" separator",
@@ -148,8 +158,8 @@ TEST_F(ShellTest, TheDesktopMenusAreTheDesignedOnesWithTheFeatureItemsInTheirPla
   expected[1] = "  T1 \"制限時間あり(&T)\" radio checked";
   expected[2] = "  T2 \"制限時間なし(&N)\" radio";
   expected[4] = "  Review1 \"振り返り(&R)\" command Ctrl+R";
-  expected[10] = "  Sound1 \"効果音(&M)\" check";
-  expected[12] = "  Practice1 \"苦手を練習(&P)\" check checked";
+  expected[13] = "  Sound1 \"効果音(&M)\" check";
+  expected[15] = "  Practice1 \"苦手を練習(&P)\" check checked";
   EXPECT_EQ(Lines(s.Menus()), expected);
 }
 
@@ -162,6 +172,11 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
       Session s(platform, AppPaths::Beside(folder.path()), host, [] { return std::string(kSessionToday); });
       s.Start();
       s.game().Seed(55);
+      // The switches the browser starts otherwise are set as the desktop's first (their
+      // defaults are checked below and in the test of each switch).
+      if (host == Host::Browser)
+        for (const SwitchSpec& sw : kSwitches)
+          if (DefaultOn(sw, Host::Browser) != sw.Default) s.Choose(sw.Item);
       drive(s);
       trees.push_back(Lines(s.Menus()));
     }
@@ -176,6 +191,7 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
     s.game().BtnCancelClick();
     s.Choose("Sound1");
     s.Choose("AutoReview1");
+    s.Choose("Furigana1");
   });
   EXPECT_NE(fresh[0], played[0]);
   for (const auto& trees : {fresh, played}) {
@@ -198,27 +214,71 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
   EXPECT_EQ(settings, (std::vector<std::string>{
                           "A1 問題の追加(&A)", "TuikaImport 追加問題の読み込み(&D)",
                           "F1 書体の変更(&F)", "SaveExport セーブデータの書き出し(&E)",
-                          "SaveImport セーブデータの読み込み(&I)", "Sound1 効果音(&M)",
-                          "AutoReview1 振り返りを自動で表示(&R)", "Practice1 苦手を練習(&P)",
-                          "DueFirst1 復習を優先(&Y)"}));
+                          "SaveImport セーブデータの読み込み(&I)", "IdiomSet1 問題集(&Q)",
+                          "Sound1 効果音(&M)", "AutoReview1 振り返りを自動で表示(&R)",
+                          "Practice1 苦手を練習(&P)", "DueFirst1 復習を優先(&Y)",
+                          "Furigana1 ふりがなを表示(&U)"}));
 }
 
 TEST_F(ShellTest, EveryItemHasItsOwnNameAndEachMenuItsOwnAltLetters) {
   for (Host host : {Host::Desktop, Host::Browser}) {
     SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
     std::set<std::string> names;
+    int submenus = 0;
+    // A submenu's letters are its own, as a menu's are.
+    const std::function<void(const std::vector<MenuEntry>&, const std::string&)> menu =
+        [&](const std::vector<MenuEntry>& items, const std::string& in) {
+          std::set<char16_t> letters;
+          for (const MenuEntry& e : items) {
+            EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
+            EXPECT_EQ(e.Kind == ItemKind::Submenu, !e.Children.empty()) << e.Name;
+            if (e.Kind == ItemKind::Separator) continue;
+            const std::size_t at = e.Caption.find(u'&');
+            ASSERT_NE(at, std::u16string::npos) << e.Name;
+            ASSERT_LT(at + 1, e.Caption.size()) << e.Name;
+            EXPECT_TRUE(letters.insert(e.Caption[at + 1]).second) << e.Name << " in " << in;
+            if (e.Kind == ItemKind::Submenu) ++submenus, menu(e.Children, e.Name);
+          }
+        };
     for (const MenuTop& top : Run(1, host).Menus()) {
       EXPECT_TRUE(names.insert(top.Name).second) << top.Name;
-      std::set<char16_t> letters;
-      for (const MenuEntry& e : top.Items) {
-        EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
-        if (e.Kind == ItemKind::Separator) continue;
-        const std::size_t at = e.Caption.find(u'&');
-        ASSERT_NE(at, std::u16string::npos) << e.Name;
-        ASSERT_LT(at + 1, e.Caption.size()) << e.Name;
-        EXPECT_TRUE(letters.insert(e.Caption[at + 1]).second) << e.Name << " in " << top.Name;
-      }
+      menu(top.Items, top.Name);
     }
+    EXPECT_EQ(submenus, 1);
+  }
+}
+
+TEST_F(ShellTest, TheIdiomSetSubmenuChoosesTheGamesSetAndChecksTheChoice) {
+  std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
+                       std::filesystem::path(kIdiomSets[1].File),
+                   std::ios::binary);
+  dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  for (Host host : {Host::Desktop, Host::Browser}) {
+    SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    Session& s = Run(7, host);
+    EXPECT_TRUE(Checked("SetStandard1"));
+    EXPECT_FALSE(Checked("SetSchool1"));
+    EXPECT_EQ(s.Choose("SetSchool1"), FrontAction::None);
+    EXPECT_EQ(s.game().state().ChosenSet, IdiomSetId::School);
+    EXPECT_FALSE(Checked("SetStandard1"));
+    EXPECT_TRUE(Checked("SetSchool1"));
+    // Dealt from the set: every idiom of the round is one of the set's (after the 170).
+    s.game().FormKeyDown(kVkShift);
+    ASSERT_TRUE(s.game().Playing());
+    for (int index : s.game().state().MondaiIndex) EXPECT_GE(index, 170);
+    // During a game the choice asks first; いいえ keeps the game and the check.
+    platform.answers = {false};
+    EXPECT_EQ(s.Choose("SetStandard1"), FrontAction::None);
+    EXPECT_TRUE(Checked("SetSchool1"));
+    EXPECT_TRUE(s.game().Playing());
+    // The choice is the next run's.
+    Run(7, host);
+    EXPECT_TRUE(Checked("SetSchool1"));
+    // The submenu itself is no item to run.
+    const Trace before = Now();
+    EXPECT_EQ(session->Choose("IdiomSet1"), FrontAction::None);
+    EXPECT_EQ(Now(), before);
   }
 }
 
@@ -308,33 +368,58 @@ const ChooseCase kChooseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Items, ShellChooseTest, ::testing::ValuesIn(kChooseCases));
 
 TEST_F(ShellTest, EachSwitchFlipsIsKeptInTheSettingsFileAndReadAtTheNextStart) {
-  for (const SwitchSpec& sw : kSwitches) {
-    SCOPED_TRACE(std::string(sw.Item));
-    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
-    Session& s = Run();
-    EXPECT_EQ(s.SwitchOn(sw.Id), sw.Default);
-    EXPECT_EQ(Checked(sw.Item), sw.Default);
-    EXPECT_FALSE(Exists("Settei2.ini")) << "nothing is written until the player chooses";
-    for (const bool on : {!sw.Default, sw.Default}) {
-      EXPECT_EQ(session->Choose(sw.Item), FrontAction::None);
-      EXPECT_EQ(session->SwitchOn(sw.Id), on);
-      EXPECT_EQ(Checked(sw.Item), on);
-      EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(sw.Section, sw.Key, u"?"),
-                on ? u"1" : u"0");
-      // Only this switch changed.
-      for (const SwitchSpec& other : kSwitches)
-        if (other.Id != sw.Id) {
-          EXPECT_EQ(session->SwitchOn(other.Id), other.Default) << other.Item;
-        }
-      Run();
-      EXPECT_EQ(session->SwitchOn(sw.Id), on);
-      EXPECT_EQ(Checked(sw.Item), on);
+  for (Host host : {Host::Desktop, Host::Browser})
+    for (const SwitchSpec& sw : kSwitches) {
+      SCOPED_TRACE(std::string(sw.Item) + (host == Host::Desktop ? " desktop" : " browser"));
+      const bool byDefault = DefaultOn(sw, host);
+      std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+      Session& s = Run(2468, host);
+      EXPECT_EQ(s.SwitchOn(sw.Id), byDefault);
+      EXPECT_EQ(Checked(sw.Item), byDefault);
+      EXPECT_FALSE(Exists("Settei2.ini")) << "nothing is written until the player chooses";
+      for (const bool on : {!byDefault, byDefault}) {
+        EXPECT_EQ(session->Choose(sw.Item), FrontAction::None);
+        EXPECT_EQ(session->SwitchOn(sw.Id), on);
+        EXPECT_EQ(Checked(sw.Item), on);
+        EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(sw.Section, sw.Key, u"?"),
+                  on ? u"1" : u"0");
+        // Only this switch changed.
+        for (const SwitchSpec& other : kSwitches)
+          if (other.Id != sw.Id) {
+            EXPECT_EQ(session->SwitchOn(other.Id), DefaultOn(other, host)) << other.Item;
+          }
+        Run(2468, host);
+        EXPECT_EQ(session->SwitchOn(sw.Id), on);
+        EXPECT_EQ(Checked(sw.Item), on);
+      }
+      // A damaged value is the host's default.
+      dir.Write("data/Settei2.ini", "[" + std::string(sw.Section) + "]\r\n" + std::string(sw.Key) + "=2\r\n");
+      EXPECT_EQ(Run(2468, host).SwitchOn(sw.Id), byDefault);
     }
-    // A damaged value is the default.
-    dir.Write("data/Settei2.ini", "[" + std::string(sw.Section) + "]\r\n" + std::string(sw.Key) + "=2\r\n");
-    EXPECT_EQ(Run().SwitchOn(sw.Id), sw.Default);
-  }
+  // The readings over the hint: off on the desktop (the designed window), on in the browser.
+  EXPECT_FALSE(DefaultOn(SpecOf(SwitchId::Furigana), Host::Desktop));
+  EXPECT_TRUE(DefaultOn(SpecOf(SwitchId::Furigana), Host::Browser));
   EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ShellTest, TheHintCarriesTheNotebooksReadingsOnlyWhileFuriganaIsOn) {
+  for (Host host : {Host::Desktop, Host::Browser}) {
+    SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    Session& s = Run(3, host);
+    DealByHand(s.game(), {125, 16, 1, 2, 3, 4});
+    EXPECT_TRUE(s.HintReadings().empty()) << "no hint on show";
+    // ニョロ steps onto the first character of 125, whose meaning has readings.
+    PutChar(s.game(), 2, 3, 0, 1);
+    s.game().FormKeyDown(kVkRight);
+    ASSERT_TRUE(s.game().state().form.LblImi.Visible);
+    const std::vector<RubySpan> readings = PlaceFurigana(125, kBuiltInIdioms[125].Imi);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? readings : std::vector<RubySpan>{})
+        << "the host's default";
+    s.Choose("Furigana1");
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::vector<RubySpan>{} : readings);
+  }
 }
 
 TEST_F(ShellTest, ADisabledOrUnknownItemAndAnyItemAfterTheCloseDoNothing) {

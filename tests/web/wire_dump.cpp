@@ -20,7 +20,9 @@
 #include <string>
 #include <system_error>
 
+#include "model/Furigana.h"
 #include "model/Game.h"
+#include "model/JukugoTable.h"
 #include "shell/Session.h"
 #include "web/FormView.h"
 #include "web/Wire.h"
@@ -69,7 +71,8 @@ void Names(const char* def, std::initializer_list<Enum> values) {
 }
 
 int Messages(Session& session) {
-  Names("ItemKind", {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator});
+  Names("ItemKind",
+        {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator, ItemKind::Submenu});
   Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet});
   Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet});
   Names("ReviewResult", {Outcome::Correct, Outcome::Wrong, Outcome::Open, Outcome::Earlier});
@@ -78,6 +81,8 @@ int Messages(Session& session) {
   Line("Present", PresentJson(view.Changes(), MenusJson(session.Menus())));
   game.FormKeyDown(kVkShift);  // the first round: a board, a clock, a life bar
   Line("Present", PresentJson(view.Changes(), ""));
+  // The readings over a hint of the built-in table, as the session hands them out.
+  Line("Present", PresentJson("", "", HintJson(PlaceFurigana(125, kBuiltInIdioms[125].Imi))));
   Line("AskBox", TextBoxJson(u"ゲームを保存しますか？\r以前のデータは破棄されます。"));
   Line("MessageBox", TextBoxJson(u"保存しました。"));
   Line("FontBox", FontBoxJson(session.platform().ScreenFonts(), u"ＭＳ Ｐ明朝", 1));
