@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "app/PictureCache.h"
+#include "app/RubyText.h"
 
 namespace mojimori {
 
@@ -125,6 +126,16 @@ void PaintLabel(QPainter& painter, const Label& label, const QFont& font, const 
   painter.setClipRect(rect, Qt::IntersectClip);
   painter.setPen(ToQColor(label.LabelFont.FontColor));
   layout.draw(&painter, rect.topLeft());
+  painter.restore();
+}
+
+void PaintRubyLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect,
+                    const std::vector<RubySpan>& readings) {
+  if (!label.Transparent) painter.fillRect(rect, ToQColor(label.BackColor));
+  const RubyText text(label.Caption, readings, font, LinePitch(font));
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  text.Paint(painter, rect, ToQColor(label.LabelFont.FontColor), ToQColor(clTeal));
   painter.restore();
 }
 

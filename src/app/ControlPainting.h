@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Controls.h"
+#include "model/Furigana.h"
 
 class QPainter;
 
@@ -34,6 +35,10 @@ inline QRect ImageRect(const Image& image) {
 }
 
 void PaintLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect);
+// A label with readings over its words (RubyText), within its designed box: each line keeps
+// a band for the readings above it, the lines the designed pitch apart below their bands.
+void PaintRubyLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect,
+                    const std::vector<RubySpan>& readings);
 // A missing picture draws nothing; the lines are drawn anyway.
 void PaintImage(QPainter& painter, const Image& image, PictureCache& pictures);
 

@@ -331,6 +331,7 @@ void TForm1::SyncItems(const std::vector<MenuEntry>& items) {
 
 void TForm1::Refresh() {
   const MainForm& f = game_.state().form;
+  area_->SetReadings(f.LblImi, session_.HintReadings());
   area_->Sync();
   SyncButton(btnCancel_, f.BtnCancel);
   SyncButton(btnDemo_, f.BtnDemo);

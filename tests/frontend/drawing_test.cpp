@@ -13,6 +13,9 @@
 #include <string>
 
 #include "FrontendFixture.h"
+#include "PlayHelpers.h"
+#include "model/Furigana.h"
+#include "model/JukugoTable.h"
 #include "app/ControlPainting.h"
 #include "app/PictureCache.h"
 
@@ -130,6 +133,56 @@ TEST_F(DrawingTest, ATickRepaintsOnlyWhatChanged) {
   EXPECT_LT(r.width() * r.height(), 740 * 500 / 20);
   window->Refresh();  // nothing changed since
   EXPECT_TRUE(Area().LastDirty().isEmpty());
+}
+
+// ふりがなを表示: the board's hint with the 熟語帳's readings over its words, inside the hint's
+// designed box; off, the window is exactly the designed drawing.
+TEST_F(DrawingTest, TheHintCarriesItsReadingsOnlyWhileTheSwitchIsOnAndMovesNothing) {
+  Start();
+  // The longest meaning with readings (two lines on the board) and a short one.
+  int longest = -1;
+  for (int row = 0; row < kBuiltInCount; ++row)
+    if (!PlaceFurigana(row, kBuiltInIdioms[static_cast<std::size_t>(row)].Imi).empty() &&
+        (longest < 0 || kBuiltInIdioms[static_cast<std::size_t>(row)].Imi.size() >
+                            kBuiltInIdioms[static_cast<std::size_t>(longest)].Imi.size()))
+      longest = row;
+  ASSERT_GE(longest, 0);
+  for (const int row : {125, longest}) {
+    SCOPED_TRACE(row);
+    DealByHand(*game, {row, 16, 1, 2, 3, 4});
+    PutChar(*game, 2, 3, 0, 1);
+    game->FormKeyDown(kVkRight);
+    const Label& hint = game->state().form.LblImi;
+    ASSERT_TRUE(hint.Visible);
+    window->Refresh();
+    const QImage off = Grab();
+    const QRect box = Drawn(hint);
+    ASSERT_EQ(box, QRect(hint.Left, hint.Top, hint.Width, hint.Height)) << "the designed box";
+    // Teal ink, antialiased as small kana are: blue and green alike, well above red.
+    const auto tealInk = [&box](const QImage& image) {
+      int n = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c.blue() - c.red() > 40 && std::abs(c.green() - c.blue()) < 24) ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(tealInk(off), 0);
+    window->Action("Furigana1")->trigger();
+    const QImage on = Grab();
+    if (const char* shots = std::getenv("MOJIMORI_SHOTS"))
+      on.save(QString::fromUtf8(shots) + QStringLiteral("/hint-ruby-%1.png").arg(row));
+    EXPECT_EQ(Drawn(hint), box) << "the hint's box does not move";
+    // The readings are drawn, in teal, and nothing outside the hint's box changed.
+    EXPECT_GT(tealInk(on), 20);
+    for (int y = 0; y < on.height(); ++y)
+      for (int x = 0; x < on.width(); ++x)
+        if (!box.contains(x, y) && on.pixel(x, y) != off.pixel(x, y))
+          FAIL() << "pixel " << x << "," << y << " outside the hint changed";
+    window->Action("Furigana1")->trigger();
+    EXPECT_EQ(Grab(), off) << "off again: the designed drawing, pixel for pixel";
+  }
 }
 
 TEST_F(DrawingTest, MissingPicturesDrawNothingAndAreReportedOnceWithoutABlockingBox) {
