@@ -322,7 +322,7 @@ std::string ReviewJson(const ReviewPage& review, bool activate) {
       return "{\"at\":" + std::to_string(span.Begin) + ",\"length\":" + std::to_string(span.Length) +
              "}";
     });
-    return "{\"mark\":" + Quoted(ResultMarkText(row.Result)) +
+    return "{\"mark\":" + Quoted(ResultMarkText(row)) +
            ",\"result\":" + Quoted(WireName(row.Result)) + ",\"idiom\":" + Quoted(row.Entry.Jukugo) +
            ",\"yomi\":" + Quoted(row.Entry.Yomi) + ",\"imi\":" + MeaningJson(row.Entry) +
            ",\"text\":" + Quoted(ResultText(row)) + ",\"answers\":" + answers + "}";

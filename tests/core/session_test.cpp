@@ -1014,5 +1014,45 @@ TEST_F(ShellTest, TheSaveSetIsEveryFileASaveLeavesAndWhatTheArchiveCarries) {
   EXPECT_EQ(names, std::vector<std::string>(set.begin(), set.end()));
 }
 
+// After a demonstration the review says that 正解例 solved the attempt, beside what the player
+// had answered before handing it over; no row calls an idiom 正解例 solved unanswered. Both
+// front ends show this page (the desktop's review window, the page's through ReviewJson).
+TEST_F(ShellTest, TheReviewOfADemonstrationSaysThatItSolvedTheAttempt) {
+  struct Case {
+    const char* what;
+    int answered;  // idioms the player answered before handing over
+    std::u16string heading;
+  };
+  const Case cases[] = {
+      {"handed over at once", 0, u"正解例が解きました　自分で正解 0／6（熟語帳には数えていません）"},
+      {"after one answer", 1, u"正解例が解きました　自分で正解 1／6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session& s = Run(41);
+    s.game().FormKeyDown(kVkShift);
+    for (int slot = 5; slot > 5 - c.answered; --slot) AnswerSlot(s.game(), slot);
+    s.game().BtnDemoClick();
+    for (int tick = 0; tick < 5000 && s.game().DemoOn(); ++tick) s.game().Timer1Timer();
+    ASSERT_FALSE(s.game().DemoOn());
+    const std::optional<ReviewPage> page = s.Review();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Heading, c.heading);
+    ASSERT_EQ(page->Rows.size(), 6u);
+    int solvedByDemo = 0;
+    for (const ReviewRow& row : page->Rows) {
+      EXPECT_NE(ResultText(row), u"未回答") << ToUtf8(row.Entry.Jukugo);
+      if (row.Demonstrated) {
+        ++solvedByDemo;
+        EXPECT_EQ(ResultText(row), u"正解例が解答");
+        EXPECT_EQ(ResultMarkText(row), u"例");
+      } else {
+        EXPECT_EQ(ResultText(row), u"正解");
+      }
+    }
+    EXPECT_EQ(solvedByDemo, 6 - c.answered);
+  }
+}
+
 }  // namespace
 }  // namespace mojimori::testing
