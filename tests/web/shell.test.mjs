@@ -135,6 +135,24 @@ const focused = (page) => page.evaluate(() => {
   return e ? `${e.tagName.toLowerCase()}.${[...e.classList].join(".")}` : "";
 });
 
+describe("the page's line breaks are the core's", { skip: fs.existsSync(path.join(root, "build-web", "ts", "linewrap.js")) ? false : "no build-web/ts: run scripts/build-web.sh" }, () => {
+  test("every meaning of the table and texts made for each part of the rule, at every width, break alike", async () => {
+    const { wrapLines } = await import(path.join(root, "build-web", "ts", "linewrap.js"));
+    const cases = execFileSync(dump, ["wrap"], { encoding: "utf8", maxBuffer: 64 << 20 }).trim().split("\n").map((l) => JSON.parse(l));
+    assert.ok(cases.length > 170 * 30);
+    let broken = 0;
+    for (const c of cases) {
+      const advance = [...c.text].flatMap((ch) => (ch.length === 2 ? [1, 0] : [1]));
+      for (const [begin, length] of c.keep) for (let k = begin + 1; k < begin + length; k++) advance[k] = 0;
+      const keep = c.keep.map(([begin, length]) => ({ begin, length }));
+      const lines = wrapLines(c.text, advance, c.width, keep).map((l) => [l.begin, l.end]);
+      assert.deepEqual(lines, c.lines, `${c.text} at ${c.width}`);
+      if (lines.length > 1) broken++;
+    }
+    assert.ok(broken > 1000, "most cases break at least once");
+  });
+});
+
 describe("the shell in Chromium", { skip }, () => {
   let server;
   before(async () => { server = await serve(); });
