@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTextLayout>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -133,6 +134,89 @@ TEST_F(DrawingTest, ATickRepaintsOnlyWhatChanged) {
   EXPECT_LT(r.width() * r.height(), 740 * 500 / 20);
   window->Refresh();  // nothing changed since
   EXPECT_TRUE(Area().LastDirty().isEmpty());
+}
+
+// The word-wrapped labels before the core's line-breaking rule: Qt's own wrapping, lines one
+// character height apart, the baseline 88 % down. The reference a text that does not hit the
+// rule must still match pixel for pixel.
+QImage QtWrappedDrawing(const Label& label, const QFont& font, QStringList* lines) {
+  QImage image(label.Width, label.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QString text = ToQString(label.Caption);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const int pitch = font.pixelSize();
+  int y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label.Width);
+    line.setPosition(QPointF(0, y + (pitch * 88 + 50) / 100 - line.ascent()));
+    *lines << text.mid(line.textStart(), line.textLength());
+    y += pitch;
+  }
+  layout.endLayout();
+  QPainter painter(&image);
+  painter.setClipRect(image.rect());
+  painter.setPen(ToQColor(label.LabelFont.FontColor));
+  layout.draw(&painter, QPointF(0, 0));
+  return image;
+}
+
+QImage OurDrawing(const Label& label, const QFont& font) {
+  QImage image(label.Width, label.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Label at = label;
+  at.Left = at.Top = 0;
+  PaintLabel(painter, at, font, QRect(0, 0, label.Width, label.Height));
+  return image;
+}
+
+// Whether Qt's lines break the rule: a line that starts with a mark no line may start with,
+// or a last line of one character.
+bool HitsTheRule(const QStringList& lines) {
+  static const QString noStart = QString::fromUtf16(
+      u"、。，．,.・：；:;？！?!ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ」』）〕］｝〉》】’”)]}…‥〜～");
+  for (int i = 1; i < lines.size(); ++i)
+    if (!lines[i].isEmpty() && noStart.contains(lines[i][0])) return true;
+  if (lines.size() >= 2) {
+    int characters = 0;
+    for (const QChar c : lines.back())
+      if (!c.isLowSurrogate() && !noStart.contains(c)) ++characters;
+    if (characters == 1) return true;
+  }
+  return false;
+}
+
+TEST_F(DrawingTest, WrappedHintsFollowTheCoresRuleAndAreQtsDrawingWhereItAlreadyDid) {
+  Start();
+  Label hint = game->state().form.LblImi;
+  const QFont font = ToQFont(hint.LabelFont);
+  std::vector<std::u16string> meanings;
+  for (const BuiltInIdiom& row : kBuiltInIdioms) meanings.emplace_back(row.Imi);
+  meanings.push_back(u"力をつくして、自分にあたえられた役目を最後までしっかり果たすこと");
+  int same = 0, changed = 0;
+  for (const std::u16string& meaning : meanings)
+    for (const int width : {601, 420, 300}) {  // the hint's width, and narrower for more breaks
+      hint.Caption = meaning;
+      hint.Width = width;
+      QStringList before;
+      const QImage reference = QtWrappedDrawing(hint, font, &before);
+      const QStringList after = LabelLines(hint, font, width);
+      ASSERT_EQ(after.join(QString()), ToQString(meaning)) << "every character, once, in order";
+      EXPECT_FALSE(HitsTheRule(after)) << after.join(QStringLiteral("／")).toStdString();
+      if (!HitsTheRule(before)) {
+        EXPECT_EQ(after, before) << width << " " << before.join(QStringLiteral("／")).toStdString();
+        EXPECT_EQ(OurDrawing(hint, font), reference) << "pixel for pixel: " << after.join(QStringLiteral("／")).toStdString();
+        ++same;
+      } else {
+        ++changed;
+      }
+    }
+  EXPECT_GT(same, 300);
+  EXPECT_GT(changed, 0) << "the rule changes some of Qt's breaks";
 }
 
 // ふりがなを表示: the board's hint with the 熟語帳's readings over its words, inside the hint's
