@@ -416,4 +416,48 @@ describe("the shell in Chromium", { skip }, () => {
       await close();
     }
   });
+
+  test("the 熟語帳's meanings: no line of one character at their end, at two widths", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      for (const width of [1024, 700]) {
+        await page.setViewportSize({ width, height: 768 });
+        await openNotebook(page);
+        await waitRows(page, 170);
+        // For each meaning, whether its last two characters stand on the same line, and how
+        // many meanings wrap at all.
+        const { lone, wrapped } = await page.evaluate(() => {
+          let lone = [], wrapped = 0;
+          for (const td of document.querySelectorAll("dialog.box-notebook[open] td.imi")) {
+            const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT, {
+              acceptNode: (n) => (n.parentElement.closest("rt, rp") ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+            });
+            const chars = [];
+            for (let n = walker.nextNode(); n; n = walker.nextNode())
+              for (let k = 0; k < n.data.length; k++) chars.push([n, k]);
+            const top = ([n, k]) => {
+              const r = document.createRange();
+              r.setStart(n, k);
+              r.setEnd(n, k + 1);
+              return Math.round(r.getClientRects()[0]?.top ?? 0);
+            };
+            // Marks no line starts with go along with the character before them.
+            const noStart = "、。」）ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+            let last = chars.length - 1;
+            while (last > 0 && noStart.includes(chars[last][0].data[chars[last][1]])) last--;
+            if (last < 1) continue;
+            if (top(chars[0]) !== top(chars[chars.length - 1])) wrapped++;
+            if (top(chars[last - 1]) !== top(chars[last])) lone.push(td.textContent);
+          }
+          return { lone, wrapped };
+        });
+        assert.deepEqual(lone, [], `at ${width}`);
+        assert.ok(wrapped > 10, `at ${width} some meanings wrap (${wrapped})`);
+        await closeNotebook(page);
+      }
+    } finally {
+      await close();
+    }
+  });
 });
