@@ -68,7 +68,7 @@ ControlCanvas::Drawn ControlCanvas::Capture(const Control& control, const Drawn*
   return d;
 }
 
-void ControlCanvas::SetReadings(const Control& label, std::vector<RubySpan> readings) {
+void ControlCanvas::SetReadings(const Control& label, std::optional<std::vector<RubySpan>> readings) {
   readingsOf_ = &label;
   readings_ = std::move(readings);
 }
@@ -112,8 +112,8 @@ void ControlCanvas::paintEvent(QPaintEvent* event) {
   for (const Drawn& d : drawn_) {
     if (!d.visible || !d.rect.intersects(area)) continue;
     if (d.kind == ControlKind::Label) {
-      if (d.readings.empty()) PaintLabel(painter, d.label, d.font, d.rect);
-      else PaintRubyLabel(painter, d.label, d.font, d.rect, d.readings);
+      if (!d.readings) PaintLabel(painter, d.label, d.font, d.rect);
+      else PaintRubyLabel(painter, d.label, d.font, d.rect, *d.readings);
     } else if (d.kind == ControlKind::Image) {
       PaintImage(painter, d.image, pictures_);
     }

@@ -69,11 +69,10 @@ RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans,
   const QRectF kana = rm.tightBoundingRect(QString::fromUtf16(u"あきょ"));
   const qreal spare = fm.ascent() + kanji.top();  // above the kanji, inside the line
   if (pitch > 0) {
-    // A designed line: the readings stand in a band as tall as their font, right above it.
-    if (anyRuby) {
-      band_ = rubyFont_.pixelSize() - 1;
-      rubyBaseline_ = band_ - 1 - kana.bottom();
-    }
+    // A designed line: the readings stand in a band as tall as their font, right above it,
+    // kept with no reading too, so that every such text stands in one place.
+    band_ = rubyFont_.pixelSize() - 1;
+    rubyBaseline_ = band_ - 1 - kana.bottom();
     textBaseline_ = band_ + (pitch * 88 + 50) / 100;
     lineHeight_ = static_cast<int>(band_) + pitch;
     return;

@@ -17,8 +17,8 @@ namespace mojimori {
 class RubyText {
  public:
   // pitch: 0 for a line as tall as the font says (the 熟語帳's cells); otherwise the line
-  // stands that many pixels below the readings' band, its baseline 88 % down, as a designed
-  // label's lines do (the board's hint).
+  // stands that many pixels below the readings' band (kept without readings too), its
+  // baseline 88 % down, as a designed label's lines do (the board's hint).
   RubyText(std::u16string_view text, const std::vector<RubySpan>& spans, const QFont& font,
            int pitch = 0);
 

@@ -166,8 +166,8 @@ std::vector<MenuTop> Session::Menus() const {
   return menus;
 }
 
-std::vector<RubySpan> Session::HintReadings() const {
-  if (!switches_.On(SwitchId::Furigana)) return {};
+std::optional<std::vector<RubySpan>> Session::HintReadings() const {
+  if (!switches_.On(SwitchId::Furigana)) return std::nullopt;
   return HintFurigana(game_.state());
 }
 

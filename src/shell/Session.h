@@ -143,9 +143,10 @@ class Session {
 
   // ---- the stored switches ----
   bool SwitchOn(SwitchId id) const { return switches_.On(id); }
-  // The readings drawn over the board's hint (LblImi): HintFurigana while ふりがなを表示 is
-  // on, none while it is off (the hint is then drawn as designed).
-  std::vector<RubySpan> HintReadings() const;
+  // The readings drawn over the board's hint (LblImi) while ふりがなを表示 is on: HintFurigana
+  // (none for a hint without hard words, which keeps the band for readings all the same, so
+  // that every hint stands in one place); nullopt while it is off (the hint as designed).
+  std::optional<std::vector<RubySpan>> HintReadings() const;
 
   // ---- menus ----
   // The whole tree as it stands now (cheap; a front end compares by item name).

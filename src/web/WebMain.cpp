@@ -56,7 +56,7 @@ struct WebApp {
   Session session{platform, WebPaths(), Host::Browser};
   FormView view{session.game().state().form.Stack};
   std::vector<MenuTop> lastMenus;  // the tree the page has
-  std::vector<RubySpan> lastHint;  // the readings over the hint the page has
+  std::optional<std::vector<RubySpan>> lastHint;  // the readings over the hint the page has
 };
 
 std::unique_ptr<WebApp> app;
@@ -82,7 +82,7 @@ void Present() {
     app->lastMenus = std::move(menus);
   }
   // The readings over the hint, whenever they change (the switch, or another hint shown).
-  std::vector<RubySpan> hint = app->session.HintReadings();
+  std::optional<std::vector<RubySpan>> hint = app->session.HintReadings();
   std::string hintJson;
   if (hint != app->lastHint) {
     hintJson = HintJson(hint);

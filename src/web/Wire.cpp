@@ -270,8 +270,9 @@ std::string MenusJson(const std::vector<MenuTop>& menus) {
   });
 }
 
-std::string HintJson(const std::vector<RubySpan>& readings) {
-  return "{\"readings\":" + List(readings, [](const RubySpan& r) {
+std::string HintJson(const std::optional<std::vector<RubySpan>>& readings) {
+  static const std::vector<RubySpan> none;
+  return std::string("{\"on\":") + Bool(readings.has_value()) + ",\"readings\":" + List(readings ? *readings : none, [](const RubySpan& r) {
            return "{\"begin\":" + std::to_string(r.Begin) + ",\"length\":" + std::to_string(r.Length) +
                   ",\"ruby\":" + Quoted(std::u16string_view(r.Ruby)) + "}";
          }) + "}";

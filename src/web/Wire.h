@@ -27,8 +27,9 @@ std::string_view WireName(Outcome result);
 std::string PresentJson(const std::string& controls, const std::string& menus,
                         const std::string& hint = "");
 std::string MenusJson(const std::vector<MenuTop>& menus);
-// Session::HintReadings: the spans of LblImi's caption (UTF-16 units) with their readings.
-std::string HintJson(const std::vector<RubySpan>& readings);
+// Session::HintReadings: whether ふりがなを表示 is on, and the spans of LblImi's caption (UTF-16
+// units) with their readings.
+std::string HintJson(const std::optional<std::vector<RubySpan>>& readings);
 
 // The boxes' contents (WebPlatform::RunBox).
 std::string TextBoxJson(std::u16string_view text);  // ask, message

@@ -408,17 +408,19 @@ TEST_F(ShellTest, TheHintCarriesTheNotebooksReadingsOnlyWhileFuriganaIsOn) {
     std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
     Session& s = Run(3, host);
     DealByHand(s.game(), {125, 16, 1, 2, 3, 4});
-    EXPECT_TRUE(s.HintReadings().empty()) << "no hint on show";
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::optional(std::vector<RubySpan>{}) : std::nullopt)
+        << "no hint on show";
     // ニョロ steps onto the first character of 125, whose meaning has readings.
     PutChar(s.game(), 2, 3, 0, 1);
     s.game().FormKeyDown(kVkRight);
     ASSERT_TRUE(s.game().state().form.LblImi.Visible);
     const std::vector<RubySpan> readings = PlaceFurigana(125, kBuiltInIdioms[125].Imi);
     ASSERT_FALSE(readings.empty());
-    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? readings : std::vector<RubySpan>{})
+    using Readings = std::optional<std::vector<RubySpan>>;
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? Readings(readings) : std::nullopt)
         << "the host's default";
     s.Choose("Furigana1");
-    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::vector<RubySpan>{} : readings);
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::nullopt : Readings(readings));
   }
 }
 

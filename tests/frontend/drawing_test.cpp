@@ -231,7 +231,10 @@ TEST_F(DrawingTest, TheHintCarriesItsReadingsOnlyWhileTheSwitchIsOnAndMovesNothi
                             kBuiltInIdioms[static_cast<std::size_t>(longest)].Imi.size()))
       longest = row;
   ASSERT_GE(longest, 0);
-  for (const int row : {125, longest}) {
+  int bare = 0;  // a meaning without hard words: the band for readings is kept all the same
+  while (!PlaceFurigana(bare, kBuiltInIdioms[static_cast<std::size_t>(bare)].Imi).empty()) ++bare;
+  for (const int row : {125, longest, bare}) {
+    const bool hasReadings = row != bare;
     SCOPED_TRACE(row);
     DealByHand(*game, {row, 16, 1, 2, 3, 4});
     PutChar(*game, 2, 3, 0, 1);
@@ -259,7 +262,9 @@ TEST_F(DrawingTest, TheHintCarriesItsReadingsOnlyWhileTheSwitchIsOnAndMovesNothi
       on.save(QString::fromUtf8(shots) + QStringLiteral("/hint-ruby-%1.png").arg(row));
     EXPECT_EQ(Drawn(hint), box) << "the hint's box does not move";
     // The readings are drawn, in teal, and nothing outside the hint's box changed.
-    EXPECT_GT(tealInk(on), 20);
+    if (hasReadings) EXPECT_GT(tealInk(on), 20);
+    else EXPECT_EQ(tealInk(on), 0);
+    EXPECT_NE(on, off) << "the hint stands below the band for readings";
     for (int y = 0; y < on.height(); ++y)
       for (int x = 0; x < on.width(); ++x)
         if (!box.contains(x, y) && on.pixel(x, y) != off.pixel(x, y))

@@ -388,7 +388,7 @@ describe("the shell in Chromium", { skip }, () => {
         shown = await page.waitForFunction(() => {
           const form = window.mojimori.stage.form;
           const hint = form.controls.find((c) => c && c.n === "LblImi");
-          return hint?.v && hint.t && form.hintReadings.length > 0 ? { hint, readings: form.hintReadings } : null;
+          return hint?.v && hint.t && form.hintReadings?.length > 0 ? { hint, readings: form.hintReadings } : null;
         }, null, { timeout: 60_000, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
         if (!shown) await page.locator('[data-control="BtnDemo"]:not([disabled])').click().catch(() => {});
       }
@@ -409,7 +409,7 @@ describe("the shell in Chromium", { skip }, () => {
       assert.ok(on > 20, `teal readings over the hint: ${on} pixels`);
       // Off: the hint as designed, no readings.
       await chooseMenu(page, "S1", "Furigana1");
-      await page.waitForFunction(() => window.mojimori.stage.form.hintReadings.length === 0);
+      await page.waitForFunction(() => window.mojimori.stage.form.hintReadings === null);
       await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       assert.equal(await tealPixels(page, box), 0);
     } finally {

@@ -60,7 +60,7 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     assert.ok(title.controls.c.some((c) => c.n === "BtnDemo" && c.k === "btn"));
     assert.ok(title.menus.length === 3);
     assert.equal(round.menus, null, "an unchanged menu tree is not sent again");
-    assert.ok(hint.hint.readings.length > 0 && hint.controls === null && hint.menus === null);
+    assert.ok(hint.hint.on && hint.hint.readings.length > 0 && hint.controls === null && hint.menus === null);
     const settings = title.menus.find((m) => m.name === "S1");
     const sets = settings.items.find((i) => i.kind === "submenu");
     assert.deepEqual(sets.items.map((i) => [i.name, i.kind, i.checked]),

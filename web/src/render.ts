@@ -199,8 +199,8 @@ function drawImage(context: CanvasRenderingContext2D, c: ControlData): void {
 // A form's controls as the core last sent them, drawn onto one canvas.
 export class FormCanvas {
   controls: ControlData[] = [];
-  // The readings over the board's hint (LblImi) the core last sent; none: drawn as designed.
-  hintReadings: Reading[] = [];
+  // The readings over the board's hint (LblImi) the core last sent; null: drawn as designed.
+  hintReadings: Reading[] | null = null;
   private scale = 0;
   private pending = false;
   onDrawn: (() => void) | null = null;
@@ -220,7 +220,7 @@ export class FormCanvas {
     this.schedule();
   }
 
-  setHintReadings(readings: Reading[]): void {
+  setHintReadings(readings: Reading[] | null): void {
     this.hintReadings = readings;
     this.schedule();
   }
@@ -262,7 +262,7 @@ export class FormCanvas {
     if (backdrop) context.drawImage(backdrop.image, 0, 0, this.width, this.height);
     for (const c of this.controls) {
       if (!c || !c.v) continue;
-      if (c.k === "lbl" && c.n === "LblImi" && this.hintReadings.length > 0 && c.t)
+      if (c.k === "lbl" && c.n === "LblImi" && this.hintReadings && c.t)
         drawRubyLabel(context, c, this.hintReadings);
       else if (c.k === "lbl") drawLabel(context, c);
       else if (c.k === "img") drawImage(context, c);

@@ -103,8 +103,9 @@ export interface Reading {
   ruby: string;
 }
 
-// The readings over the board's hint (LblImi's caption) while ふりがなを表示 is on; none while it is off, and the hint is drawn as designed.
+// The readings over the board's hint (LblImi's caption). on: ふりがなを表示 is on, and the hint keeps a band for readings above each line even with none; off, the hint is drawn as designed.
 export interface HintReadings {
+  on: boolean;
   readings: Reading[];
 }
 
