@@ -19,6 +19,8 @@ RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans,
       font_(font),
       rubyFont_(RubyFont(font)),
       source_(text) {
+  // The board's readings are as bold as its hint: thin 10-pixel kana over bold text fade.
+  if (pitch > 0) rubyFont_.setBold(font.bold());
   const BreakPlaces breaks = JapaneseBreaks(text);
   phrase_ = breaks.Phrase;
   const QFontMetricsF fm(font_), rm(rubyFont_);

@@ -62,7 +62,8 @@ function drawRubyLabel(context: CanvasRenderingContext2D, c: ControlData, readin
   const band = rubyPx - 1;
   const text = c.t ?? "";
   const font = cssFont(name, pitch, style);
-  const rubyFont = cssFont(name, rubyPx, style & ~1);
+  // As bold as the hint, as on the desktop: thin small kana over bold text fade.
+  const rubyFont = cssFont(name, rubyPx, style);
   // Units: a word with its reading, or one character.
   interface Unit { begin: number; end: number; width: number; textWidth: number; ruby: string; rubyWidth: number }
   const units: Unit[] = [];
