@@ -85,12 +85,18 @@ function drawRubyLabel(context: CanvasRenderingContext2D, c: ControlData, readin
     units.push({ begin: i, end, width: textWidth, textWidth, ruby, rubyWidth: 0 });
     i = end;
   }
+  // A reading longer than its word may reach over half a character of a neighbour without a
+  // reading, as printed ruby does (and the desktop's RubyText); only what is left widens it.
+  const overhang = context.measureText("あ").width / 2;
   context.font = rubyFont;
-  for (const u of units) {
-    if (!u.ruby) continue;
+  units.forEach((u, k) => {
+    if (!u.ruby) return;
     u.rubyWidth = context.measureText(u.ruby).width;
-    u.width = Math.max(u.textWidth, u.rubyWidth);
-  }
+    let room = 0;
+    if (k > 0 && !units[k - 1].ruby) room += overhang;
+    if (k + 1 < units.length && !units[k + 1].ruby) room += overhang;
+    u.width = Math.max(u.textWidth, u.rubyWidth - room);
+  });
   const advance = new Array<number>(text.length).fill(0);
   for (const u of units) advance[u.begin] = u.width;
   const keep = units.filter((u) => u.ruby).map((u) => ({ begin: u.begin, length: u.end - u.begin }));
