@@ -23,7 +23,8 @@ bool ControlCanvas::SameLook(const Drawn& a, const Drawn& b) {
   if (a.kind == ControlKind::Label) {
     const Label &x = a.label, &y = b.label;
     return x.Caption == y.Caption && x.LabelFont == y.LabelFont && x.BackColor == y.BackColor &&
-           x.Transparent == y.Transparent && x.Align == y.Align && x.WordWrap == y.WordWrap;
+           x.Transparent == y.Transparent && x.Align == y.Align && x.WordWrap == y.WordWrap &&
+           a.readings == b.readings;
   }
   if (a.kind == ControlKind::Image) {
     const Image &x = a.image, &y = b.image;
@@ -52,6 +53,7 @@ ControlCanvas::Drawn ControlCanvas::Capture(const Control& control, const Drawn*
                      previous->label.LabelFont == d.label.LabelFont
                  ? previous->font
                  : ToQFont(d.label.LabelFont);
+    if (&control == readingsOf_) d.readings = readings_;
     if (sameText && previous->rect.isValid()) {
       d.rect = QRect(QPoint(d.label.Left, d.label.Top), previous->rect.size());
     } else {
@@ -64,6 +66,11 @@ ControlCanvas::Drawn ControlCanvas::Capture(const Control& control, const Drawn*
     d.visible = false;  // buttons and the progress bar are widgets of their own
   }
   return d;
+}
+
+void ControlCanvas::SetReadings(const Control& label, std::optional<std::vector<RubySpan>> readings) {
+  readingsOf_ = &label;
+  readings_ = std::move(readings);
 }
 
 void ControlCanvas::Sync() {
@@ -105,7 +112,8 @@ void ControlCanvas::paintEvent(QPaintEvent* event) {
   for (const Drawn& d : drawn_) {
     if (!d.visible || !d.rect.intersects(area)) continue;
     if (d.kind == ControlKind::Label) {
-      PaintLabel(painter, d.label, d.font, d.rect);
+      if (!d.readings) PaintLabel(painter, d.label, d.font, d.rect);
+      else PaintRubyLabel(painter, d.label, d.font, d.rect, *d.readings);
     } else if (d.kind == ControlKind::Image) {
       PaintImage(painter, d.image, pictures_);
     }

@@ -6,9 +6,11 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/Controls.h"
+#include "model/Furigana.h"
 
 namespace mojimori {
 
@@ -22,6 +24,10 @@ class ControlCanvas : public QWidget {
 
   // Takes over the controls' current state and schedules a repaint where it changed.
   void Sync();
+  // Readings drawn over a label's caption (the board's hint while ふりがなを表示 is on: a band
+  // for them above each line, even with none); nullopt: the label is drawn as designed. Taken
+  // at the next Sync.
+  void SetReadings(const Control& label, std::optional<std::vector<RubySpan>> readings);
   // Where the control was drawn at the last Sync; empty when hidden or not drawn here.
   QRect DrawnRect(const Control& control) const;
   // The topmost drawn control under a point, or null.
@@ -48,6 +54,7 @@ class ControlCanvas : public QWidget {
     Label label;
     Image image;
     QFont font;
+    std::optional<std::vector<RubySpan>> readings;
   };
   Drawn Capture(const Control& control, const Drawn* previous) const;
   static bool SameLook(const Drawn& a, const Drawn& b);
@@ -56,6 +63,8 @@ class ControlCanvas : public QWidget {
   PictureCache& pictures_;
   std::vector<Drawn> drawn_;
   QRegion lastDirty_;
+  const Control* readingsOf_ = nullptr;
+  std::optional<std::vector<RubySpan>> readings_;
   const Control* pressed_ = nullptr;
 };
 

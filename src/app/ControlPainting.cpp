@@ -10,6 +10,8 @@
 #include <tuple>
 
 #include "app/PictureCache.h"
+#include "app/RubyText.h"
+#include "model/LineWrap.h"
 
 namespace mojimori {
 
@@ -67,10 +69,43 @@ int LinePitch(const QFont& font) {
 }
 int Baseline(const QFont& font) { return (LinePitch(font) * 88 + 50) / 100; }
 
+// Where each line of a word-wrapped caption begins and ends, by the core's rule (WrapLines),
+// measured as the layout itself places the characters. A line separator ends its line.
+std::vector<WrapLine> WrappedLines(const QString& text, const QFont& font, int width) {
+  // Each character's advance as the layout places it: the width of the text up to and
+  // including it, less the width up to it.
+  const QFontMetricsF metrics(font);
+  const std::u16string units = text.toStdU16String();
+  std::vector<double> advance(units.size(), 0.0);
+  qreal before = 0;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    const bool pair = QChar::isHighSurrogate(units[k]) && k + 1 < units.size();
+    const qreal upTo = metrics.horizontalAdvance(text.left(static_cast<int>(k + (pair ? 2 : 1))));
+    advance[k] = upTo - before;
+    before = upTo;
+    if (pair) ++k;
+  }
+  std::vector<WrapLine> lines;
+  std::size_t from = 0;
+
+  for (std::size_t k = 0; k <= units.size(); ++k) {
+    if (k < units.size() && units[k] != QChar::LineSeparator) continue;
+    const std::u16string_view piece(units.data() + from, k - from);
+    const std::vector<WrapLine> wrapped =
+        WrapLines(piece, std::span<const double>(advance.data() + from, k - from), width);
+    if (wrapped.empty()) lines.push_back({from, from});
+    for (const WrapLine& w : wrapped) lines.push_back({from + w.Begin, from + w.End});
+    if (k < units.size()) lines.back().End = k + 1;  // the separator stays on its line
+    from = k + 1;
+  }
+  return lines;
+}
+
 // Lays the caption out in lines of the designed pitch, within width (wrapped or aligned
 // there); returns the height taken and, in textWidth, the widest line.
 int LayOut(QTextLayout& layout, const Label& label, int width, qreal* textWidth) {
   QTextOption option;
+  // A wrapped caption's lines are given their characters (setNumColumns below).
   option.setWrapMode(label.WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
   switch (label.Align) {
     case Alignment::Left: option.setAlignment(Qt::AlignLeft); break;
@@ -83,11 +118,22 @@ int LayOut(QTextLayout& layout, const Label& label, int width, qreal* textWidth)
   int y = 0;
   qreal widest = 0;
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, y + Baseline(font) - line.ascent()));
-    widest = std::max(widest, line.naturalTextWidth());
-    y += pitch;
+  if (label.WordWrap) {
+    for (const WrapLine& w : WrappedLines(layout.text(), font, width)) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setNumColumns(static_cast<int>(w.End - w.Begin), width);
+      line.setPosition(QPointF(0, y + Baseline(font) - line.ascent()));
+      widest = std::max(widest, line.naturalTextWidth());
+      y += pitch;
+    }
+  } else {
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y + Baseline(font) - line.ascent()));
+      widest = std::max(widest, line.naturalTextWidth());
+      y += pitch;
+    }
   }
   layout.endLayout();
   if (textWidth) *textWidth = widest;
@@ -101,6 +147,17 @@ QString LayoutText(const Label& label) {
 }
 
 }  // namespace
+
+QStringList LabelLines(const Label& label, const QFont& font, int width) {
+  QTextLayout layout(LayoutText(label), font);
+  LayOut(layout, label, width, nullptr);
+  QStringList lines;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    lines << layout.text().mid(line.textStart(), line.textLength());
+  }
+  return lines;
+}
 
 QRect LabelRect(const Label& label, const QFont& font) {
   if (!label.AutoSize) return QRect(label.Left, label.Top, label.Width, label.Height);
@@ -125,6 +182,16 @@ void PaintLabel(QPainter& painter, const Label& label, const QFont& font, const 
   painter.setClipRect(rect, Qt::IntersectClip);
   painter.setPen(ToQColor(label.LabelFont.FontColor));
   layout.draw(&painter, rect.topLeft());
+  painter.restore();
+}
+
+void PaintRubyLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect,
+                    const std::vector<RubySpan>& readings) {
+  if (!label.Transparent) painter.fillRect(rect, ToQColor(label.BackColor));
+  const RubyText text(label.Caption, readings, font, LinePitch(font));
+  painter.save();
+  painter.setClipRect(rect, Qt::IntersectClip);
+  text.Paint(painter, rect, ToQColor(label.LabelFont.FontColor), ToQColor(clTeal));
   painter.restore();
 }
 

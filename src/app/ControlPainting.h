@@ -4,10 +4,12 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
 #include "model/Controls.h"
+#include "model/Furigana.h"
 
 class QPainter;
 
@@ -34,6 +36,13 @@ inline QRect ImageRect(const Image& image) {
 }
 
 void PaintLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect);
+// The caption's lines as drawn at `width` (a word-wrapping label breaks them by the core's rule).
+QStringList LabelLines(const Label& label, const QFont& font, int width);
+// A label with readings over its words (RubyText), within its designed box: each line keeps
+// a band for the readings above it (with no readings too), the lines the designed pitch apart
+// below their bands.
+void PaintRubyLabel(QPainter& painter, const Label& label, const QFont& font, const QRect& rect,
+                    const std::vector<RubySpan>& readings);
 // A missing picture draws nothing; the lines are drawn anyway.
 void PaintImage(QPainter& painter, const Image& image, PictureCache& pictures);
 

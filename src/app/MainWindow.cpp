@@ -116,11 +116,39 @@ void TForm1::SyncButton(QToolButton* widget, const Button& button) {
   if (widget->isVisibleTo(area_) != button.Visible) widget->setVisible(button.Visible);
 }
 
+void TForm1::AddItems(QMenu* menu, const std::vector<MenuEntry>& items) {
+  // The session sets the check marks; a group per menu only gives its radio items their look.
+  auto* group = new QActionGroup(menu);
+  group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const MenuEntry& e : items) {
+    if (e.Kind == ItemKind::Separator) {
+      actions_[e.Name] = menu->addSeparator();
+      continue;
+    }
+    if (e.Kind == ItemKind::Submenu) {
+      QMenu* sub = menu->addMenu(ToQString(e.Caption));
+      menus_[e.Name] = sub;
+      actions_[e.Name] = sub->menuAction();
+      AddItems(sub, e.Children);
+      continue;
+    }
+    QAction* action = menu->addAction(ToQString(e.Caption));
+    actions_[e.Name] = action;
+    if (e.Kind == ItemKind::Radio) {
+      action->setCheckable(true);
+      action->setActionGroup(group);
+    } else if (e.Kind == ItemKind::Check) {
+      action->setCheckable(true);
+    }
+    // Shown beside the caption, and pressed from anywhere in the window.
+    if (!e.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(e.Shortcut)));
+    const std::string name = e.Name;
+    connect(action, &QAction::triggered, this, [this, name] { Choose(name); });
+  }
+}
+
 void TForm1::BuildMenus() {
   built_ = session_.Menus();
-  timeLimitGroup_ = new QActionGroup(this);
-  // The session sets the check marks; the group only gives them the look of radio items.
-  timeLimitGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const MenuTop& top : built_) {
     QMenu* menu = menuBar()->addMenu(ToQString(top.Caption));
     menus_[top.Name] = menu;
@@ -135,25 +163,32 @@ void TForm1::BuildMenus() {
     connect(menu, &QMenu::aboutToHide, this, [this] {
       QMetaObject::invokeMethod(this, &TForm1::LeaveMenuBar, Qt::QueuedConnection);
     });
-    for (const MenuEntry& e : top.Items) {
-      if (e.Kind == ItemKind::Separator) {
-        actions_[e.Name] = menu->addSeparator();
-        continue;
-      }
-      QAction* action = menu->addAction(ToQString(e.Caption));
-      actions_[e.Name] = action;
-      if (e.Kind == ItemKind::Radio) {
-        action->setCheckable(true);
-        action->setActionGroup(timeLimitGroup_);
-      } else if (e.Kind == ItemKind::Check) {
-        action->setCheckable(true);
-      }
-      // Shown beside the caption, and pressed from anywhere in the window.
-      if (!e.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(e.Shortcut)));
-      const std::string name = e.Name;
-      connect(action, &QAction::triggered, this, [this, name] { Choose(name); });
-    }
+    AddItems(menu, top.Items);
   }
+}
+
+std::vector<MenuEntry> TForm1::BuiltItems(const QMenu* menu) const {
+  std::vector<MenuEntry> items;
+  for (QAction* a : menu->actions()) {
+    MenuEntry e;
+    for (const auto& [name, action] : actions_)
+      if (action == a) e.Name = name;
+    if (a->isSeparator()) {
+      e.Kind = ItemKind::Separator;
+    } else {
+      e.Caption = FromQString(a->text());
+      e.Kind = a->menu()           ? ItemKind::Submenu
+               : a->actionGroup() ? ItemKind::Radio
+               : a->isCheckable() ? ItemKind::Check
+                                  : ItemKind::Command;
+      e.Checked = a->isChecked();
+      e.Enabled = a->isEnabled();
+      e.Shortcut = a->shortcut().toString(QKeySequence::PortableText).toStdString();
+      if (a->menu()) e.Children = BuiltItems(a->menu());
+    }
+    items.push_back(std::move(e));
+  }
+  return items;
 }
 
 std::vector<MenuTop> TForm1::BuiltMenus() const {
@@ -167,22 +202,7 @@ std::vector<MenuTop> TForm1::BuiltMenus() const {
     for (const auto& [name, m] : menus_)
       if (m == menu) top.Name = name;
     top.Caption = FromQString(topAction->text());
-    for (QAction* a : menu->actions()) {
-      MenuEntry e;
-      for (const auto& [name, action] : actions_)
-        if (action == a) e.Name = name;
-      if (a->isSeparator()) {
-        e.Kind = ItemKind::Separator;
-      } else {
-        e.Caption = FromQString(a->text());
-        e.Kind = a->actionGroup() ? ItemKind::Radio : a->isCheckable() ? ItemKind::Check
-                                                                        : ItemKind::Command;
-        e.Checked = a->isChecked();
-        e.Enabled = a->isEnabled();
-        e.Shortcut = a->shortcut().toString(QKeySequence::PortableText).toStdString();
-      }
-      top.Items.push_back(std::move(e));
-    }
+    top.Items = BuiltItems(menu);
     tree.push_back(std::move(top));
   }
   return tree;
@@ -307,8 +327,20 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
 }
 
+void TForm1::SyncItems(const std::vector<MenuEntry>& items) {
+  for (const MenuEntry& e : items) {
+    SyncItems(e.Children);
+    auto it = actions_.find(e.Name);
+    if (it == actions_.end() || e.Kind == ItemKind::Separator) continue;
+    QAction* action = it->second;
+    if (action->isCheckable() && action->isChecked() != e.Checked) action->setChecked(e.Checked);
+    if (action->isEnabled() != e.Enabled) action->setEnabled(e.Enabled);
+  }
+}
+
 void TForm1::Refresh() {
   const MainForm& f = game_.state().form;
+  area_->SetReadings(f.LblImi, session_.HintReadings());
   area_->Sync();
   SyncButton(btnCancel_, f.BtnCancel);
   SyncButton(btnDemo_, f.BtnDemo);
@@ -317,14 +349,7 @@ void TForm1::Refresh() {
     progress_->setRange(bar.Min, bar.Max);
   if (progress_->value() != bar.Position) progress_->setValue(bar.Position);
   if (progress_->isVisibleTo(area_) != bar.Visible) progress_->setVisible(bar.Visible);
-  for (const MenuTop& top : session_.Menus())
-    for (const MenuEntry& e : top.Items) {
-      auto it = actions_.find(e.Name);
-      if (it == actions_.end() || e.Kind == ItemKind::Separator) continue;
-      QAction* action = it->second;
-      if (action->isCheckable() && action->isChecked() != e.Checked) action->setChecked(e.Checked);
-      if (action->isEnabled() != e.Enabled) action->setEnabled(e.Enabled);
-    }
+  for (const MenuTop& top : session_.Menus()) SyncItems(top.Items);
   // Every event ends here: an attempt that just ended may bring its review up by itself,
   // once this event is over (Refresh may run inside a box the core opened).
   if (!reviewCheckQueued_) {

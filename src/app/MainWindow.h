@@ -75,6 +75,10 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildMenus();
+  // A menu's items, a submenu with its own (the radio items of each menu in a group of theirs).
+  void AddItems(QMenu* menu, const std::vector<MenuEntry>& items);
+  std::vector<MenuEntry> BuiltItems(const QMenu* menu) const;
+  void SyncItems(const std::vector<MenuEntry>& items);
   // A button of the game area with the key that presses it.
   QToolButton* MakeButton(const Button& button, const QKeySequence& key);
   void SyncButton(QToolButton* widget, const Button& button);
@@ -100,7 +104,6 @@ class TForm1 : public QMainWindow {
   QToolButton* btnCancel_ = nullptr;
   QToolButton* btnDemo_ = nullptr;
   QProgressBar* progress_ = nullptr;
-  QActionGroup* timeLimitGroup_ = nullptr;
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
   std::vector<MenuTop> built_;  // the tree the menu bar was built from

@@ -115,7 +115,7 @@ void ReviewWindow::SetReview(const ReviewPage& page) {
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     const ReviewRow& row = rows_[static_cast<std::size_t>(i)];
     const QColor colour = ResultColour(row.Result);
-    QTableWidgetItem* mark = Cell(ToQString(ResultMarkText(row.Result)), Qt::AlignCenter);
+    QTableWidgetItem* mark = Cell(ToQString(ResultMarkText(row)), Qt::AlignCenter);
     mark->setFont(markFont);
     mark->setForeground(colour);
     table_->setItem(i, kMark, mark);

@@ -8,15 +8,21 @@
 #include <cmath>
 
 #include "app/ControlPainting.h"
+#include "model/LineWrap.h"
 #include "notebook/LineBreaks.h"
 
 namespace mojimori {
 
-RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans, const QFont& font)
+RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans, const QFont& font,
+                   int pitch)
     : text_(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))),
       font_(font),
-      rubyFont_(RubyFont(font)) {
+      rubyFont_(RubyFont(font)),
+      source_(text) {
+  // The board's readings are as bold as its hint: thin 10-pixel kana over bold text fade.
+  if (pitch > 0) rubyFont_.setBold(font.bold());
   const BreakPlaces breaks = JapaneseBreaks(text);
+  phrase_ = breaks.Phrase;
   const QFontMetricsF fm(font_), rm(rubyFont_);
   std::size_t next = 0;  // the next span not yet placed
   for (std::size_t i = 0; i < text.size();) {
@@ -29,6 +35,7 @@ RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans,
       u.Length = static_cast<int>(spans[next].Length);
       u.Ruby = QString::fromUtf16(spans[next].Ruby.data(),
                                   static_cast<qsizetype>(spans[next].Ruby.size()));
+      keep_.push_back(spans[next]);
       ++next;
     } else {
       // A character outside the Basic Multilingual Plane is one unit of two code units.
@@ -63,10 +70,20 @@ RubyText::RubyText(std::u16string_view text, const std::vector<RubySpan>& spans,
   const QRectF kanji = fm.tightBoundingRect(QStringLiteral("漢"));
   const QRectF kana = rm.tightBoundingRect(QString::fromUtf16(u"あきょ"));
   const qreal spare = fm.ascent() + kanji.top();  // above the kanji, inside the line
+  if (pitch > 0) {
+    // A designed line: the readings stand in a band as tall as their font, right above it,
+    // kept with no reading too, so that every such text stands in one place.
+    band_ = rubyFont_.pixelSize() - 1;
+    rubyBaseline_ = band_ - 1 - kana.bottom();
+    textBaseline_ = band_ + (pitch * 88 + 50) / 100;
+    lineHeight_ = static_cast<int>(band_) + pitch;
+    return;
+  }
   if (anyRuby) {
     band_ = std::max<qreal>(0, std::ceil(kana.height() + 1 - spare));
     rubyBaseline_ = band_ + spare - 1 - kana.bottom();
   }
+  textBaseline_ = band_ + fm.ascent();
   lineHeight_ = static_cast<int>(std::ceil(band_ + fm.height()));
 }
 
@@ -79,31 +96,19 @@ QFont RubyText::RubyFont(const QFont& font) {
 }
 
 std::vector<RubyText::Line> RubyText::Layout(qreal width) const {
+  // The core's one line-breaking rule (WrapLines), measured here: each unit's advance stands
+  // at its first code unit, phrases are the places a reader expects a break.
+  std::vector<double> advance(source_.size(), 0.0);
+  std::vector<std::size_t> unitAt(source_.size() + 1, units_.size());
+  for (std::size_t k = 0; k < units_.size(); ++k) {
+    advance[static_cast<std::size_t>(units_[k].Begin)] = units_[k].Width;
+    unitAt[static_cast<std::size_t>(units_[k].Begin)] = k;
+  }
   std::vector<Line> lines;
-  const std::size_t n = units_.size();
-  std::size_t start = 0;
-  while (start < n) {
-    qreal x = 0, xAtPhrase = 0;
-    std::size_t u = start, lastPhrase = 0, lastAny = 0;  // 0: none (a line never starts at 0 twice)
-    for (; u < n; ++u) {
-      if (u > start && units_[u].Phrase) lastPhrase = u, xAtPhrase = x;
-      if (u > start && units_[u].Any) lastAny = u;
-      if (u > start && x + units_[u].Width > width) break;
-      x += units_[u].Width;
-    }
-    std::size_t end = n;
-    if (u < n) {
-      // Between phrases when that fills at least half the line; else wherever Japanese
-      // allows; a run with no such place at all is cut where it overflows.
-      if (lastPhrase && (xAtPhrase >= width / 2 || lastAny <= lastPhrase))
-        end = lastPhrase;
-      else if (lastAny)
-        end = lastAny;
-      else
-        end = u;
-    }
-    lines.push_back({start, end});
-    start = end;
+  for (const WrapLine& w : WrapLines(source_, advance, width, keep_, phrase_)) {
+    // A line starts and ends where a unit does: WrapLines never cuts inside one.
+    std::size_t first = unitAt[w.Begin], end = unitAt[w.End];
+    lines.push_back({first, end});
   }
   return lines;
 }
@@ -131,7 +136,6 @@ QStringList RubyText::Lines(int width) const {
 
 void RubyText::Paint(QPainter& painter, const QRect& rect, const QColor& text,
                      const QColor& ruby) const {
-  const QFontMetricsF fm(font_);
   painter.save();
   int top = rect.top();
   for (const Line& l : Layout(rect.width())) {
@@ -148,7 +152,7 @@ void RubyText::Paint(QPainter& painter, const QRect& rect, const QColor& text,
       }
       painter.setFont(font_);
       painter.setPen(text);
-      painter.drawText(QPointF(x + (u.Width - u.TextWidth) / 2, top + band_ + fm.ascent()),
+      painter.drawText(QPointF(x + (u.Width - u.TextWidth) / 2, top + textBaseline_),
                        text_.mid(u.Begin, u.Length));
       x += u.Width;
     }

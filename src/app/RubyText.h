@@ -16,7 +16,11 @@ namespace mojimori {
 
 class RubyText {
  public:
-  RubyText(std::u16string_view text, const std::vector<RubySpan>& spans, const QFont& font);
+  // pitch: 0 for a line as tall as the font says (the 熟語帳's cells); otherwise the line
+  // stands that many pixels below the readings' band (kept without readings too), its
+  // baseline 88 % down, as a designed label's lines do (the board's hint).
+  RubyText(std::u16string_view text, const std::vector<RubySpan>& spans, const QFont& font,
+           int pitch = 0);
 
   // The ruby font for a text font: 60 % of its size, never below a readable 10 pixels.
   static QFont RubyFont(const QFont& font);
@@ -28,6 +32,8 @@ class RubyText {
   int NaturalWidth() const;
   // The text of each line at `width` (for tests and for checking the layout).
   QStringList Lines(int width) const;
+  // Height of one line, its band for readings included.
+  int LineHeight() const { return lineHeight_; }
   // Draws into `rect` (wrapped to its width), text and readings in their colours.
   void Paint(QPainter& painter, const QRect& rect, const QColor& text, const QColor& ruby) const;
 
@@ -47,14 +53,17 @@ class RubyText {
     std::size_t First = 0, End = 0;  // units [First, End)
   };
   std::vector<Line> Layout(qreal width) const;
-  int LineHeight() const { return lineHeight_; }
 
   QString text_;
   QFont font_, rubyFont_;
   std::vector<Unit> units_;
   qreal band_ = 0;         // room above the text for the readings (none without readings)
   qreal rubyBaseline_ = 0;  // the readings' baseline, from the top of a line
+  qreal textBaseline_ = 0;  // the text's baseline, from the top of a line
   int lineHeight_ = 0;
+  std::u16string source_;     // the text, for the line-breaking rule
+  std::vector<RubySpan> keep_;  // the spans placed, kept whole on a line
+  std::vector<bool> phrase_;  // per code unit: a phrase may start here
 };
 
 // Item data role holding a cell's readings (RubyData).

@@ -181,6 +181,9 @@ IdiomSetId StoredIdiomSet(const IniFile& settings) {
 }
 
 void WriteSavedIdiomSet(IniFile& ini, IdiomSetId dealtFrom) {
+  // A game of 標準 saves the file as designed; only a key an earlier save of another set
+  // left is overwritten.
+  if (dealtFrom == IdiomSetId::Standard && !ini.HasKey(kSavedSetSection, kSavedSetKey)) return;
   ini.WriteString(kSavedSetSection, kSavedSetKey, IdiomSetSpecOf(dealtFrom).Name);
 }
 

@@ -83,7 +83,8 @@ std::u16string IdiomSetFallbackMessage(const IdiomSetSpec& set, const IdiomSetRe
 // The choice kept in Settei2.ini (標準 when none, or a name that is no set).
 IdiomSetId StoredIdiomSet(const IniFile& settings);
 // What a save writes beside the round's texts, in the same commit: the set the game was
-// dealt from (GameState::SetInUse), so that the next start resumes it with that set.
+// dealt from (GameState::SetInUse), so that the next start resumes it with that set. A game
+// of 標準 writes nothing unless an earlier save named another set (the file stays as designed).
 void WriteSavedIdiomSet(IniFile& ini, IdiomSetId dealtFrom);
 
 }  // namespace mojimori

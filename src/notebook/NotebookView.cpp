@@ -201,7 +201,8 @@ std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<I
   for (const OpenIdiom& o : review.Idioms) {
     const auto it = std::find_if(idioms.begin(), idioms.end(),
                                  [&o](const IdiomEntry& e) { return e.Jukugo == o.Idiom; });
-    rows.push_back({it != idioms.end() ? *it : IdiomEntry{o.Idiom, {}, {}}, o.State, o.Answers});
+    rows.push_back({it != idioms.end() ? *it : IdiomEntry{o.Idiom, {}, {}}, o.State, o.Answers,
+                    review.Ending == AttemptEnding::Demonstrated && o.State == Outcome::Open});
   }
   return rows;
 }
@@ -216,7 +217,12 @@ std::u16string ResultMarkText(Outcome result) {
   return u"－";
 }
 
+std::u16string ResultMarkText(const ReviewRow& row) {
+  return row.Demonstrated ? u"例" : ResultMarkText(row.Result);
+}
+
 std::u16string ResultText(const ReviewRow& row) {
+  if (row.Demonstrated) return u"正解例が解答";
   switch (row.Result) {
     case Outcome::Correct: return u"正解";
     case Outcome::Wrong: {
@@ -260,9 +266,10 @@ std::u16string EndingText(AttemptEnding ending) {
 std::u16string ReviewHeading(const RoundReview& review, const std::vector<ReviewRow>& rows) {
   const auto correct = std::count_if(rows.begin(), rows.end(),
                                      [](const ReviewRow& r) { return r.Result == Outcome::Correct; });
-  std::u16string heading = EndingText(review.Ending) + u"　正解 " +
-                           ToU16(static_cast<int>(correct)) + u"／" +
-                           ToU16(static_cast<int>(rows.size()));
+  const std::u16string score = ToU16(static_cast<int>(correct)) + u"／" + ToU16(static_cast<int>(rows.size()));
+  std::u16string heading = review.Ending == AttemptEnding::Demonstrated
+                               ? u"正解例が解きました　自分で正解 " + score
+                               : EndingText(review.Ending) + u"　正解 " + score;
   if (!review.Counted) heading += u"（熟語帳には数えていません）";
   return heading;
 }

@@ -127,13 +127,17 @@ struct ReviewRow {
   IdiomEntry Entry;
   Outcome Result = Outcome::Open;  // Open: not reached
   std::vector<std::u16string> Answers;
+  // Not answered by the player in an attempt handed to 正解例, which then solved it.
+  bool Demonstrated = false;
 };
 std::vector<ReviewRow> ReviewRows(const RoundReview& review, const std::vector<IdiomEntry>& idioms);
 
 // "○", "×", "－" (not reached) or "…" (settled before the game was saved).
 std::u16string ResultMarkText(Outcome result);
+// A row's mark: ResultMarkText, or "例" for an idiom 正解例 solved.
+std::u16string ResultMarkText(const ReviewRow& row);
 // What a review row says of its idiom: "正解", "不正解：一石二羽" (the answers given, "、"
-// between), "未回答", "中断前に解答済み".
+// between), "未回答", "中断前に解答済み", "正解例が解答" (solved by 正解例).
 std::u16string ResultText(const ReviewRow& row);
 // Where ResultText(row) shows the answers given, as spans without a reading: each is a word the
 // player made up, where a line must not break.
@@ -141,7 +145,9 @@ std::vector<RubySpan> AnswerSpans(const ReviewRow& row);
 // The review's heading for how the attempt ended: "ステージクリア", "時間切れ", ...
 std::u16string EndingText(AttemptEnding ending);
 // The review window's heading: how the attempt ended and how many of its rows were answered
-// correctly ("ステージクリア　正解 6／6"), and a note when the notebook did not count it.
+// correctly ("ステージクリア　正解 6／6"), and a note when the notebook did not count it. An
+// attempt handed to 正解例 says that 正解例 solved it, and what the player had answered
+// before ("正解例が解きました　自分で正解 1／6").
 std::u16string ReviewHeading(const RoundReview& review, const std::vector<ReviewRow>& rows);
 
 }  // namespace mojimori

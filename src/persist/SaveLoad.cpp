@@ -314,6 +314,7 @@ bool Game::SaveGame() {
   ini.WriteString(kRecordData, "LblImi", ImiText);
   ini.WriteString(kRecordData, "LblSeikai", SeikaiText);
   ini.WriteString(kRecordData, "LblYomi", YomiText);
+  WriteSavedIdiomSet(ini, SetInUse);
 
   WriteResult result = WriteResult::Unchanged;
   if (const std::optional<std::string> iniBytes = ini.BytesToSave()) {

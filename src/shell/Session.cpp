@@ -13,7 +13,8 @@ namespace {
 enum class Source {
   Form,     // a designed item of the window (MainForm), drawn as the game leaves it
   Own,      // an item of the shell's own, with its caption here
-  Switches  // the stored switches, every row of kSwitches in table order
+  Switches,  // the stored switches, every row of kSwitches in table order
+  IdiomSets  // 問題集: a submenu of one radio item per row of kIdiomSets
 };
 
 struct Place {
@@ -79,6 +80,7 @@ const std::vector<TopPlace>& Layout() {
          Host::Browser, [](Session&) { return FrontAction::ExportSave; }},
         {"SaveImport", Source::Own, nullptr, u"セーブデータの読み込み(&I)", ItemKind::Command, {},
          Host::Browser, [](Session&) { return FrontAction::PickSaveFile; }},
+        {"IdiomSet1", Source::IdiomSets},
         {"", Source::Switches}}},
       {&MainForm::Help1,
        {{"Help2", Source::Form, &MainForm::Help2, {}, ItemKind::Command, {}, {},
@@ -95,7 +97,9 @@ bool Offered(const Place& p, Host host) { return !p.Only || *p.Only == host; }
 const Place* FindPlace(std::string_view name, Host host) {
   for (const TopPlace& top : Layout())
     for (const Place& p : top.Places)
-      if (p.From != Source::Switches && p.Name == name && Offered(p, host)) return &p;
+      if (p.From != Source::Switches && p.From != Source::IdiomSets && p.Name == name &&
+          Offered(p, host))
+        return &p;
   return nullptr;
 }
 
@@ -104,7 +108,7 @@ const Place* FindPlace(std::string_view name, Host host) {
 Session::Session(Platform& platform, AppPaths paths, Host host, std::function<std::string()> today)
     : platform_(platform, [this] { return switches_.On(SwitchId::Sound); }),
       host_(host),
-      switches_(paths.DataDir / kSettingsFileName),
+      switches_(paths.DataDir / kSettingsFileName, host),
       game_(platform_, paths),
       notebook_(paths.DataDir / kNotebookFileName, std::move(today),
                 [this](const std::u16string& text) { platform_.ReportProblem(text); }) {}
@@ -138,6 +142,15 @@ std::vector<MenuTop> Session::Menus() const {
                                 switches_.On(s.Id), true, {}});
         continue;
       }
+      if (p.From == Source::IdiomSets) {
+        MenuEntry sub{std::string(p.Name), std::u16string(kIdiomSetMenuCaption), ItemKind::Submenu,
+                      false, true, {}};
+        for (const IdiomSetSpec& set : kIdiomSets)
+          sub.Children.push_back({std::string(set.Item), std::u16string(set.Caption), ItemKind::Radio,
+                                  game_.state().ChosenSet == set.Id, true, {}});
+        menu.Items.push_back(std::move(sub));
+        continue;
+      }
       MenuEntry e{std::string(p.Name), {}, p.Kind, false, true, std::string(p.Shortcut)};
       if (p.From == Source::Form) {
         const MenuItem& item = f.*p.Item;
@@ -155,6 +168,11 @@ std::vector<MenuTop> Session::Menus() const {
   return menus;
 }
 
+std::optional<std::vector<RubySpan>> Session::HintReadings() const {
+  if (!switches_.On(SwitchId::Furigana)) return std::nullopt;
+  return HintFurigana(game_.state());
+}
+
 void Session::MenuOpened() {
   if (!closed_) game_.G1Click();
 }
@@ -165,6 +183,10 @@ FrontAction Session::Choose(std::string_view name) {
     const bool on = switches_.Toggle(s->Id, platform_.Inner());
     // The port's contract: a new sound cuts off the one playing, so an empty name silences.
     if (s->Id == SwitchId::Sound && !on) platform_.Inner().PlaySound({});
+    return FrontAction::None;
+  }
+  if (const IdiomSetSpec* set = IdiomSetOfItem(name)) {
+    game_.ChooseIdiomSet(set->Id);
     return FrontAction::None;
   }
   const Place* p = FindPlace(name, host_);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/FileNames.h"
+#include "model/Furigana.h"
 #include "model/Game.h"
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
@@ -27,13 +28,9 @@
 
 namespace mojimori {
 
-// Which front end hosts the session: a few items exist only in one of them (the browser
-// carries the player's files in and out through the menu; the desktop has a folder).
-enum class Host { Desktop, Browser };
-
 // ---- the menu tree ----
 
-enum class ItemKind { Command, Radio, Check, Separator };
+enum class ItemKind { Command, Radio, Check, Separator, Submenu };
 
 struct MenuEntry {
   std::string Name;        // "T1", "Sound1", ... (the game's own names for designed items)
@@ -42,6 +39,8 @@ struct MenuEntry {
   bool Checked = false;
   bool Enabled = true;
   std::string Shortcut;  // a key of its own as portable key text ("Ctrl+R"), or empty
+  // A submenu's items, in order (its Alt letters are its own); empty for every other kind.
+  std::vector<MenuEntry> Children = {};
   friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
@@ -162,6 +161,10 @@ class Session {
 
   // ---- the stored switches ----
   bool SwitchOn(SwitchId id) const { return switches_.On(id); }
+  // The readings drawn over the board's hint (LblImi) while ふりがなを表示 is on: HintFurigana
+  // (none for a hint without hard words, which keeps the band for readings all the same, so
+  // that every hint stands in one place); nullopt while it is off (the hint as designed).
+  std::optional<std::vector<RubySpan>> HintReadings() const;
 
   // ---- menus ----
   // The whole tree as it stands now (cheap; a front end compares by item name).

@@ -24,7 +24,7 @@ const SwitchSpec* SwitchOfItem(std::string_view item) {
 void StoredSwitches::Restore(const IniFile& ini) {
   for (const SwitchSpec& s : kSwitches) {
     const std::u16string value = ini.ReadString(s.Section, s.Key, u"");
-    on_[Index(s.Id)] = s.Default ? value != u"0" : value == u"1";
+    on_[Index(s.Id)] = DefaultOn(s, host_) ? value != u"0" : value == u"1";
   }
 }
 

@@ -15,7 +15,12 @@ namespace mojimori {
 class IniFile;
 class Platform;
 
-enum class SwitchId { Sound, AutoReview, Practice, DueFirst };
+// Which front end hosts the session: a few items exist only in one of them (the browser
+// carries the player's files in and out through the menu; the desktop has a folder), and a
+// switch may start otherwise for the browser's players.
+enum class Host { Desktop, Browser };
+
+enum class SwitchId { Sound, AutoReview, Practice, DueFirst, Furigana };
 
 struct SwitchSpec {
   SwitchId Id;
@@ -27,10 +32,17 @@ struct SwitchSpec {
   // an explicit "0": a damaged value never changes how the game deals or whether it sounds.
   bool Default;
   std::u16string_view SaveFailed;  // told when the choice cannot be kept
+  // The browser's default where it differs (its players are mostly children on school
+  // tablets); nullopt: the same as the desktop's.
+  std::optional<bool> BrowserDefault = std::nullopt;
 };
 
+constexpr bool DefaultOn(const SwitchSpec& s, Host host) {
+  return host == Host::Browser && s.BrowserDefault ? *s.BrowserDefault : s.Default;
+}
+
 // In menu order (they stand at the end of 設定; see Layout() in Session.cpp).
-inline constexpr std::array<SwitchSpec, 4> kSwitches = {{
+inline constexpr std::array<SwitchSpec, 5> kSwitches = {{
     {SwitchId::Sound, "Sound1", u"効果音(&M)", "Sound", "Effects", true,
      u"効果音の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
     {SwitchId::AutoReview, "AutoReview1", u"振り返りを自動で表示(&R)", "Review", "ShowAtEnd", false,
@@ -39,6 +51,10 @@ inline constexpr std::array<SwitchSpec, 4> kSwitches = {{
      u"苦手を練習の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
     {SwitchId::DueFirst, "DueFirst1", u"復習を優先(&Y)", "Practice", "DueFirst", false,
      u"復習を優先の設定を保存できなかったため、次回の起動時には今の設定になりません。"},
+    // Readings over the board's hint: the designed window is unchanged unless chosen; the
+    // browser's players read the hints before they know the kanji.
+    {SwitchId::Furigana, "Furigana1", u"ふりがなを表示(&U)", "Display", "Furigana", false,
+     u"ふりがなの設定を保存できなかったため、次回の起動時には今の設定になりません。", true},
 }};
 
 const SwitchSpec& SpecOf(SwitchId id);
@@ -50,9 +66,12 @@ const SwitchSpec* SwitchOfItem(std::string_view item);
 // file's bytes.
 class StoredSwitches {
  public:
-  explicit StoredSwitches(std::filesystem::path settings) : settings_(std::move(settings)) {}
+  StoredSwitches(std::filesystem::path settings, Host host)
+      : settings_(std::move(settings)), host_(host) {
+    for (const SwitchSpec& s : kSwitches) on_[Index(s.Id)] = DefaultOn(s, host_);
+  }
 
-  // Every switch from the file as read (a missing or unreadable file: the defaults).
+  // Every switch from the file as read (a missing or unreadable file: the host's defaults).
   void Restore(const IniFile& ini);
   bool On(SwitchId id) const { return on_[Index(id)]; }
   // Flips it and keeps it in the file (every other section stays as it is). A choice that
@@ -62,11 +81,8 @@ class StoredSwitches {
  private:
   static std::size_t Index(SwitchId id) { return static_cast<std::size_t>(id); }
   std::filesystem::path settings_;
-  std::array<bool, kSwitches.size()> on_ = [] {
-    std::array<bool, kSwitches.size()> d{};
-    for (const SwitchSpec& s : kSwitches) d[static_cast<std::size_t>(s.Id)] = s.Default;
-    return d;
-  }();
+  Host host_;
+  std::array<bool, kSwitches.size()> on_{};
 };
 
 }  // namespace mojimori

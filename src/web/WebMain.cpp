@@ -57,6 +57,7 @@ struct WebApp {
   Session session{platform, WebPaths(), Host::Browser};
   FormView view{session.game().state().form.Stack};
   std::vector<MenuTop> lastMenus;  // the tree the page has
+  std::optional<std::vector<RubySpan>> lastHint;  // the readings over the hint the page has
 };
 
 std::unique_ptr<WebApp> app;
@@ -81,7 +82,15 @@ void Present() {
     menuJson = MenusJson(menus);
     app->lastMenus = std::move(menus);
   }
-  if (!controls.empty() || !menuJson.empty()) mj_js_present(PresentJson(controls, menuJson).c_str());
+  // The readings over the hint, whenever they change (the switch, or another hint shown).
+  std::optional<std::vector<RubySpan>> hint = app->session.HintReadings();
+  std::string hintJson;
+  if (hint != app->lastHint) {
+    hintJson = HintJson(hint);
+    app->lastHint = std::move(hint);
+  }
+  if (!controls.empty() || !menuJson.empty() || !hintJson.empty())
+    mj_js_present(PresentJson(controls, menuJson, hintJson).c_str());
   if (app->session.ReviewDue()) ShowReview(false);
 }
 
@@ -182,6 +191,8 @@ EMSCRIPTEN_KEEPALIVE int mj_start() {
     std::error_code ec;
     std::filesystem::rename(kAppDir / "embedded/tuika.txt", kAppDir / mojimori::kTuikaFileName, ec);
     std::filesystem::rename(kAppDir / "embedded/help.txt", kAppDir / mojimori::kHelpFileName, ec);
+    std::filesystem::rename(kAppDir / "embedded/shogakusei.txt",
+                            kAppDir / std::filesystem::path(kIdiomSets[1].File), ec);
   }
   app = std::make_unique<WebApp>();
   WebPlatform& platform = app->platform;

@@ -16,10 +16,11 @@ namespace {
 template <typename Enum, std::size_t N>
 using NameTable = std::array<std::pair<Enum, std::string_view>, N>;
 
-constexpr NameTable<ItemKind, 4> kItemKinds = {{{ItemKind::Command, "command"},
+constexpr NameTable<ItemKind, 5> kItemKinds = {{{ItemKind::Command, "command"},
                                                 {ItemKind::Radio, "radio"},
                                                 {ItemKind::Check, "check"},
-                                                {ItemKind::Separator, "separator"}}};
+                                                {ItemKind::Separator, "separator"},
+                                                {ItemKind::Submenu, "submenu"}}};
 constexpr NameTable<NotebookFilter, 5> kViews = {{{NotebookFilter::All, "all"},
                                                   {NotebookFilter::Met, "met"},
                                                   {NotebookFilter::Weak, "weak"},
@@ -260,22 +261,40 @@ std::string_view WireName(NotebookFilter view) { return NameOf(kViews, view); }
 std::string_view WireName(NotebookOrder order) { return NameOf(kOrders, order); }
 std::string_view WireName(Outcome result) { return NameOf(kResults, result); }
 
-std::string PresentJson(const std::string& controls, const std::string& menus) {
+std::string PresentJson(const std::string& controls, const std::string& menus,
+                        const std::string& hint) {
   return "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
-         ",\"menus\":" + (menus.empty() ? std::string("null") : menus) + "}";
+         ",\"menus\":" + (menus.empty() ? std::string("null") : menus) +
+         ",\"hint\":" + (hint.empty() ? std::string("null") : hint) + "}";
 }
+
+namespace {
+
+std::string ItemsJson(const std::vector<MenuEntry>& items) {
+  return List(items, [](const MenuEntry& e) {
+    return "{\"name\":" + Quoted(std::string_view(e.Name)) + ",\"caption\":" + Quoted(e.Caption) +
+           ",\"kind\":" + Quoted(WireName(e.Kind)) + ",\"checked\":" + Bool(e.Checked) +
+           ",\"enabled\":" + Bool(e.Enabled) +
+           ",\"shortcut\":" + Quoted(std::string_view(e.Shortcut)) +
+           ",\"items\":" + ItemsJson(e.Children) + "}";
+  });
+}
+
+}  // namespace
 
 std::string MenusJson(const std::vector<MenuTop>& menus) {
   return List(menus, [](const MenuTop& top) {
-    const std::string items = List(top.Items, [](const MenuEntry& e) {
-      return "{\"name\":" + Quoted(std::string_view(e.Name)) + ",\"caption\":" + Quoted(e.Caption) +
-             ",\"kind\":" + Quoted(WireName(e.Kind)) + ",\"checked\":" + Bool(e.Checked) +
-             ",\"enabled\":" + Bool(e.Enabled) +
-             ",\"shortcut\":" + Quoted(std::string_view(e.Shortcut)) + "}";
-    });
     return "{\"name\":" + Quoted(std::string_view(top.Name)) + ",\"caption\":" + Quoted(top.Caption) +
-           ",\"items\":" + items + "}";
+           ",\"items\":" + ItemsJson(top.Items) + "}";
   });
+}
+
+std::string HintJson(const std::optional<std::vector<RubySpan>>& readings) {
+  static const std::vector<RubySpan> none;
+  return std::string("{\"on\":") + Bool(readings.has_value()) + ",\"readings\":" + List(readings ? *readings : none, [](const RubySpan& r) {
+           return "{\"begin\":" + std::to_string(r.Begin) + ",\"length\":" + std::to_string(r.Length) +
+                  ",\"ruby\":" + Quoted(std::u16string_view(r.Ruby)) + "}";
+         }) + "}";
 }
 
 std::string TextBoxJson(std::u16string_view text) { return "{\"text\":" + Quoted(text) + "}"; }
@@ -347,7 +366,7 @@ std::string ReviewJson(const ReviewPage& review, bool activate) {
       return "{\"at\":" + std::to_string(span.Begin) + ",\"length\":" + std::to_string(span.Length) +
              "}";
     });
-    return "{\"mark\":" + Quoted(ResultMarkText(row.Result)) +
+    return "{\"mark\":" + Quoted(ResultMarkText(row)) +
            ",\"result\":" + Quoted(WireName(row.Result)) + ",\"idiom\":" + Quoted(row.Entry.Jukugo) +
            ",\"yomi\":" + Quoted(row.Entry.Yomi) + ",\"imi\":" + MeaningJson(row.Entry) +
            ",\"text\":" + Quoted(ResultText(row)) + ",\"answers\":" + answers + "}";

@@ -21,10 +21,15 @@ std::string_view WireName(Outcome result);
 
 // ---- core to page ----
 
-// Present: the controls that changed (FormView::Changes, "" for none) and the menu tree
-// (MenusJson, "" when it did not change).
-std::string PresentJson(const std::string& controls, const std::string& menus);
+// Present: the controls that changed (FormView::Changes, "" for none), the menu tree
+// (MenusJson, "" when it did not change) and the readings over the hint (HintJson, "" when
+// they did not change).
+std::string PresentJson(const std::string& controls, const std::string& menus,
+                        const std::string& hint = "");
 std::string MenusJson(const std::vector<MenuTop>& menus);
+// Session::HintReadings: whether ふりがなを表示 is on, and the spans of LblImi's caption (UTF-16
+// units) with their readings.
+std::string HintJson(const std::optional<std::vector<RubySpan>>& readings);
 
 // The boxes' contents (WebPlatform::RunBox).
 std::string TextBoxJson(std::u16string_view text);  // ask, message

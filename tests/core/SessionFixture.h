@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GameFixture.h"
 #include "shell/Session.h"
@@ -20,10 +21,17 @@ namespace mojimori::testing {
 inline constexpr const char* kSessionToday = "2026-12-16";
 
 // The entry `name` of the menu tree as it stands now, or nullopt when no menu holds it.
+// A submenu's items are looked into as well.
+inline std::optional<MenuEntry> MenuEntryIn(const std::vector<MenuEntry>& items, std::string_view name) {
+  for (const MenuEntry& e : items) {
+    if (e.Name == name) return e;
+    if (std::optional<MenuEntry> child = MenuEntryIn(e.Children, name)) return child;
+  }
+  return std::nullopt;
+}
 inline std::optional<MenuEntry> MenuEntryOf(const Session& s, std::string_view name) {
   for (const MenuTop& top : s.Menus())
-    for (const MenuEntry& e : top.Items)
-      if (e.Name == name) return e;
+    if (std::optional<MenuEntry> e = MenuEntryIn(top.Items, name)) return e;
   return std::nullopt;
 }
 

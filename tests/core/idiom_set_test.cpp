@@ -376,7 +376,7 @@ TEST_F(IdiomSetGameTest, ASetThatCannotBeReadCannotBeChosen) {
   EXPECT_FALSE(Settings().HasKey("Set", "Name"));
 }
 
-// A game of the 小学生 set saved as the save writes it, the set named beside its texts.
+// A game of the 小学生 set dealt and saved.
 class SavedSetTest : public IdiomSetGameTest {
  protected:
   std::array<std::u16string, 6> SaveASchoolGame() {
@@ -385,9 +385,8 @@ class SavedSetTest : public IdiomSetGameTest {
     Game& g = Start();
     g.FormKeyDown(kVkShift);
     EXPECT_TRUE(g.SaveGame());
-    IniFile ini = Settings();
-    WriteSavedIdiomSet(ini, g.state().SetInUse);
-    EXPECT_TRUE(ini.Save());
+    // The save itself names the set, in the same commit as the round's texts.
+    EXPECT_EQ(Settings().ReadString("RecordData", "Set", u""), u"小学生");
     return g.state().Mondai;
   }
 };
@@ -415,6 +414,16 @@ TEST_F(SavedSetTest, ASavedGameResumesWithTheSetItWasDealtFrom) {
   g.T1Click();
   g.FormKeyDown(kVkShift);
   EXPECT_TRUE(g.DealsBuiltIn());
+  // Saved, it no longer names the set the earlier save did, and resumes as 標準.
+  const std::array<std::u16string, 6> standard = g.state().Mondai;
+  ASSERT_TRUE(g.SaveGame());
+  EXPECT_EQ(Settings().ReadString("RecordData", "Set", u""), u"標準");
+  Game& again = Restart();
+  platform.answers = {true};
+  TitleTicks(again);
+  ASSERT_EQ(again.phase(), Phase::Playing);
+  EXPECT_EQ(again.state().Mondai, standard);
+  EXPECT_TRUE(again.DealsBuiltIn());
 }
 
 TEST_F(SavedSetTest, ASavedGameWhoseSetIsGoneIsToldAndKeptAside) {

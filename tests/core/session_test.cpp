@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
 #include "SessionFixture.h"
+#include "model/JukugoTable.h"
 #include "model/Messages.h"
 #include "notebook/Notebook.h"
 #include "persist/SaveArchive.h"
@@ -27,18 +29,22 @@ std::vector<std::u16string> Dealt(const Game& g) {
 
 // The tree as lines of text, one per menu and item, so that a difference reads plainly.
 std::vector<std::string> Lines(const std::vector<MenuTop>& menus) {
-  static const char* const kKinds[] = {"command", "radio", "check", "separator"};
+  static const char* const kKinds[] = {"command", "radio", "check", "separator", "submenu"};
   std::vector<std::string> lines;
+  // A submenu's items follow it, indented once more.
+  const std::function<void(const MenuEntry&, const std::string&)> item =
+      [&](const MenuEntry& e, const std::string& indent) {
+        std::string line = indent + e.Name + " \"" + ToUtf8(e.Caption) + "\" " +
+                           kKinds[static_cast<int>(e.Kind)];
+        if (e.Checked) line += " checked";
+        if (!e.Enabled) line += " disabled";
+        if (!e.Shortcut.empty()) line += " " + e.Shortcut;
+        lines.push_back(line);
+        for (const MenuEntry& child : e.Children) item(child, indent + "  ");
+      };
   for (const MenuTop& top : menus) {
     lines.push_back(top.Name + " " + ToUtf8(top.Caption));
-    for (const MenuEntry& e : top.Items) {
-      std::string line = "  " + e.Name + " \"" + ToUtf8(e.Caption) + "\" " +
-                         kKinds[static_cast<int>(e.Kind)];
-      if (e.Checked) line += " checked";
-      if (!e.Enabled) line += " disabled";
-      if (!e.Shortcut.empty()) line += " " + e.Shortcut;
-      lines.push_back(line);
-    }
+    for (const MenuEntry& e : top.Items) item(e, "  ");
   }
   return lines;
 }
@@ -122,10 +128,14 @@ const std::vector<std::string> kDesktopMenus = {
     "S1 設定(&S)",
     "  A1 \"問題の追加(&A)\" command",
     "  F1 \"書体の変更(&F)\" command",
+    "  IdiomSet1 \"問題集(&Q)\" submenu",
+    "    SetStandard1 \"標準(&N)\" radio checked",
+    "    SetSchool1 \"小学生(&K)\" radio",
     "  Sound1 \"効果音(&M)\" check checked",
     "  AutoReview1 \"振り返りを自動で表示(&R)\" check",
     "  Practice1 \"苦手を練習(&P)\" check",
     "  DueFirst1 \"復習を優先(&Y)\" check",
+    "  Furigana1 \"ふりがなを表示(&U)\" check",
     "Help1 ヘルプ(&H)",
     "  Help2 \"ヘルプ(&H)\" command",
     "  N2 \"\" separator",
@@ -146,11 +156,19 @@ TEST_F(ShellTest, TheDesktopMenusAreTheDesignedOnesWithTheFeatureItemsInTheirPla
   s.Choose("Sound1");
   s.Choose("Practice1");
   std::vector<std::string> expected = kDesktopMenus;
-  expected[1] = "  T1 \"制限時間あり(&T)\" radio checked";
-  expected[2] = "  T2 \"制限時間なし(&N)\" radio";
-  expected[4] = "  Review1 \"振り返り(&R)\" command Ctrl+R";
-  expected[11] = "  Sound1 \"効果音(&M)\" check";
-  expected[13] = "  Practice1 \"苦手を練習(&P)\" check checked";
+  // Each item's line found by its name, so that a new item elsewhere leaves this as it is.
+  const auto set = [&expected](const std::string& line) {
+    const std::string name = line.substr(0, line.find(' ', 2) + 1);
+    const auto at = std::find_if(expected.begin(), expected.end(),
+                                 [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+    ASSERT_NE(at, expected.end()) << name;
+    *at = line;
+  };
+  set("  T1 \"制限時間あり(&T)\" radio checked");
+  set("  T2 \"制限時間なし(&N)\" radio");
+  set("  Review1 \"振り返り(&R)\" command Ctrl+R");
+  set("  Sound1 \"効果音(&M)\" check");
+  set("  Practice1 \"苦手を練習(&P)\" check checked");
   EXPECT_EQ(Lines(s.Menus()), expected);
 }
 
@@ -163,6 +181,11 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
       Session s(platform, AppPaths::Beside(folder.path()), host, [] { return std::string(kSessionToday); });
       s.Start();
       s.game().Seed(55);
+      // The switches the browser starts otherwise are set as the desktop's first (their
+      // defaults are checked below and in the test of each switch).
+      if (host == Host::Browser)
+        for (const SwitchSpec& sw : kSwitches)
+          if (DefaultOn(sw, Host::Browser) != sw.Default) s.Choose(sw.Item);
       drive(s);
       trees.push_back(Lines(s.Menus()));
     }
@@ -177,6 +200,7 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
     s.game().BtnCancelClick();
     s.Choose("Sound1");
     s.Choose("AutoReview1");
+    s.Choose("Furigana1");
   });
   EXPECT_NE(fresh[0], played[0]);
   for (const auto& trees : {fresh, played}) {
@@ -199,27 +223,71 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
   EXPECT_EQ(settings, (std::vector<std::string>{
                           "A1 問題の追加(&A)", "TuikaImport 追加問題の読み込み(&D)",
                           "F1 書体の変更(&F)", "SaveExport セーブデータの書き出し(&E)",
-                          "SaveImport セーブデータの読み込み(&I)", "Sound1 効果音(&M)",
-                          "AutoReview1 振り返りを自動で表示(&R)", "Practice1 苦手を練習(&P)",
-                          "DueFirst1 復習を優先(&Y)"}));
+                          "SaveImport セーブデータの読み込み(&I)", "IdiomSet1 問題集(&Q)",
+                          "Sound1 効果音(&M)", "AutoReview1 振り返りを自動で表示(&R)",
+                          "Practice1 苦手を練習(&P)", "DueFirst1 復習を優先(&Y)",
+                          "Furigana1 ふりがなを表示(&U)"}));
 }
 
 TEST_F(ShellTest, EveryItemHasItsOwnNameAndEachMenuItsOwnAltLetters) {
   for (Host host : {Host::Desktop, Host::Browser}) {
     SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
     std::set<std::string> names;
+    int submenus = 0;
+    // A submenu's letters are its own, as a menu's are.
+    const std::function<void(const std::vector<MenuEntry>&, const std::string&)> menu =
+        [&](const std::vector<MenuEntry>& items, const std::string& in) {
+          std::set<char16_t> letters;
+          for (const MenuEntry& e : items) {
+            EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
+            EXPECT_EQ(e.Kind == ItemKind::Submenu, !e.Children.empty()) << e.Name;
+            if (e.Kind == ItemKind::Separator) continue;
+            const std::size_t at = e.Caption.find(u'&');
+            ASSERT_NE(at, std::u16string::npos) << e.Name;
+            ASSERT_LT(at + 1, e.Caption.size()) << e.Name;
+            EXPECT_TRUE(letters.insert(e.Caption[at + 1]).second) << e.Name << " in " << in;
+            if (e.Kind == ItemKind::Submenu) ++submenus, menu(e.Children, e.Name);
+          }
+        };
     for (const MenuTop& top : Run(1, host).Menus()) {
       EXPECT_TRUE(names.insert(top.Name).second) << top.Name;
-      std::set<char16_t> letters;
-      for (const MenuEntry& e : top.Items) {
-        EXPECT_TRUE(names.insert(e.Name).second) << e.Name;
-        if (e.Kind == ItemKind::Separator) continue;
-        const std::size_t at = e.Caption.find(u'&');
-        ASSERT_NE(at, std::u16string::npos) << e.Name;
-        ASSERT_LT(at + 1, e.Caption.size()) << e.Name;
-        EXPECT_TRUE(letters.insert(e.Caption[at + 1]).second) << e.Name << " in " << top.Name;
-      }
+      menu(top.Items, top.Name);
     }
+    EXPECT_EQ(submenus, 1);
+  }
+}
+
+TEST_F(ShellTest, TheIdiomSetSubmenuChoosesTheGamesSetAndChecksTheChoice) {
+  std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
+                       std::filesystem::path(kIdiomSets[1].File),
+                   std::ios::binary);
+  dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  for (Host host : {Host::Desktop, Host::Browser}) {
+    SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    Session& s = Run(7, host);
+    EXPECT_TRUE(Checked("SetStandard1"));
+    EXPECT_FALSE(Checked("SetSchool1"));
+    EXPECT_EQ(s.Choose("SetSchool1"), FrontAction::None);
+    EXPECT_EQ(s.game().state().ChosenSet, IdiomSetId::School);
+    EXPECT_FALSE(Checked("SetStandard1"));
+    EXPECT_TRUE(Checked("SetSchool1"));
+    // Dealt from the set: every idiom of the round is one of the set's (after the 170).
+    s.game().FormKeyDown(kVkShift);
+    ASSERT_TRUE(s.game().Playing());
+    for (int index : s.game().state().MondaiIndex) EXPECT_GE(index, 170);
+    // During a game the choice asks first; いいえ keeps the game and the check.
+    platform.answers = {false};
+    EXPECT_EQ(s.Choose("SetStandard1"), FrontAction::None);
+    EXPECT_TRUE(Checked("SetSchool1"));
+    EXPECT_TRUE(s.game().Playing());
+    // The choice is the next run's.
+    Run(7, host);
+    EXPECT_TRUE(Checked("SetSchool1"));
+    // The submenu itself is no item to run.
+    const Trace before = Now();
+    EXPECT_EQ(session->Choose("IdiomSet1"), FrontAction::None);
+    EXPECT_EQ(Now(), before);
   }
 }
 
@@ -311,33 +379,60 @@ const ChooseCase kChooseCases[] = {
 INSTANTIATE_TEST_SUITE_P(Items, ShellChooseTest, ::testing::ValuesIn(kChooseCases));
 
 TEST_F(ShellTest, EachSwitchFlipsIsKeptInTheSettingsFileAndReadAtTheNextStart) {
-  for (const SwitchSpec& sw : kSwitches) {
-    SCOPED_TRACE(std::string(sw.Item));
-    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
-    Session& s = Run();
-    EXPECT_EQ(s.SwitchOn(sw.Id), sw.Default);
-    EXPECT_EQ(Checked(sw.Item), sw.Default);
-    EXPECT_FALSE(Exists("Settei2.ini")) << "nothing is written until the player chooses";
-    for (const bool on : {!sw.Default, sw.Default}) {
-      EXPECT_EQ(session->Choose(sw.Item), FrontAction::None);
-      EXPECT_EQ(session->SwitchOn(sw.Id), on);
-      EXPECT_EQ(Checked(sw.Item), on);
-      EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(sw.Section, sw.Key, u"?"),
-                on ? u"1" : u"0");
-      // Only this switch changed.
-      for (const SwitchSpec& other : kSwitches)
-        if (other.Id != sw.Id) {
-          EXPECT_EQ(session->SwitchOn(other.Id), other.Default) << other.Item;
-        }
-      Run();
-      EXPECT_EQ(session->SwitchOn(sw.Id), on);
-      EXPECT_EQ(Checked(sw.Item), on);
+  for (Host host : {Host::Desktop, Host::Browser})
+    for (const SwitchSpec& sw : kSwitches) {
+      SCOPED_TRACE(std::string(sw.Item) + (host == Host::Desktop ? " desktop" : " browser"));
+      const bool byDefault = DefaultOn(sw, host);
+      std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+      Session& s = Run(2468, host);
+      EXPECT_EQ(s.SwitchOn(sw.Id), byDefault);
+      EXPECT_EQ(Checked(sw.Item), byDefault);
+      EXPECT_FALSE(Exists("Settei2.ini")) << "nothing is written until the player chooses";
+      for (const bool on : {!byDefault, byDefault}) {
+        EXPECT_EQ(session->Choose(sw.Item), FrontAction::None);
+        EXPECT_EQ(session->SwitchOn(sw.Id), on);
+        EXPECT_EQ(Checked(sw.Item), on);
+        EXPECT_EQ(IniFile(dir.path() / "data" / "Settei2.ini").ReadString(sw.Section, sw.Key, u"?"),
+                  on ? u"1" : u"0");
+        // Only this switch changed.
+        for (const SwitchSpec& other : kSwitches)
+          if (other.Id != sw.Id) {
+            EXPECT_EQ(session->SwitchOn(other.Id), DefaultOn(other, host)) << other.Item;
+          }
+        Run(2468, host);
+        EXPECT_EQ(session->SwitchOn(sw.Id), on);
+        EXPECT_EQ(Checked(sw.Item), on);
+      }
+      // A damaged value is the host's default.
+      dir.Write("data/Settei2.ini", "[" + std::string(sw.Section) + "]\r\n" + std::string(sw.Key) + "=2\r\n");
+      EXPECT_EQ(Run(2468, host).SwitchOn(sw.Id), byDefault);
     }
-    // A damaged value is the default.
-    dir.Write("data/Settei2.ini", "[" + std::string(sw.Section) + "]\r\n" + std::string(sw.Key) + "=2\r\n");
-    EXPECT_EQ(Run().SwitchOn(sw.Id), sw.Default);
-  }
+  // The readings over the hint: off on the desktop (the designed window), on in the browser.
+  EXPECT_FALSE(DefaultOn(SpecOf(SwitchId::Furigana), Host::Desktop));
+  EXPECT_TRUE(DefaultOn(SpecOf(SwitchId::Furigana), Host::Browser));
   EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ShellTest, TheHintCarriesTheNotebooksReadingsOnlyWhileFuriganaIsOn) {
+  for (Host host : {Host::Desktop, Host::Browser}) {
+    SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    Session& s = Run(3, host);
+    DealByHand(s.game(), {125, 16, 1, 2, 3, 4});
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::optional(std::vector<RubySpan>{}) : std::nullopt)
+        << "no hint on show";
+    // ニョロ steps onto the first character of 125, whose meaning has readings.
+    PutChar(s.game(), 2, 3, 0, 1);
+    s.game().FormKeyDown(kVkRight);
+    ASSERT_TRUE(s.game().state().form.LblImi.Visible);
+    const std::vector<RubySpan> readings = PlaceFurigana(125, kBuiltInIdioms[125].Imi);
+    ASSERT_FALSE(readings.empty());
+    using Readings = std::optional<std::vector<RubySpan>>;
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? Readings(readings) : std::nullopt)
+        << "the host's default";
+    s.Choose("Furigana1");
+    EXPECT_EQ(s.HintReadings(), host == Host::Browser ? std::nullopt : Readings(readings));
+  }
 }
 
 TEST_F(ShellTest, ADisabledOrUnknownItemAndAnyItemAfterTheCloseDoNothing) {
@@ -1049,6 +1144,46 @@ TEST_F(ShellTest, TheSaveSetIsEveryFileASaveLeavesAndWhatTheArchiveCarries) {
   std::vector<std::string> names;
   for (const ZipEntry& e : std::get<std::vector<ZipEntry>>(collected)) names.push_back(e.name);
   EXPECT_EQ(names, std::vector<std::string>(set.begin(), set.end()));
+}
+
+// After a demonstration the review says that 正解例 solved the attempt, beside what the player
+// had answered before handing it over; no row calls an idiom 正解例 solved unanswered. Both
+// front ends show this page (the desktop's review window, the page's through ReviewJson).
+TEST_F(ShellTest, TheReviewOfADemonstrationSaysThatItSolvedTheAttempt) {
+  struct Case {
+    const char* what;
+    int answered;  // idioms the player answered before handing over
+    std::u16string heading;
+  };
+  const Case cases[] = {
+      {"handed over at once", 0, u"正解例が解きました　自分で正解 0／6（熟語帳には数えていません）"},
+      {"after one answer", 1, u"正解例が解きました　自分で正解 1／6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session& s = Run(41);
+    s.game().FormKeyDown(kVkShift);
+    for (int slot = 5; slot > 5 - c.answered; --slot) AnswerSlot(s.game(), slot);
+    s.game().BtnDemoClick();
+    for (int tick = 0; tick < 5000 && s.game().DemoOn(); ++tick) s.game().Timer1Timer();
+    ASSERT_FALSE(s.game().DemoOn());
+    const std::optional<ReviewPage> page = s.Review();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->Heading, c.heading);
+    ASSERT_EQ(page->Rows.size(), 6u);
+    int solvedByDemo = 0;
+    for (const ReviewRow& row : page->Rows) {
+      EXPECT_NE(ResultText(row), u"未回答") << ToUtf8(row.Entry.Jukugo);
+      if (row.Demonstrated) {
+        ++solvedByDemo;
+        EXPECT_EQ(ResultText(row), u"正解例が解答");
+        EXPECT_EQ(ResultMarkText(row), u"例");
+      } else {
+        EXPECT_EQ(ResultText(row), u"正解");
+      }
+    }
+    EXPECT_EQ(solvedByDemo, 6 - c.answered);
+  }
 }
 
 }  // namespace

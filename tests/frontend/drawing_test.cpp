@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPainter>
+#include <QTextLayout>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,9 @@
 #include <string>
 
 #include "FrontendFixture.h"
+#include "PlayHelpers.h"
+#include "model/Furigana.h"
+#include "model/JukugoTable.h"
 #include "app/ControlPainting.h"
 #include "app/PictureCache.h"
 
@@ -130,6 +134,144 @@ TEST_F(DrawingTest, ATickRepaintsOnlyWhatChanged) {
   EXPECT_LT(r.width() * r.height(), 740 * 500 / 20);
   window->Refresh();  // nothing changed since
   EXPECT_TRUE(Area().LastDirty().isEmpty());
+}
+
+// The word-wrapped labels before the core's line-breaking rule: Qt's own wrapping, lines one
+// character height apart, the baseline 88 % down. The reference a text that does not hit the
+// rule must still match pixel for pixel.
+QImage QtWrappedDrawing(const Label& label, const QFont& font, QStringList* lines) {
+  QImage image(label.Width, label.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QString text = ToQString(label.Caption);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(option);
+  const int pitch = font.pixelSize();
+  int y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(label.Width);
+    line.setPosition(QPointF(0, y + (pitch * 88 + 50) / 100 - line.ascent()));
+    *lines << text.mid(line.textStart(), line.textLength());
+    y += pitch;
+  }
+  layout.endLayout();
+  QPainter painter(&image);
+  painter.setClipRect(image.rect());
+  painter.setPen(ToQColor(label.LabelFont.FontColor));
+  layout.draw(&painter, QPointF(0, 0));
+  return image;
+}
+
+QImage OurDrawing(const Label& label, const QFont& font) {
+  QImage image(label.Width, label.Height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  Label at = label;
+  at.Left = at.Top = 0;
+  PaintLabel(painter, at, font, QRect(0, 0, label.Width, label.Height));
+  return image;
+}
+
+// Whether Qt's lines break the rule: a line that starts with a mark no line may start with,
+// or a last line of one character.
+bool HitsTheRule(const QStringList& lines) {
+  static const QString noStart = QString::fromUtf16(
+      u"、。，．,.・：；:;？！?!ー々ゝゞぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ」』）〕］｝〉》】’”)]}…‥〜～");
+  for (int i = 1; i < lines.size(); ++i)
+    if (!lines[i].isEmpty() && noStart.contains(lines[i][0])) return true;
+  if (lines.size() >= 2) {
+    int characters = 0;
+    for (const QChar c : lines.back())
+      if (!c.isLowSurrogate() && !noStart.contains(c)) ++characters;
+    if (characters == 1) return true;
+  }
+  return false;
+}
+
+TEST_F(DrawingTest, WrappedHintsFollowTheCoresRuleAndAreQtsDrawingWhereItAlreadyDid) {
+  Start();
+  Label hint = game->state().form.LblImi;
+  const QFont font = ToQFont(hint.LabelFont);
+  std::vector<std::u16string> meanings;
+  for (const BuiltInIdiom& row : kBuiltInIdioms) meanings.emplace_back(row.Imi);
+  meanings.push_back(u"力をつくして、自分にあたえられた役目を最後までしっかり果たすこと");
+  int same = 0, changed = 0;
+  for (const std::u16string& meaning : meanings)
+    for (const int width : {601, 420, 300}) {  // the hint's width, and narrower for more breaks
+      hint.Caption = meaning;
+      hint.Width = width;
+      QStringList before;
+      const QImage reference = QtWrappedDrawing(hint, font, &before);
+      const QStringList after = LabelLines(hint, font, width);
+      ASSERT_EQ(after.join(QString()), ToQString(meaning)) << "every character, once, in order";
+      EXPECT_FALSE(HitsTheRule(after)) << after.join(QStringLiteral("／")).toStdString();
+      if (!HitsTheRule(before)) {
+        EXPECT_EQ(after, before) << width << " " << before.join(QStringLiteral("／")).toStdString();
+        EXPECT_EQ(OurDrawing(hint, font), reference) << "pixel for pixel: " << after.join(QStringLiteral("／")).toStdString();
+        ++same;
+      } else {
+        ++changed;
+      }
+    }
+  EXPECT_GT(same, 300);
+  EXPECT_GT(changed, 0) << "the rule changes some of Qt's breaks";
+}
+
+// ふりがなを表示: the board's hint with the 熟語帳's readings over its words, inside the hint's
+// designed box; off, the window is exactly the designed drawing.
+TEST_F(DrawingTest, TheHintCarriesItsReadingsOnlyWhileTheSwitchIsOnAndMovesNothing) {
+  Start();
+  // The longest meaning with readings (two lines on the board) and a short one.
+  int longest = -1;
+  for (int row = 0; row < kBuiltInCount; ++row)
+    if (!PlaceFurigana(row, kBuiltInIdioms[static_cast<std::size_t>(row)].Imi).empty() &&
+        (longest < 0 || kBuiltInIdioms[static_cast<std::size_t>(row)].Imi.size() >
+                            kBuiltInIdioms[static_cast<std::size_t>(longest)].Imi.size()))
+      longest = row;
+  ASSERT_GE(longest, 0);
+  int bare = 0;  // a meaning without hard words: the band for readings is kept all the same
+  while (!PlaceFurigana(bare, kBuiltInIdioms[static_cast<std::size_t>(bare)].Imi).empty()) ++bare;
+  for (const int row : {125, longest, bare}) {
+    const bool hasReadings = row != bare;
+    SCOPED_TRACE(row);
+    DealByHand(*game, {row, 16, 1, 2, 3, 4});
+    PutChar(*game, 2, 3, 0, 1);
+    game->FormKeyDown(kVkRight);
+    const Label& hint = game->state().form.LblImi;
+    ASSERT_TRUE(hint.Visible);
+    window->Refresh();
+    const QImage off = Grab();
+    const QRect box = Drawn(hint);
+    ASSERT_EQ(box, QRect(hint.Left, hint.Top, hint.Width, hint.Height)) << "the designed box";
+    // Teal ink, antialiased as small kana are: blue and green alike, well above red.
+    const auto tealInk = [&box](const QImage& image) {
+      int n = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c.blue() - c.red() > 40 && std::abs(c.green() - c.blue()) < 24) ++n;
+        }
+      return n;
+    };
+    EXPECT_EQ(tealInk(off), 0);
+    window->Action("Furigana1")->trigger();
+    const QImage on = Grab();
+    if (const char* shots = std::getenv("MOJIMORI_SHOTS"))
+      on.save(QString::fromUtf8(shots) + QStringLiteral("/hint-ruby-%1.png").arg(row));
+    EXPECT_EQ(Drawn(hint), box) << "the hint's box does not move";
+    // The readings are drawn, in teal, and nothing outside the hint's box changed.
+    if (hasReadings) EXPECT_GT(tealInk(on), 20);
+    else EXPECT_EQ(tealInk(on), 0);
+    EXPECT_NE(on, off) << "the hint stands below the band for readings";
+    for (int y = 0; y < on.height(); ++y)
+      for (int x = 0; x < on.width(); ++x)
+        if (!box.contains(x, y) && on.pixel(x, y) != off.pixel(x, y))
+          FAIL() << "pixel " << x << "," << y << " outside the hint changed";
+    window->Action("Furigana1")->trigger();
+    EXPECT_EQ(Grab(), off) << "off again: the designed drawing, pixel for pixel";
+  }
 }
 
 TEST_F(DrawingTest, MissingPicturesDrawNothingAndAreReportedOnceWithoutABlockingBox) {

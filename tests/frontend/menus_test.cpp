@@ -37,8 +37,16 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
             (QStringList{"制限時間あり(&T)", "制限時間なし(&N)", "熟語帳(&J)", "振り返り(&R)",
                          "学習の記録(&K)", "-", "終了(&E)"}));
   EXPECT_EQ(texts(window->Menu("S1")),
-            (QStringList{"問題の追加(&A)", "書体の変更(&F)", "効果音(&M)",
-                         "振り返りを自動で表示(&R)", "苦手を練習(&P)", "復習を優先(&Y)"}));
+            (QStringList{"問題の追加(&A)", "書体の変更(&F)", "問題集(&Q)", "効果音(&M)",
+                         "振り返りを自動で表示(&R)", "苦手を練習(&P)", "復習を優先(&Y)",
+                         "ふりがなを表示(&U)"}));
+  // 問題集 is a submenu of its own radio items, 標準 checked at start.
+  ASSERT_NE(window->Menu("IdiomSet1"), nullptr);
+  EXPECT_EQ(window->Action("IdiomSet1")->menu(), window->Menu("IdiomSet1"));
+  EXPECT_EQ(texts(window->Menu("IdiomSet1")), (QStringList{"標準(&N)", "小学生(&K)"}));
+  EXPECT_TRUE(window->Action("SetStandard1")->isChecked());
+  EXPECT_FALSE(window->Action("SetSchool1")->isChecked());
+  EXPECT_FALSE(window->Action("Furigana1")->isChecked()) << "the designed window unless chosen";
   EXPECT_TRUE(window->Action("Sound1")->isCheckable());
   EXPECT_TRUE(window->Action("Sound1")->isChecked());
   EXPECT_FALSE(window->Action("Notebook1")->isCheckable());
@@ -54,11 +62,22 @@ TEST_F(MenusTest, TheMenuBarHasTheDesignedMenusAndItems) {
 // caption, kind, key and state, in the session's order, after start-up and after play changed
 // the states (the browser compares its menus with the same tree).
 TEST_F(MenusTest, TheMenuBarIsExactlyTheSessionsTree) {
+  std::filesystem::copy_file(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
+                                 std::filesystem::path(kIdiomSets[1].File),
+                             dir.path() / std::filesystem::path(kIdiomSets[1].File));
   Start();
+  EXPECT_EQ(window->BuiltMenus(), session->Menus());
+  // A radio item of the submenu moves its check; the time limit's stay as they were.
+  window->Action("SetSchool1")->trigger();
+  EXPECT_EQ(game->state().ChosenSet, IdiomSetId::School);
+  EXPECT_TRUE(window->Action("SetSchool1")->isChecked());
+  EXPECT_FALSE(window->Action("SetStandard1")->isChecked());
+  EXPECT_TRUE(window->Action("T2")->isChecked());
   EXPECT_EQ(window->BuiltMenus(), session->Menus());
   StartPlay();
   window->CancelButton()->click();  // 振り返り becomes available
   window->Action("Practice1")->trigger();
+  window->Action("Furigana1")->trigger();
   window->Refresh();
   const std::vector<MenuTop> tree = session->Menus();
   EXPECT_EQ(window->BuiltMenus(), tree);

@@ -91,7 +91,7 @@ TEST_F(ReviewTest, TheMenusOfferTheReviewAndTheSwitchesThatTheCoreEnablesAndKeep
     EXPECT_TRUE(a->isChecked());
     EXPECT_EQ(IniFile(Settings()).ReadString(c.section, c.key, u"?"), u"1");
     // The next run reads it back.
-    StoredSwitches next(Settings());
+    StoredSwitches next(Settings(), Host::Desktop);
     next.Restore(IniFile(Settings()));
     EXPECT_TRUE(next.On(c.sw));
     a->trigger();

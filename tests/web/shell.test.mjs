@@ -9,7 +9,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, root, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, root, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 const dump = process.env.MOJIMORI_WIRE_DUMP || path.join(root, "build-test", "tests", "mojimori_wire_dump");
@@ -43,7 +43,8 @@ async function answer(page, text, press) {
 }
 
 // The menus as the page shows them, in the dump's terms: a caption with its Alt letter marked
-// by "&" again, the kind from the item's role, its key as shown.
+// by "&" again, the kind from the item's role (a submenu: a menu item that opens a menu), its
+// key as shown, a submenu's items from the menu it opens.
 function domMenus(page) {
   return page.evaluate(() => {
     const caption = (element) => {
@@ -52,26 +53,57 @@ function domMenus(page) {
       return text;
     };
     const kinds = { menuitem: "command", menuitemradio: "radio", menuitemcheckbox: "check", separator: "separator" };
-    return [...document.querySelectorAll("#menubar .menu")].map((menu) => {
-      const top = menu.querySelector(".menu-top");
+    const items = (ul) => [...ul.children].filter((li) => li.tagName === "LI").map((li) => {
+      const sub = li.getAttribute("aria-haspopup") === "menu" ? li.querySelector(":scope > ul[role=menu]") : null;
+      const kind = sub ? "submenu" : kinds[li.getAttribute("role")];
+      const separator = kind === "separator";
       return {
-        name: top.id.replace(/^menu-/, ""),
-        caption: caption(top),
-        items: [...menu.querySelectorAll("li")].map((li) => {
-          const kind = kinds[li.getAttribute("role")];
-          const separator = kind === "separator";
-          return {
-            name: li.dataset.name,
-            caption: separator ? "" : caption(li.querySelector(".menu-label")),
-            kind,
-            checked: li.getAttribute("aria-checked") === "true",
-            enabled: separator || li.getAttribute("aria-disabled") !== "true",
-            shortcut: li.querySelector(".menu-shortcut")?.textContent ?? "",
-          };
-        }),
+        name: li.dataset.name,
+        caption: separator ? "" : caption(li.querySelector(":scope > .menu-label")),
+        kind,
+        checked: li.getAttribute("aria-checked") === "true",
+        enabled: separator || li.getAttribute("aria-disabled") !== "true",
+        shortcut: li.querySelector(":scope > .menu-shortcut")?.textContent ?? "",
+        items: sub ? items(sub) : [],
       };
     });
+    return [...document.querySelectorAll("#menubar .menu")].map((menu) => {
+      const top = menu.querySelector(".menu-top");
+      return { name: top.id.replace(/^menu-/, ""), caption: caption(top), items: items(menu.querySelector(":scope > ul")) };
+    });
   });
+}
+
+// The characters of the shipped 小学生 set's idioms.
+function schoolCharacters() {
+  const text = fs.readFileSync(path.join(root, "data", "問題集_小学生.txt"), "utf8");
+  const lines = text.split("\n").filter((l) => l.trim() !== "" && !l.startsWith("#")).slice(1);
+  return new Set(lines.flatMap((l) => [...l.split("\t")[0]]));
+}
+
+// The characters on the board's leaves now.
+function boardCharacters(page) {
+  return page.evaluate(() => window.mojimori.stage.form.controls
+    .filter((c) => c && /^LblMoji\d+$/.test(c.n) && c.v && c.t).map((c) => c.t));
+}
+
+const focusedItem = (page) => page.evaluate(() => document.activeElement?.dataset?.name ?? "");
+
+// Pixels of the board's canvas within a designed rectangle whose colour is the readings' teal
+// (antialiased: blue and green alike, well above red).
+function tealPixels(page, rect) {
+  return page.evaluate((r) => {
+    const canvas = document.getElementById("board");
+    const scale = canvas.width / window.mojimori.stage.form.width;
+    const x = Math.floor(r.x * scale), y = Math.floor(r.y * scale);
+    const w = Math.ceil(r.w * scale), h = Math.ceil(r.h * scale);
+    const data = canvas.getContext("2d").getImageData(x, y, w, h).data;
+    let n = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i + 2] - data[i] > 40 && Math.abs(data[i + 1] - data[i + 2]) < 24) n++;
+    }
+    return n;
+  }, rect);
 }
 
 const notebook = (page) => page.locator("dialog.box-notebook[open]");
@@ -103,6 +135,24 @@ const focused = (page) => page.evaluate(() => {
   return e ? `${e.tagName.toLowerCase()}.${[...e.classList].join(".")}` : "";
 });
 
+describe("the page's line breaks are the core's", { skip: fs.existsSync(path.join(root, "build-web", "ts", "linewrap.js")) ? false : "no build-web/ts: run scripts/build-web.sh" }, () => {
+  test("every meaning of the table and texts made for each part of the rule, at every width, break alike", async () => {
+    const { wrapLines } = await import(path.join(root, "build-web", "ts", "linewrap.js"));
+    const cases = execFileSync(dump, ["wrap"], { encoding: "utf8", maxBuffer: 64 << 20 }).trim().split("\n").map((l) => JSON.parse(l));
+    assert.ok(cases.length > 170 * 30);
+    let broken = 0;
+    for (const c of cases) {
+      const advance = [...c.text].flatMap((ch) => (ch.length === 2 ? [1, 0] : [1]));
+      for (const [begin, length] of c.keep) for (let k = begin + 1; k < begin + length; k++) advance[k] = 0;
+      const keep = c.keep.map(([begin, length]) => ({ begin, length }));
+      const lines = wrapLines(c.text, advance, c.width, keep).map((l) => [l.begin, l.end]);
+      assert.deepEqual(lines, c.lines, `${c.text} at ${c.width}`);
+      if (lines.length > 1) broken++;
+    }
+    assert.ok(broken > 1000, "most cases break at least once");
+  });
+});
+
 describe("the shell in Chromium", { skip }, () => {
   let server;
   before(async () => { server = await serve(); });
@@ -115,8 +165,12 @@ describe("the shell in Chromium", { skip }, () => {
     // together at its end (as many as the table has).
     const settings = expected.find((m) => m.name === "S1").items;
     assert.deepEqual(settings.slice(0, 5).map((i) => i.name), ["A1", "TuikaImport", "F1", "SaveExport", "SaveImport"]);
-    assert.deepEqual(settings.slice(5, 8).map((i) => i.name), ["Sound1", "AutoReview1", "Practice1"]);
-    assert.ok(settings.slice(5).every((i) => i.kind === "check"));
+    assert.deepEqual(settings[5].kind, "submenu");
+    assert.deepEqual(settings[5].items.map((i) => [i.name, i.kind]), [["SetStandard1", "radio"], ["SetSchool1", "radio"]]);
+    assert.deepEqual(settings.slice(6, 9).map((i) => i.name), ["Sound1", "AutoReview1", "Practice1"]);
+    assert.ok(settings.slice(6).every((i) => i.kind === "check"));
+    // The browser starts with the readings over the hint on.
+    assert.equal(settings.find((i) => i.name === "Furigana1").checked, true);
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url);
@@ -264,6 +318,144 @@ describe("the shell in Chromium", { skip }, () => {
       await answer(page, /^ゲームを保存しますか？/, "はい");
       await answer(page, /^保存しました。/, "OK");
       await page.locator("#closed").waitFor();
+    } finally {
+      await close();
+    }
+  });
+
+  test("問題集 → 小学生 by keys (the submenu as WAI-ARIA's menu), dealt from the set, saved at page hide, resumed with it after a reload", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      // Alt+S opens 設定 on its first item; the arrows reach 問題集, which opens with ArrowRight
+      // on its first item and closes with ArrowLeft back to its item; Enter opens it again.
+      await page.keyboard.press("Alt+KeyS");
+      assert.equal(await focusedItem(page), "A1");
+      for (let i = 0; i < 10 && (await focusedItem(page)) !== "IdiomSet1"; i++) await page.keyboard.press("ArrowDown");
+      assert.equal(await focusedItem(page), "IdiomSet1");
+      const parent = page.locator('li[data-name="IdiomSet1"]');
+      assert.equal(await parent.getAttribute("aria-haspopup"), "menu");
+      assert.equal(await parent.getAttribute("aria-expanded"), "false");
+      await page.keyboard.press("ArrowRight");
+      assert.equal(await focusedItem(page), "SetStandard1");
+      assert.equal(await parent.getAttribute("aria-expanded"), "true");
+      assert.equal(await page.locator('li[data-name="SetStandard1"]').getAttribute("aria-checked"), "true");
+      await page.keyboard.press("ArrowLeft");
+      assert.equal(await focusedItem(page), "IdiomSet1");
+      assert.equal(await parent.getAttribute("aria-expanded"), "false");
+      assert.equal(await page.locator("#menu-S1").getAttribute("aria-expanded"), "true", "設定 stays open");
+      await page.keyboard.press("Enter");
+      assert.equal(await focusedItem(page), "SetStandard1");
+      await page.keyboard.press("Escape");
+      assert.equal(await focusedItem(page), "IdiomSet1");
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.press("ArrowDown");
+      assert.equal(await focusedItem(page), "SetSchool1");
+      await page.keyboard.press("Enter");
+      await page.locator('li[data-name="SetSchool1"][aria-checked="true"]').waitFor({ state: "attached" });
+      assert.equal(await page.locator('li[data-name="SetStandard1"]').getAttribute("aria-checked"), "false");
+      assert.equal(await page.locator("#menu-S1").getAttribute("aria-expanded"), "false", "the menus closed");
+
+      // Shift deals from the set: every character on the board is one of its idioms'.
+      await page.keyboard.press("Shift");
+      await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+      const school = schoolCharacters();
+      const dealt = await boardCharacters(page);
+      assert.equal(dealt.length, 24);
+      for (const c of dealt) assert.ok(school.has(c), `${c} is no character of the 小学生 set`);
+      // A reload hides the page: the game is saved then, and the next start resumes it with its set.
+      await page.reload();
+      await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
+      await answer(page, /^前回の続きからゲームを始めますか？/, "はい");
+      await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+      assert.deepEqual((await boardCharacters(page)).sort(), [...dealt].sort());
+      assert.equal(await page.locator('li[data-name="SetSchool1"]').getAttribute("aria-checked"), "true");
+    } finally {
+      await close();
+    }
+  });
+
+  test("ふりがなを表示, on in the browser from the start: the hint drawn with its readings in teal; off, without", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      assert.equal(await page.locator('li[data-name="Furigana1"]').getAttribute("aria-checked"), "true");
+      // 正解例 walks the round, bringing up each idiom's hint; wait for one with readings.
+      let shown = null;
+      for (let round = 0; round < 4 && !shown; round++) {
+        await page.keyboard.press("Shift");
+        await page.locator('[data-control="BtnDemo"]:not([disabled])').click();
+        shown = await page.waitForFunction(() => {
+          const form = window.mojimori.stage.form;
+          const hint = form.controls.find((c) => c && c.n === "LblImi");
+          return hint?.v && hint.t && form.hintReadings?.length > 0 ? { hint, readings: form.hintReadings } : null;
+        }, null, { timeout: 60_000, polling: 50 }).then((h) => h.jsonValue()).catch(() => null);
+        if (!shown) await page.locator('[data-control="BtnDemo"]:not([disabled])').click().catch(() => {});
+      }
+      assert.ok(shown, "a hint with readings came up");
+      // Pause the demonstration right there (the menu pauses it) and look.
+      await page.click("#menu-S1");
+      await page.waitForTimeout(200);
+      const { hint, readings } = await page.evaluate(() => {
+        const form = window.mojimori.stage.form;
+        return { hint: form.controls.find((c) => c && c.n === "LblImi"), readings: form.hintReadings };
+      });
+      for (const r of readings) assert.ok(r.begin + r.length <= hint.t.length && r.ruby !== "", JSON.stringify(r));
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      const box = { x: hint.x, y: hint.y, w: hint.w, h: hint.h };
+      const on = await tealPixels(page, box);
+      await page.keyboard.press("Escape");
+      await screenshot(page, "hint-ruby");
+      assert.ok(on > 20, `teal readings over the hint: ${on} pixels`);
+      // Off: the hint as designed, no readings.
+      await chooseMenu(page, "S1", "Furigana1");
+      await page.waitForFunction(() => window.mojimori.stage.form.hintReadings === null);
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      assert.equal(await tealPixels(page, box), 0);
+    } finally {
+      await close();
+    }
+  });
+
+  test("the 熟語帳's meanings: no line of one character at their end, at two widths", async () => {
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url);
+      for (const width of [1024, 700]) {
+        await page.setViewportSize({ width, height: 768 });
+        await openNotebook(page);
+        await waitRows(page, 170);
+        // For each meaning, whether its last two characters stand on the same line, and how
+        // many meanings wrap at all.
+        const { lone, wrapped } = await page.evaluate(() => {
+          let lone = [], wrapped = 0;
+          for (const td of document.querySelectorAll("dialog.box-notebook[open] td.imi")) {
+            const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT, {
+              acceptNode: (n) => (n.parentElement.closest("rt, rp") ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+            });
+            const chars = [];
+            for (let n = walker.nextNode(); n; n = walker.nextNode())
+              for (let k = 0; k < n.data.length; k++) chars.push([n, k]);
+            const top = ([n, k]) => {
+              const r = document.createRange();
+              r.setStart(n, k);
+              r.setEnd(n, k + 1);
+              return Math.round(r.getClientRects()[0]?.top ?? 0);
+            };
+            // Marks no line starts with go along with the character before them.
+            const noStart = "、。」）ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+            let last = chars.length - 1;
+            while (last > 0 && noStart.includes(chars[last][0].data[chars[last][1]])) last--;
+            if (last < 1) continue;
+            if (top(chars[0]) !== top(chars[chars.length - 1])) wrapped++;
+            if (top(chars[last - 1]) !== top(chars[last])) lone.push(td.textContent);
+          }
+          return { lone, wrapped };
+        });
+        assert.deepEqual(lone, [], `at ${width}`);
+        assert.ok(wrapped > 10, `at ${width} some meanings wrap (${wrapped})`);
+        await closeNotebook(page);
+      }
     } finally {
       await close();
     }

@@ -55,11 +55,16 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     // What the messages are for: a full form first, a notebook that opens at the review's
     // idiom with that row chosen, a search that finds nothing, the review's chosen row.
     const of = (def) => lines.filter((l) => l.def === def).map((l) => l.message);
-    const [title, round] = of("Present");
+    const [title, round, hint] = of("Present");
     assert.equal(title.controls.full, true);
     assert.ok(title.controls.c.some((c) => c.n === "BtnDemo" && c.k === "btn"));
     assert.ok(title.menus.length === 3);
     assert.equal(round.menus, null, "an unchanged menu tree is not sent again");
+    assert.ok(hint.hint.on && hint.hint.readings.length > 0 && hint.controls === null && hint.menus === null);
+    const settings = title.menus.find((m) => m.name === "S1");
+    const sets = settings.items.find((i) => i.kind === "submenu");
+    assert.deepEqual(sets.items.map((i) => [i.name, i.kind, i.checked]),
+      [["SetStandard1", "radio", true], ["SetSchool1", "radio", false]]);
     const [plain, atIdiom] = of("NotebookBox");
     assert.equal(plain.state.focus, "search");
     assert.equal(plain.page.rows.length, 170);

@@ -6,6 +6,8 @@
 //                                              line each: {"def":<schema name>,"message":...},
 //                                              and every name the core has for an enum's
 //                                              values: {"enum":<schema name>,"value":...}
+//   mojimori_wire_dump wrap                    the core's line breaks of a table of texts
+//                                              (for the page's copy of the rule)
 //   mojimori_wire_dump events                  each line of standard input parsed as a page
 //                                              event and written back as the core read it,
 //                                              "null" for one it refused
@@ -20,7 +22,10 @@
 #include <string>
 #include <system_error>
 
+#include "model/Furigana.h"
 #include "model/Game.h"
+#include "model/JukugoTable.h"
+#include "model/LineWrap.h"
 #include "shell/Session.h"
 #include "web/FormView.h"
 #include "web/Wire.h"
@@ -69,7 +74,8 @@ void Names(const char* def, std::initializer_list<Enum> values) {
 }
 
 int Messages(Session& session) {
-  Names("ItemKind", {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator});
+  Names("ItemKind",
+        {ItemKind::Command, ItemKind::Radio, ItemKind::Check, ItemKind::Separator, ItemKind::Submenu});
   Names("NotebookView", {NotebookFilter::All, NotebookFilter::Met, NotebookFilter::Weak, NotebookFilter::NotYet,
                          NotebookFilter::Due});
   Names("NotebookOrder", {NotebookOrder::Table, NotebookOrder::Reading, NotebookOrder::LastMet,
@@ -80,6 +86,8 @@ int Messages(Session& session) {
   Line("Present", PresentJson(view.Changes(), MenusJson(session.Menus())));
   game.FormKeyDown(kVkShift);  // the first round: a board, a clock, a life bar
   Line("Present", PresentJson(view.Changes(), ""));
+  // The readings over a hint of the built-in table, as the session hands them out.
+  Line("Present", PresentJson("", "", HintJson(PlaceFurigana(125, kBuiltInIdioms[125].Imi))));
   Line("AskBox", TextBoxJson(u"ゲームを保存しますか？\r以前のデータは破棄されます。"));
   Line("MessageBox", TextBoxJson(u"保存しました。"));
   Line("FontBox", FontBoxJson(session.platform().ScreenFonts(), u"ＭＳ Ｐ明朝", 1));
@@ -117,6 +125,40 @@ int Messages(Session& session) {
   return 0;
 }
 
+// The core's line-breaking rule over every meaning of the built-in table (its readings kept
+// whole) and a few texts made to hit each part of the rule, at widths of 6 to 40 characters,
+// each character one unit wide: {"text","width","keep":[[begin,length]...],"lines":[[begin,end]...]}.
+int Wraps() {
+  std::vector<std::pair<std::u16string, std::vector<RubySpan>>> texts;
+  for (int row = 0; row < kBuiltInCount; ++row) {
+    const std::u16string imi(kBuiltInIdioms[static_cast<std::size_t>(row)].Imi);
+    texts.push_back({imi, PlaceFurigana(row, imi)});
+  }
+  for (const char16_t* t : {u"力を出しきって、自分の役目を果たすこと", u"「一石二鳥」は、ＡＢＣ１２３とabc456のこと。",
+                            u"小さなゃゅょっを含むカッコ（かっこ）の文ー々", u"𠮷野家の𠮷は二つの単位でできている字だよ",
+                            u"か\u3099な\u309aと合成文字", u"ひとつ"})
+    texts.push_back({t, {}});
+  texts.push_back({u"前に進むため努力を重ねること", {{4, 2, u"ため"}, {6, 2, u"どりょく"}}});
+  for (const auto& [text, keep] : texts)
+    for (int width = 6; width <= 40; ++width) {
+      std::vector<double> advance(text.size(), 1.0);
+      for (std::size_t k = 0; k < text.size(); ++k)
+        if (text[k] >= 0xDC00 && text[k] <= 0xDFFF) advance[k] = 0;
+      for (const RubySpan& span : keep)
+        for (std::size_t k = span.Begin + 1; k < span.Begin + span.Length; ++k) advance[k] = 0;
+      std::string keeps, lines;
+      for (const RubySpan& span : keep)
+        keeps += (keeps.empty() ? "" : ",") + std::string("[") + std::to_string(span.Begin) + "," +
+                 std::to_string(span.Length) + "]";
+      for (const WrapLine& line : WrapLines(text, advance, width, keep))
+        lines += (lines.empty() ? "" : ",") + std::string("[") + std::to_string(line.Begin) + "," +
+                 std::to_string(line.End) + "]";
+      std::cout << "{\"text\":" << JsonString(std::u16string_view(text)) << ",\"width\":" << width
+                << ",\"keep\":[" << keeps << "],\"lines\":[" << lines << "]}\n";
+    }
+  return 0;
+}
+
 int Events() {
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -133,6 +175,7 @@ int main(int argc, char** argv) {
   using namespace mojimori;
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "events") return Events();
+  if (mode == "wrap") return Wraps();
   const std::string host = argc > 2 ? argv[2] : "";
   if (mode != "messages" && !(mode == "menus" && (host == "desktop" || host == "browser"))) {
     std::cerr << "usage: mojimori_wire_dump menus desktop|browser | messages | events\n";

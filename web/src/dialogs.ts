@@ -5,6 +5,7 @@
 //
 // The review (振り返り, showReview) is no box of the core's: it stays beside the board without
 // holding up the game, as the desktop's review window does.
+import { lineStartAllowed } from "./linewrap.js";
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
 import { buildSummary, printWorksheet } from "./learning.js";
 import { FormCanvas } from "./render.js";
@@ -315,19 +316,35 @@ function buildAbout(box: Box, body: HTMLElement, data: AboutBox): void {
 
 // ---- 熟語帳 ----
 
-// A meaning as pieces: the reading of a hard word goes over it.
+// A meaning as pieces: the reading of a hard word goes over it. The browser breaks the lines
+// (line-break: strict keeps closing marks and small kana off a line's start); the core's rule
+// that no meaning ends on a line of one character keeps its last two characters together.
 function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
   const td = el("td", "imi");
-  for (const piece of pieces) {
+  pieces.forEach((piece, i) => {
     if (piece.r === undefined) {
-      td.append(piece.t);
-      continue;
+      const tail = i === pieces.length - 1 ? lastCharacters(piece.t) : "";
+      td.append(piece.t.slice(0, piece.t.length - tail.length));
+      if (tail) td.append(el("span", "imi-tail", tail));
+      return;
     }
     const ruby = el("ruby", undefined, piece.t);
     ruby.append(el("rp", undefined, "("), el("rt", undefined, piece.r), el("rp", undefined, ")"));
     td.append(ruby);
-  }
+  });
   return td;
+}
+
+// The end of a text from the second-last place a line may start there (the core's rule,
+// linewrap.ts): its last two characters with the marks after them (「…こと。」 → 「こと。」),
+// or "" for a text with no such place.
+function lastCharacters(text: string): string {
+  const allowed = lineStartAllowed(text);
+  let found = 0;
+  for (let k = text.length - 1; k > 0; --k) {
+    if (allowed[k] && ++found === 2) return text.slice(k);
+  }
+  return "";
 }
 
 function idiomRuby(jukugo: string, yomi: string): HTMLElement {

@@ -93,6 +93,7 @@ async function boot(): Promise<void> {
       const message = JSON.parse(json) as Present;
       if (message.controls) stage.apply(message.controls);
       if (message.menus) menus.update(message.menus);
+      if (message.hint) stage.form.setHintReadings(message.hint.on ? message.hint.readings : null);
     },
     pictureSize,
     playSound,

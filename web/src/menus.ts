@@ -3,6 +3,8 @@
 // keys all come from the core, and each item chosen goes back to it by its name. The page
 // holds no list of items. Alt and the underlined letter open a menu, the arrows move, Enter
 // chooses, Escape closes; an item's own key ("Ctrl+R") chooses it from anywhere in the page.
+// A submenu (問題集) is a nested menu as WAI-ARIA's menu pattern has it: ArrowRight, Enter,
+// Space or its letter open it on its first item, ArrowLeft and Escape close it back to its item.
 import type { MenuEntry, MenuTop } from "./wire.js";
 
 export interface MenuActions {
@@ -51,14 +53,23 @@ function matches(s: Shortcut, e: KeyboardEvent): boolean {
 
 // The tree's shape: which menus and items stand where. Only a new shape builds the bar anew;
 // otherwise only the items' states change.
+function shapeOfItems(items: MenuEntry[]): unknown {
+  return items.map((i) => [i.name, i.caption, i.kind, i.shortcut, shapeOfItems(i.items ?? [])]);
+}
 function shapeOf(menus: MenuTop[]): string {
-  return JSON.stringify(menus.map((m) => [m.name, m.caption, m.items.map((i) => [i.name, i.caption, i.kind, i.shortcut])]));
+  return JSON.stringify(menus.map((m) => [m.name, m.caption, shapeOfItems(m.items)]));
+}
+
+// Every item of a tree, a submenu's after it.
+function allItems(items: MenuEntry[]): MenuEntry[] {
+  return items.flatMap((i) => [i, ...allItems(i.items ?? [])]);
 }
 
 export class MenuBar {
   private readonly tops = new Map<string, HTMLButtonElement>();
   private readonly lists = new Map<string, HTMLUListElement>();
   private readonly items = new Map<string, HTMLLIElement>();
+  private readonly subs = new Map<HTMLLIElement, HTMLUListElement>();
   private order: string[] = [];
   private shortcuts: [Shortcut, string][] = [];
   private shape = "";
@@ -83,7 +94,7 @@ export class MenuBar {
       this.build(menus);
     }
     for (const top of menus) {
-      for (const d of top.items) {
+      for (const d of allItems(top.items)) {
         const li = this.items.get(d.name);
         if (!li || d.kind === "separator") continue;
         li.setAttribute("aria-disabled", d.enabled ? "false" : "true");
@@ -99,6 +110,7 @@ export class MenuBar {
     this.tops.clear();
     this.lists.clear();
     this.items.clear();
+    this.subs.clear();
     this.order = menus.map((m) => m.name);
     this.shortcuts = [];
     for (const top of menus) {
@@ -143,6 +155,7 @@ export class MenuBar {
       li.className = "menu-separator";
       return li;
     }
+    if (d.kind === "submenu") return this.makeSubmenu(d, li);
     li.setAttribute("role", d.kind === "radio" ? "menuitemradio" : d.kind === "check" ? "menuitemcheckbox" : "menuitem");
     li.tabIndex = -1;
     li.className = "menu-item";
@@ -171,9 +184,99 @@ export class MenuBar {
     return li;
   }
 
+  // An item that opens a menu of its own items, beside it.
+  private makeSubmenu(d: MenuEntry, li: HTMLLIElement): HTMLLIElement {
+    li.setAttribute("role", "menuitem");
+    li.setAttribute("aria-haspopup", "menu");
+    li.setAttribute("aria-expanded", "false");
+    li.tabIndex = -1;
+    li.className = "menu-item menu-parent";
+    li.id = `menu-${d.name}`;
+    const label = document.createElement("span");
+    label.className = "menu-label";
+    li.dataset.key = setCaption(label, d.caption);
+    if (li.dataset.key) li.setAttribute("aria-keyshortcuts", li.dataset.key);
+    const mark = document.createElement("span");
+    mark.className = "menu-check";
+    mark.setAttribute("aria-hidden", "true");
+    const arrow = document.createElement("span");
+    arrow.className = "menu-arrow";
+    arrow.setAttribute("aria-hidden", "true");
+    arrow.textContent = "▶";
+    const ul = document.createElement("ul");
+    ul.className = "menu-list menu-sublist";
+    ul.setAttribute("role", "menu");
+    ul.setAttribute("aria-labelledby", li.id);
+    ul.hidden = true;
+    for (const item of d.items) ul.appendChild(this.makeItem(item));
+    ul.addEventListener("keydown", (e) => this.subKey(e, li, ul));
+    li.append(mark, label, arrow, ul);
+    li.addEventListener("click", (e) => {
+      if (ul.contains(e.target as Node)) return;  // an item of the submenu
+      e.stopPropagation();
+      this.openSub(li, ul, true);
+    });
+    li.addEventListener("pointerenter", () => this.openSub(li, ul, false));
+    li.addEventListener("pointerleave", () => this.closeSub(li, ul, false));
+    this.items.set(d.name, li);
+    this.subs.set(li, ul);
+    return li;
+  }
+
+  private openSub(li: HTMLLIElement, ul: HTMLUListElement, focusFirst: boolean): void {
+    if (li.getAttribute("aria-disabled") === "true") return;
+    ul.hidden = false;
+    li.setAttribute("aria-expanded", "true");
+    if (focusFirst) this.subEntries(ul).find((x) => x.getAttribute("aria-disabled") !== "true")?.focus();
+    else li.focus();
+  }
+
+  private closeSub(li: HTMLLIElement, ul: HTMLUListElement, focusParent: boolean): void {
+    ul.hidden = true;
+    li.setAttribute("aria-expanded", "false");
+    if (focusParent) li.focus();
+  }
+
+  private subEntries(ul: HTMLUListElement): HTMLLIElement[] {
+    return Array.from(ul.children).filter((x): x is HTMLLIElement =>
+      x instanceof HTMLLIElement && x.classList.contains("menu-item"));
+  }
+
+  private subKey(e: KeyboardEvent, li: HTMLLIElement, ul: HTMLUListElement): void {
+    // The submenu's keys are its own; the menu around it does not see them.
+    e.stopPropagation();
+    const entries = this.subEntries(ul).filter((x) => x.getAttribute("aria-disabled") !== "true");
+    const at = entries.indexOf(document.activeElement as HTMLLIElement);
+    if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+      e.preventDefault();
+      const step = e.key === "ArrowDown" ? 1 : -1;
+      entries[(at + step + entries.length) % entries.length]?.focus();
+    } else if (e.key === "ArrowLeft" || e.key === "Escape") {
+      e.preventDefault();
+      this.closeSub(li, ul, true);
+    } else if (e.key === "ArrowRight") {
+      // Nothing opens further: the next menu of the bar, as from any item without a submenu.
+      e.preventDefault();
+      if (this.open) this.show(this.neighbour(this.open, 1), true);
+    } else if (e.key === "Enter" || e.key === " ") {
+      e.preventDefault();
+      const item = entries[at];
+      if (item?.dataset.name) this.choose(item.dataset.name);
+    } else if (e.key === "Tab") {
+      this.close(true);
+    } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
+      const item = entries.find((x) => x.dataset.key === e.key.toUpperCase());
+      if (item?.dataset.name) {
+        e.preventDefault();
+        this.choose(item.dataset.name);
+      }
+    }
+  }
+
+  // The items of a menu itself, a submenu's left out.
   private entries(top: string): HTMLLIElement[] {
     const ul = this.lists.get(top);
-    return ul ? Array.from(ul.querySelectorAll<HTMLLIElement>("li.menu-item")) : [];
+    return ul ? this.subEntries(ul) : [];
   }
 
   // Opens a menu; with focusFirst its first item takes the keyboard.
@@ -196,6 +299,7 @@ export class MenuBar {
   private hideList(top: string): void {
     const ul = this.lists.get(top);
     const button = this.tops.get(top);
+    for (const [li, sub] of this.subs) if (ul?.contains(li)) this.closeSub(li, sub, false);
     if (ul) ul.hidden = true;
     button?.setAttribute("aria-expanded", "false");
     button?.classList.remove("open");
@@ -273,9 +377,15 @@ export class MenuBar {
       e.preventDefault();
       const step = e.key === "ArrowDown" ? 1 : -1;
       entries[(at + step + entries.length) % entries.length]?.focus();
+    } else if (e.key === "ArrowRight" && entries[at] && this.subs.has(entries[at])) {
+      e.preventDefault();
+      this.openSub(entries[at], this.subs.get(entries[at])!, true);
     } else if (e.key === "ArrowRight" || e.key === "ArrowLeft") {
       e.preventDefault();
       this.show(this.neighbour(top, e.key === "ArrowRight" ? 1 : -1), true);
+    } else if ((e.key === "Enter" || e.key === " ") && entries[at] && this.subs.has(entries[at])) {
+      e.preventDefault();
+      this.openSub(entries[at], this.subs.get(entries[at])!, true);
     } else if (e.key === "Enter" || e.key === " ") {
       e.preventDefault();
       const li = entries[at];
@@ -287,7 +397,10 @@ export class MenuBar {
       this.close(true);
     } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey) {
       const li = entries.find((x) => x.dataset.key === e.key.toUpperCase());
-      if (li?.dataset.name) {
+      if (li && this.subs.has(li)) {
+        e.preventDefault();
+        this.openSub(li, this.subs.get(li)!, true);
+      } else if (li?.dataset.name) {
         e.preventDefault();
         this.choose(li.dataset.name);
       }

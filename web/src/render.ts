@@ -3,7 +3,8 @@
 // height apart. The canvas has as many pixels as the screen shows, so text stays sharp.
 import { cssFont } from "./fonts.js";
 import { keyedPicture, picture } from "./pictures.js";
-import type { Control as ControlData, ControlChanges, LineSegment } from "./wire.js";
+import { wrapLines } from "./linewrap.js";
+import type { Control as ControlData, ControlChanges, LineSegment, Reading } from "./wire.js";
 
 export interface Rect { x: number; y: number; w: number; h: number }
 
@@ -12,26 +13,22 @@ function captionLines(text: string): string[] {
   return text.replace(/\r\n/g, "\n").replace(/\r/g, "\n").split("\n");
 }
 
-// Pieces a line may break between: a run of Latin letters and digits stays whole, any other
-// character (kana, kanji, punctuation) stands alone.
-function pieces(line: string): string[] {
-  return line.match(/[A-Za-z0-9]+|[\s\S]/gu) ?? [];
+// Each code unit's advance as drawn: a character's width at its first unit, 0 after it.
+function advances(context: CanvasRenderingContext2D, line: string): number[] {
+  const out = new Array<number>(line.length).fill(0);
+  let k = 0;
+  for (const ch of line) {
+    out[k] = context.measureText(ch).width;
+    k += ch.length;
+  }
+  return out;
 }
 
+// The core's line-breaking rule (linewrap.ts); a line after the first starts without spaces.
 function wrap(context: CanvasRenderingContext2D, line: string, width: number): string[] {
-  const out: string[] = [];
-  let current = "";
-  for (const piece of pieces(line)) {
-    const next = current + piece;
-    if (current !== "" && context.measureText(next).width > width) {
-      out.push(current);
-      current = piece.trimStart();
-    } else {
-      current = next;
-    }
-  }
-  out.push(current);
-  return out;
+  if (line === "") return [""];
+  return wrapLines(line, advances(context, line), width)
+    .map(({ begin, end }, i) => (i === 0 ? line.slice(begin, end) : line.slice(begin, end).trimStart()));
 }
 
 interface Layout { lines: string[]; rect: Rect; widths: number[] }
@@ -53,6 +50,85 @@ export function layoutLabel(context: CanvasRenderingContext2D, c: ControlData): 
     rect = { x: c.x, y: c.y, w: c.ww ? c.w : Math.ceil(widest), h: lines.length * pitch };
   }
   return { lines, rect, widths };
+}
+
+// A label with readings over its words (the board's hint while ふりがなを表示 is on), as the
+// desktop draws it: every line keeps a band for the readings above it, the lines the designed
+// pitch apart below their bands, all inside the label's box.
+function drawRubyLabel(context: CanvasRenderingContext2D, c: ControlData, readings: Reading[]): void {
+  const { n: name, h: height, c: colour, s: style } = c.f ?? NO_FONT;
+  const pitch = height > 0 ? height : 12;
+  const rubyPx = Math.max(10, Math.round(pitch * 0.6));
+  const band = rubyPx - 1;
+  const text = c.t ?? "";
+  const font = cssFont(name, pitch, style);
+  // As bold as the hint, as on the desktop: thin small kana over bold text fade.
+  const rubyFont = cssFont(name, rubyPx, style);
+  // Units: a word with its reading, or one character.
+  interface Unit { begin: number; end: number; width: number; textWidth: number; ruby: string; rubyWidth: number }
+  const units: Unit[] = [];
+  context.font = font;
+  const sorted = [...readings].sort((a, b) => a.begin - b.begin);
+  let next = 0;
+  for (let i = 0; i < text.length;) {
+    while (next < sorted.length && sorted[next].begin < i) ++next;
+    const r = sorted[next];
+    let end: number, ruby = "";
+    if (r && r.begin === i && r.length > 0 && i + r.length <= text.length) {
+      end = i + r.length;
+      ruby = r.ruby;
+      ++next;
+    } else {
+      end = i + (String.fromCodePoint(text.codePointAt(i) ?? 0).length);
+    }
+    const textWidth = context.measureText(text.slice(i, end)).width;
+    units.push({ begin: i, end, width: textWidth, textWidth, ruby, rubyWidth: 0 });
+    i = end;
+  }
+  // A reading longer than its word may reach over half a character of a neighbour without a
+  // reading, as printed ruby does (and the desktop's RubyText); only what is left widens it.
+  const overhang = context.measureText("あ").width / 2;
+  context.font = rubyFont;
+  units.forEach((u, k) => {
+    if (!u.ruby) return;
+    u.rubyWidth = context.measureText(u.ruby).width;
+    let room = 0;
+    if (k > 0 && !units[k - 1].ruby) room += overhang;
+    if (k + 1 < units.length && !units[k + 1].ruby) room += overhang;
+    u.width = Math.max(u.textWidth, u.rubyWidth - room);
+  });
+  const advance = new Array<number>(text.length).fill(0);
+  for (const u of units) advance[u.begin] = u.width;
+  const keep = units.filter((u) => u.ruby).map((u) => ({ begin: u.begin, length: u.end - u.begin }));
+  const lines = wrapLines(text, advance, c.w, keep);
+  if (!c.tr) {
+    context.fillStyle = c.bg ?? "#f0f0f0";
+    context.fillRect(c.x, c.y, c.w, c.h);
+  }
+  context.save();
+  context.beginPath();
+  context.rect(c.x, c.y, c.w, c.h);
+  context.clip();
+  context.textBaseline = "alphabetic";
+  const baseline = band + Math.round(pitch * 0.88);
+  lines.forEach((line, i) => {
+    const top = c.y + i * (band + pitch);
+    let x = c.x;
+    for (const u of units) {
+      if (u.begin < line.begin || u.begin >= line.end) continue;
+      if (u.ruby) {
+        context.font = rubyFont;
+        context.fillStyle = "#008080";
+        const rx = Math.max(c.x, Math.min(x + (u.width - u.rubyWidth) / 2, c.x + c.w - u.rubyWidth));
+        context.fillText(u.ruby, rx, top + band - 1);
+      }
+      context.font = font;
+      context.fillStyle = colour;
+      context.fillText(text.slice(u.begin, u.end), x + (u.width - u.textWidth) / 2, top + baseline);
+      x += u.width;
+    }
+  });
+  context.restore();
 }
 
 function drawLabel(context: CanvasRenderingContext2D, c: ControlData): void {
@@ -130,6 +206,8 @@ function drawImage(context: CanvasRenderingContext2D, c: ControlData): void {
 // A form's controls as the core last sent them, drawn onto one canvas.
 export class FormCanvas {
   controls: ControlData[] = [];
+  // The readings over the board's hint (LblImi) the core last sent; null: drawn as designed.
+  hintReadings: Reading[] | null = null;
   private scale = 0;
   private pending = false;
   onDrawn: (() => void) | null = null;
@@ -146,6 +224,11 @@ export class FormCanvas {
   apply(changes: ControlChanges): void {
     if (changes.full) this.controls = [];
     for (const control of changes.c) this.controls[control.i] = control;
+    this.schedule();
+  }
+
+  setHintReadings(readings: Reading[] | null): void {
+    this.hintReadings = readings;
     this.schedule();
   }
 
@@ -186,7 +269,9 @@ export class FormCanvas {
     if (backdrop) context.drawImage(backdrop.image, 0, 0, this.width, this.height);
     for (const c of this.controls) {
       if (!c || !c.v) continue;
-      if (c.k === "lbl") drawLabel(context, c);
+      if (c.k === "lbl" && c.n === "LblImi" && this.hintReadings && c.t)
+        drawRubyLabel(context, c, this.hintReadings);
+      else if (c.k === "lbl") drawLabel(context, c);
       else if (c.k === "img") drawImage(context, c);
     }
     this.onDrawn?.();

@@ -71,7 +71,8 @@ export interface ControlChanges {
   c: Control[];
 }
 
-export type ItemKind = "command" | "radio" | "check" | "separator";
+// submenu: an item that opens the menu of its items
+export type ItemKind = "command" | "radio" | "check" | "separator" | "submenu";
 
 // An item of a menu.
 export interface MenuEntry {
@@ -84,6 +85,8 @@ export interface MenuEntry {
   enabled: boolean;
   // a key of its own ("Ctrl+R"), or empty
   shortcut: string;
+  // a submenu's items in order (their Alt letters are their own); empty for every other kind
+  items: MenuEntry[];
 }
 
 // A menu of the menu bar, its items in order.
@@ -93,10 +96,24 @@ export interface MenuTop {
   items: MenuEntry[];
 }
 
-// What changed after an event (Module.page.present): the main form's controls, and the whole menu tree when anything of it changed.
+// A reading drawn over the UTF-16 units [begin, begin + length) of a text.
+export interface Reading {
+  begin: number;
+  length: number;
+  ruby: string;
+}
+
+// The readings over the board's hint (LblImi's caption). on: ふりがなを表示 is on, and the hint keeps a band for readings above each line even with none; off, the hint is drawn as designed.
+export interface HintReadings {
+  on: boolean;
+  readings: Reading[];
+}
+
+// What changed after an event (Module.page.present): the main form's controls, the whole menu tree when anything of it changed, and the readings over the hint when they changed (null: unchanged).
 export interface Present {
   controls: ControlChanges | null;
   menus: MenuTop[] | null;
+  hint: HintReadings | null;
 }
 
 // The boxes the core opens and waits for (Module.page.openBox).
