@@ -13,6 +13,9 @@ export interface StageActions {
   tapLeaf(index: number): void;
 }
 
+// The buttons' keys (Alt+R: リセット, Alt+D: 正解例).
+const BUTTON_KEYS = { BtnCancel: "Alt+R", BtnDemo: "Alt+D" } as const;
+
 export class Stage {
   readonly form: FormCanvas;
   private readonly buttons = new Map<string, HTMLButtonElement>();
@@ -33,6 +36,17 @@ export class Stage {
       // Clicked with the mouse or a finger, the button leaves the keys with the game.
       b.addEventListener("pointerdown", (e) => e.preventDefault());
       b.addEventListener("click", () => this.actions.button(name));
+      // ---- the button's key under its caption, as the desktop draws it (main.ts takes it) ----
+      const caption = document.createElement("span");
+      caption.className = "form-button-caption";
+      const hint = document.createElement("small");
+      hint.className = "form-button-key";
+      hint.textContent = BUTTON_KEYS[name];
+      hint.setAttribute("aria-hidden", "true");
+      Object.assign(hint.style, { display: "block", fontSize: "75%", fontWeight: "normal", lineHeight: "1.1" });
+      b.setAttribute("aria-keyshortcuts", BUTTON_KEYS[name]);
+      b.append(caption, hint);
+      // ---- end of the button's key ----
       root.appendChild(b);
       this.buttons.set(name, b);
     }
@@ -60,7 +74,8 @@ export class Stage {
     const b = this.buttons.get(c.n);
     if (!b) return;
     const text = c.t ?? "";
-    if (b.textContent !== text) b.textContent = text;
+    const caption = b.firstElementChild ?? b;
+    if (caption.textContent !== text) caption.textContent = text;
     b.disabled = !c.en;
     b.hidden = !c.v;
     const { n: name, h: height, c: colour, s: style } = c.f ?? { ...NO_FONT, h: 13 };
