@@ -130,21 +130,22 @@ export async function askToKeep(parent: HTMLElement): Promise<void> {
   } catch {
     // No localStorage at all: told at every start, which is true of such a browser.
   }
+  // Over the game but never in its way: every press goes through it, and the first one (a
+  // key, a click, a touch) puts it away.
   const notice = document.createElement("div");
   notice.id = "storage-notice";
   notice.setAttribute("role", "status");
+  notice.textContent = STORAGE_NOTICE;
   Object.assign(notice.style, {
     position: "fixed", left: "12px", bottom: "12px", maxWidth: "min(24em, calc(100vw - 24px))",
     zIndex: "20", background: "#fffbe6", border: "1px solid #b8860b", padding: "8px 10px",
     font: "14px sans-serif", color: "#000", boxShadow: "0 2px 8px rgba(0, 0, 0, .3)",
+    pointerEvents: "none",
   });
-  const text = document.createElement("p");
-  text.style.margin = "0 0 6px";
-  text.textContent = STORAGE_NOTICE;
-  const ok = document.createElement("button");
-  ok.type = "button";
-  ok.textContent = "OK";
-  ok.addEventListener("click", () => notice.remove());
-  notice.append(text, ok);
+  const away = () => {
+    notice.remove();
+    for (const type of ["keydown", "pointerdown"]) document.removeEventListener(type, away, true);
+  };
+  for (const type of ["keydown", "pointerdown"]) document.addEventListener(type, away, true);
   parent.appendChild(notice);
 }
