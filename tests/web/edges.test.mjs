@@ -10,7 +10,8 @@ import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { launch, root, siteBuilt, siteDir } from "./lib.mjs";
+import { chromium } from "playwright-core";
+import { chromiumArgs, chromiumPath, launch, root, siteBuilt, siteDir } from "./lib.mjs";
 import { craftedRecord, emptyRoundTexts, offsets, zip } from "./savefiles.mjs";
 import { createSiteServer } from "../../scripts/serve-web.mjs";
 
@@ -328,6 +329,27 @@ describe("the browser's edges", { skip }, () => {
       assert.notEqual((await box.locator(".message-text").innerText()).trim(), "保存しました。");
     } finally {
       await refused.close();
+    }
+  });
+
+  test("a private window (chromium's off-the-record context): told, saves and resumes within it, the next one starts with nothing", async () => {
+    const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
+    try {
+      const first = await browser.newContext({ viewport: { width: 1024, height: 720 }, locale: "ja-JP" });
+      let page = await open(first, server.url);
+      await page.locator("#storage-notice").waitFor();
+      await closeWithSave(page, "保存しました。");
+      await page.goto(server.url);
+      await started(page);
+      await answer(page, "前回の続きからゲームを始めますか？", "いいえ");
+      await first.close();
+      const next = await browser.newContext({ viewport: { width: 1024, height: 720 }, locale: "ja-JP" });
+      page = await open(next, server.url);
+      await page.locator("#storage-notice").waitFor();
+      assert.deepEqual(await readStore(page), {});
+      await next.close();
+    } finally {
+      await browser.close();
     }
   });
 
