@@ -270,8 +270,13 @@ describe("the browser's edges", { skip }, () => {
     const own = await serveSite();
     const { context, close } = await launch();
     try {
-      const page = await open(context, own.url);
+      const page = await context.newPage();
+      const core = page.waitForResponse((r) => r.url().endsWith("/mojimori.wasm"));
+      await page.goto(own.url);
+      await started(page);
       const byPage = own.log.length;
+      assert.equal((await core).headers()["content-encoding"], "br");
+      assert.equal((await core).headers()["content-type"], "application/wasm");
       await offlineReady(page);
       await page.waitForTimeout(500);
       const fetched = own.log.filter((r) => r.status === 200).map((r) => r.path);
@@ -281,7 +286,7 @@ describe("the browser's edges", { skip }, () => {
       const kept = await page.evaluate(async () => (await caches.open((await caches.keys()).find((n) => n.startsWith("mojimori-")))).keys().then((r) => r.length));
       assert.equal(kept, site.files.length);
       // Each of the worker's own requests is one the page had not made.
-      console.log(`first visit: ${byPage} requests by the page, ${own.log.length - byPage} by the worker, ${site.files.length} files kept`);
+      console.log(`first visit: ${byPage} requests by the page, ${own.log.length - byPage} after it (sw.js and the worker's), ${site.files.length} files kept`);
       assert.ok(own.log.length <= site.files.length + 4, `${own.log.length} requests for ${site.files.length} files`);
     } finally {
       await close();
@@ -289,7 +294,7 @@ describe("the browser's edges", { skip }, () => {
     }
   });
 
-  test("a browser that does not promise to keep the store is told once; an IndexedDB that does not open is told, and no save says it was saved", async () => {
+  test("a browser that does not promise to keep the store is told once; little room is told; an IndexedDB that does not open is told, and no save says it was saved", async () => {
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url);
@@ -311,6 +316,23 @@ describe("the browser's edges", { skip }, () => {
       }
     } finally {
       await close();
+    }
+    // Little room left for the site: told at every start while it lasts.
+    const full = await launch();
+    try {
+      await full.context.addInitScript(() => {
+        StorageManager.prototype.estimate = async () => ({ quota: 3_000_000, usage: 2_500_000 });
+      });
+      const page = await open(full.context, server.url);
+      const notice = page.locator("#storage-notice");
+      await notice.waitFor();
+      assert.match(await notice.innerText(), /空き容量が残り少ないため、保存できないことがあります。/);
+      await page.reload();
+      await started(page);
+      await notice.waitFor();
+      assert.equal(await notice.innerText(), "このブラウザーがこのページに使わせる空き容量が残り少ないため、保存できないことがあります。");
+    } finally {
+      await full.close();
     }
     const refused = await launch();
     try {

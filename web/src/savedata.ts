@@ -114,6 +114,12 @@ export const STORAGE_NOTICE =
   "プライベートウィンドウを閉じたときには消えます。大切な記録は、設定の「セーブデータの書き出し」で" +
   "ファイルにしておけます。";
 
+// The room the browser leaves the site below which a save may not fit (the stored files and a
+// copy of them while a commit runs, with room to spare); told at every start while it lasts.
+const LOW_ROOM = 4 << 20;
+export const LOW_ROOM_NOTICE =
+  "このブラウザーがこのページに使わせる空き容量が残り少ないため、保存できないことがあります。";
+
 export async function askToKeep(parent: HTMLElement): Promise<void> {
   const storage = navigator.storage as StorageManager | undefined;
   let kept = false;
@@ -123,24 +129,37 @@ export async function askToKeep(parent: HTMLElement): Promise<void> {
   } catch {
     kept = false;
   }
-  if (kept) return;
-  try {
-    if (localStorage.getItem(TOLD_KEY)) return;
-    localStorage.setItem(TOLD_KEY, "1");
-  } catch {
-    // No localStorage at all: told at every start, which is true of such a browser.
+  const texts: string[] = [];
+  if (!kept) {
+    try {
+      if (!localStorage.getItem(TOLD_KEY)) {
+        localStorage.setItem(TOLD_KEY, "1");
+        texts.push(STORAGE_NOTICE);
+      }
+    } catch {
+      // No localStorage at all: told at every start, which is true of such a browser.
+      texts.push(STORAGE_NOTICE);
+    }
   }
+  try {
+    const estimate = await storage?.estimate?.();
+    if (estimate?.quota !== undefined && estimate.quota - (estimate.usage ?? 0) < LOW_ROOM)
+      texts.push(LOW_ROOM_NOTICE);
+  } catch {
+    // Nothing known of the room: nothing to tell.
+  }
+  if (texts.length === 0) return;
   // Over the game but never in its way: every press goes through it, and the first one (a
   // key, a click, a touch) puts it away.
   const notice = document.createElement("div");
   notice.id = "storage-notice";
   notice.setAttribute("role", "status");
-  notice.textContent = STORAGE_NOTICE;
+  notice.textContent = texts.join("\n");
   Object.assign(notice.style, {
     position: "fixed", left: "12px", bottom: "12px", maxWidth: "min(24em, calc(100vw - 24px))",
     zIndex: "20", background: "#fffbe6", border: "1px solid #b8860b", padding: "8px 10px",
     font: "14px sans-serif", color: "#000", boxShadow: "0 2px 8px rgba(0, 0, 0, .3)",
-    pointerEvents: "none",
+    pointerEvents: "none", whiteSpace: "pre-line",
   });
   const away = () => {
     notice.remove();
