@@ -113,10 +113,12 @@ mergeInto(LibraryManager.library, {
         return null;
       }
     },
-    // A format this page does not know (a later version wrote it); absent is the first.
+    // A later format than this page's (a later version wrote it); absent is the first. Any
+    // other value is damage, not a version.
     isLater: function(format) {
-      return format !== undefined && !(format === MojimoriStore.format);
+      return Number.isSafeInteger(format) && format > MojimoriStore.format;
     },
+    isFormat: function(format) { return format === undefined || format === MojimoriStore.format; },
     isSeq: function(seq) { return typeof seq === 'number' && Number.isSafeInteger(seq) && seq >= 0; },
     isObject: function(v) { return v !== null && typeof v === 'object' && !Array.isArray(v); },
 
@@ -134,8 +136,8 @@ mergeInto(LibraryManager.library, {
           MojimoriStore.readOnly = true;
           return null;
         }
-        if (MojimoriStore.isObject(value) && MojimoriStore.isSeq(value.seq) &&
-            MojimoriStore.isObject(value.files)) {
+        if (MojimoriStore.isObject(value) && MojimoriStore.isFormat(value.format) &&
+            MojimoriStore.isSeq(value.seq) && MojimoriStore.isObject(value.files)) {
           var files = {};
           var names = Object.keys(value.files);
           var ok = names.every(function(name) {
@@ -184,8 +186,8 @@ mergeInto(LibraryManager.library, {
         return null;
       }
       var key = 'damaged-' + new Date().toISOString();
-      var ok = MojimoriStore.isObject(value) && MojimoriStore.isSeq(value.seq) &&
-               MojimoriStore.isObject(value.files);
+      var ok = MojimoriStore.isObject(value) && MojimoriStore.isFormat(value.format) &&
+               MojimoriStore.isSeq(value.seq) && MojimoriStore.isObject(value.files);
       if (!ok) {
         MojimoriStore.problems |= 1;
         MojimoriStore.damaged = [''];

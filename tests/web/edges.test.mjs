@@ -375,44 +375,66 @@ describe("the browser's edges", { skip }, () => {
     }
   });
 
-  test("a damaged store entry is told once by its name, kept aside, and the next save is stored", async () => {
-    const { context, close } = await launch();
-    try {
-      let page = await open(context, server.url);
-      await closeWithSave(page, "保存しました。");
-      await page.goto(server.url);
-      await started(page);
-      const before = await readStore(page);
-      assert.equal(before.files.format, 1);
-      await changeRecord(page, (record) => {
+  const DAMAGES = [
+    {
+      what: "two entries that are not bytes",
+      change: (record) => {
         record.files["Settei2.ini"] = null;
         record.files["Jukugocho.txt"] = "壊れた熟語帳";
-      });
-      await page.close();
-      page = await open(context, server.url);
-      assert.deepEqual(await problems(page, 1), [
-        "ブラウザーに保存されていた「Settei2.ini」（設定）、「Jukugocho.txt」（熟語帳）が壊れていたため、読み込めませんでした。" +
+      },
+      told: "ブラウザーに保存されていた「Settei2.ini」（設定）、「Jukugocho.txt」（熟語帳）が壊れていたため、読み込めませんでした。" +
         "壊れたデータは別に残しました。ほかのデータはそのまま使い、これからの記録と設定は保存されます。",
-      ]);
-      await page.locator(".problem-box button", { hasText: "OK" }).click();
-      const store = await readStore(page);
-      const aside = Object.keys(store).filter((k) => k.startsWith("damaged-"));
-      assert.equal(aside.length, 1);
-      assert.deepEqual(store[aside[0]].files, { "Settei2.ini": null, "Jukugocho.txt": "壊れた熟語帳" });
-      assert.deepEqual(store.files.files["record2.dat"], before.files.files["record2.dat"]);
-      // The message is true: the next save is stored, and nothing is told again.
-      await closeWithSave(page, "保存しました。");
-      await page.goto(server.url);
-      await started(page);
-      await page.waitForTimeout(1000);
-      assert.equal(await page.locator(".problem-box").count(), 0);
-      const after = await readStore(page);
-      assert.equal(typeof after.files.files["Settei2.ini"].bytes, "number");
-      assert.equal(Object.keys(after).filter((k) => k.startsWith("damaged-")).length, 1);
-    } finally {
-      await close();
-    }
-  });
+      aside: (value) => assert.deepEqual(value.files, { "Settei2.ini": null, "Jukugocho.txt": "壊れた熟語帳" }),
+      kept: ["record2.dat"],
+    },
+    {
+      what: "a record whose format is no version",
+      change: (record) => { record.format = "一"; },
+      told: "ブラウザーに保存されていたデータが全体に壊れていたため、読み込めませんでした。" +
+        "壊れたデータは別に残し、新しく始めます。ゲームはこのまま遊べ、これからの記録と設定は保存されます。",
+      aside: (value) => {
+        assert.equal(value.format, "一");
+        assert.equal(typeof value.files["record2.dat"].bytes, "number");
+      },
+      kept: [],
+    },
+  ];
+  for (const damage of DAMAGES) {
+    test(`a damaged store (${damage.what}) is told once by name, kept aside, and the next save is stored`, async () => {
+      const { context, close } = await launch();
+      try {
+        let page = await open(context, server.url);
+        await closeWithSave(page, "保存しました。");
+        await page.goto(server.url);
+        await started(page);
+        const before = await readStore(page);
+        assert.equal(before.files.format, 1);
+        await changeRecord(page, damage.change);
+        await page.close();
+        page = await open(context, server.url);
+        assert.deepEqual(await problems(page, 1), [damage.told]);
+        await page.locator(".problem-box button", { hasText: "OK" }).click();
+        const store = await readStore(page);
+        const aside = Object.keys(store).filter((k) => k.startsWith("damaged-"));
+        assert.equal(aside.length, 1);
+        damage.aside(store[aside[0]]);
+        assert.deepEqual(Object.keys(store.files.files).filter((n) => damage.kept.includes(n)), damage.kept);
+        for (const name of damage.kept) assert.deepEqual(store.files.files[name], before.files.files[name], name);
+        // The message is true: the next save is stored, and nothing is told again.
+        await closeWithSave(page, "保存しました。");
+        await page.goto(server.url);
+        await started(page);
+        await page.waitForTimeout(1000);
+        assert.equal(await page.locator(".problem-box").count(), 0);
+        const after = await readStore(page);
+        assert.equal(after.files.format, 1);
+        for (const name of ["record2.dat", "Settei2.ini"]) assert.equal(typeof after.files.files[name].bytes, "number", name);
+        assert.equal(Object.keys(after).filter((k) => k.startsWith("damaged-")).length, 1);
+      } finally {
+        await close();
+      }
+    });
+  }
 
   test("a store written by a later version is refused with the reason and never written over", async () => {
     const { context, close } = await launch();
