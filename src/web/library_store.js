@@ -28,7 +28,7 @@
 // and writes nothing over it (every save fails and is told) until a newer page takes over.
 //
 // A record entry that cannot be used (not bytes, a name outside the list) or a record without
-// its fields is kept aside, as the desktop renames a damaged file: in the same transaction as
+// its fields (or with a format that is no version) is kept aside, as the desktop renames a damaged file: in the same transaction as
 // the repaired record, under a key of its own ('damaged-' and the time) holding what was read,
 // so that it is told once and can still be rescued by hand.
 //
