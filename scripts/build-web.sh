@@ -27,6 +27,8 @@ command -v cjpeg >/dev/null || missing+=(libjpeg-turbo-progs)
 command -v lame >/dev/null || missing+=(lame)
 # ... and the PNGs without a byte to spare (lossless).
 command -v optipng >/dev/null || missing+=(optipng)
+# The site's text precompressed for the server (gzip is always there).
+command -v brotli >/dev/null || missing+=(brotli)
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update
@@ -119,4 +121,13 @@ node -e '
 ' "$site/index.html" "$site/data/media.json"
 # Installable and playable offline: the manifest, the icons and the service worker.
 bash "$root/scripts/web-offline.sh" "$site" "$out/icons"
+# ---- compressed copies ----
+# Beside each file that compresses (the core, the page, its modules, the lists, the SVG icon):
+# FILE.br and FILE.gz, which scripts/serve-web.mjs (and a real server: web/README.md) sends
+# to a browser that takes them. The pictures and sounds are compressed already. A copy is
+# kept only when it is smaller.
+find "$site" -type f \( -name '*.html' -o -name '*.js' -o -name '*.wasm' -o -name '*.json' \
+  -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.css' -o -name '*.txt' \) -print0 |
+  xargs -0 -P "$jobs" -I{} sh -c 'gzip -9 -n -k -f "$1" && brotli -q 11 -k -f "$1" &&
+    for c in "$1.gz" "$1.br"; do [ "$(stat -c %s "$c")" -lt "$(stat -c %s "$1")" ] || rm -f "$c"; done' sh {}
 echo "The site is in $site"

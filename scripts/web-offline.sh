@@ -24,12 +24,23 @@ trap 'rm -rf "$work"' EXIT
 # Every file of the site but the worker itself, as paths relative to the site; the page
 # itself also under "./", the address a home-screen start opens.
 rm -f "$site/sw.js"
-(cd "$site" && find . -type f ! -name '*.map' -printf '%P\n' | LC_ALL=C sort) > "$work/files"
-version=$(cd "$site" && tr '\n' '\0' < "$work/files" | xargs -0 sha256sum | sha256sum | cut -c1-16)
+# The precompressed copies (.gz, .br) are the same files for the server, not the site's.
+(cd "$site" && find . -type f ! -name '*.map' ! -name '*.gz' ! -name '*.br' -printf '%P\n' | LC_ALL=C sort) > "$work/files"
+(cd "$site" && tr '\n' '\0' < "$work/files" | xargs -0 sha256sum) > "$work/hashes"
+version=$(sha256sum < "$work/hashes" | cut -c1-16)
+# Each file's hash too: the worker keeps what the page already fetched only when it is this
+# build's file.
 node -e '
   const fs = require("fs");
-  const files = ["./", ...fs.readFileSync(process.argv[1], "utf8").split("\n").filter(Boolean)];
-  const head = "const MOJIMORI_SITE = " + JSON.stringify({ version: process.argv[2], files }) + ";\n";
+  const hashes = {};
+  for (const line of fs.readFileSync(process.argv[1], "utf8").split("\n").filter(Boolean)) {
+    const [hash, file] = [line.slice(0, 64), line.slice(66)];
+    hashes[file] = hash;
+  }
+  hashes["./"] = hashes["index.html"];
+  // The page is kept once, under "./" (the worker answers index.html with it too).
+  const files = ["./", ...Object.keys(hashes).filter((f) => f !== "./" && f !== "index.html")];
+  const head = "const MOJIMORI_SITE = " + JSON.stringify({ version: process.argv[2], files, hashes }) + ";\n";
   fs.writeFileSync(process.argv[4], head + fs.readFileSync(process.argv[3], "utf8"));
-' "$work/files" "$version" "$work/sw.js" "$site/sw.js"
+' "$work/hashes" "$version" "$work/sw.js" "$site/sw.js"
 echo "web-offline: $(wc -l < "$work/files") files cached by the service worker, version $version"

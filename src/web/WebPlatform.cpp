@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -60,6 +61,7 @@ void mj_store_mount(const char* folder, const char* names, int saveSetCount);
 void mj_store_wait(int wait);
 int mj_store_state();
 int mj_store_problems();
+char* mj_store_damaged();
 }
 
 namespace mojimori {
@@ -128,6 +130,47 @@ void WebPlatform::UpdateBox(const std::string& json) {
   if (openBox_ != 0) mj_js_update_box(openBox_, json.c_str());
 }
 
+namespace {
+
+// What a stored file holds, for the player.
+std::u16string StoredFileText(std::string_view name) {
+  if (name == kRecordFileName) return u"ゲームの記録と続きのゲーム";
+  if (name == kSettingsFileName) return u"設定";
+  if (name == kFontStyleFileName) return u"書体の設定";
+  if (name == kNotebookFileName) return u"熟語帳";
+  return u"追加問題";
+}
+
+// The damaged entries the store kept aside (one name a line, "" for the record as a whole),
+// named, and what goes on working.
+std::u16string DamagedStoreText(const std::string& lines) {
+  std::u16string which;
+  bool whole = false;
+  std::size_t start = 0;
+  while (start <= lines.size()) {
+    const std::size_t end = std::min(lines.find('\n', start), lines.size());
+    const std::string name = lines.substr(start, end - start);
+    start = end + 1;
+    const auto known = std::find(kStoredFiles.begin(), kStoredFiles.end(), name);
+    if (name.empty()) {
+      whole = true;
+      continue;
+    }
+    if (!which.empty()) which += u"、";
+    // A name outside the list is the store's damage, never shown as it came.
+    which += known == kStoredFiles.end() ? u"名前の分からないデータ"
+                                         : u"「" + FromUtf8(name) + u"」（" + StoredFileText(name) + u"）";
+  }
+  if (whole || which.empty())
+    return u"ブラウザーに保存されていたデータが全体に壊れていたため、読み込めませんでした。"
+           u"壊れたデータは別に残し、新しく始めます。ゲームはこのまま遊べ、これからの記録と設定は保存されます。";
+  return u"ブラウザーに保存されていた" + which +
+         u"が壊れていたため、読み込めませんでした。壊れたデータは別に残しました。"
+         u"ほかのデータはそのまま使い、これからの記録と設定は保存されます。";
+}
+
+}  // namespace
+
 bool WebPlatform::MountStore(const std::filesystem::path& folder) {
   // The store keeps exactly the files the core lists, the save set first.
   std::string names;
@@ -138,10 +181,12 @@ bool WebPlatform::MountStore(const std::filesystem::path& folder) {
   mj_store_mount(folder.string().c_str(), names.c_str(), static_cast<int>(kSaveSetFiles.size()));
   const bool stored = WaitFor(mj_store_state, 30000) == 1;
   const int problems = mj_store_problems();
-  if (problems & 1)
+  if (problems & 4)
     ReportProblem(
-        u"ブラウザーに保存されていたデータの一部が壊れていたため、読み込めませんでした。"
-        u"ほかのデータはそのまま使います。");
+        u"このブラウザーには、新しい版のモジモリが保存したデータがあります。この版では読み込めないため、"
+        u"そのデータには手を付けず、今回のゲームの記録や設定は保存しません。"
+        u"ページを読み込み直して、新しい版で遊んでください。");
+  if (problems & 1) ReportProblem(DamagedStoreText(TakeString(mj_store_damaged())));
   if (problems & 2)
     ReportProblem(
         u"ページを閉じたときに保存したデータが壊れていたため、その前に保存したデータから始めます。");

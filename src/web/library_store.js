@@ -23,9 +23,19 @@
 // The database deleted under the running game (another tab's or the browser's clearing) closes
 // our connection: the next commit opens it again (created afresh) and puts the whole set.
 //
+// The record and the snapshot carry `format`, the layout's version (none is 1). A page that
+// finds a later format than its own cannot know what the record means: it reads nothing of it,
+// and writes nothing over it (every save fails and is told) until a newer page takes over.
+//
+// A record entry that cannot be used (not bytes, a name outside the list) or a record without
+// its fields (or with a format that is no version) is kept aside, as the desktop renames a damaged file: in the same transaction as
+// the repaired record, under a key of its own ('damaged-' and the time) holding what was read,
+// so that it is told once and can still be rescued by hand.
+//
 // State: 0 working, 1 ready, 2 no store (the game runs; every save fails and is told).
 // Problems found at mount, for the core to tell: 1 the record was damaged (what could be read
-// of it is kept), 2 the snapshot was damaged (ignored whole: the record stands).
+// of it is kept; `damaged` names the files), 2 the snapshot was damaged (ignored whole: the
+// record stands), 4 the store was written by a later version (read-only).
 mergeInto(LibraryManager.library, {
   $MojimoriStore__deps: ['$FS'],
   $MojimoriStore: {
@@ -34,6 +44,10 @@ mergeInto(LibraryManager.library, {
     saveSet: [],     // the ones a snapshot holds
     state: 0,
     problems: 0,
+    damaged: [],     // the names of the damaged entries ('' for the record as a whole)
+    aside: null,     // what is kept aside at the next commit: {key, value}
+    readOnly: false, // a later version's store: never written
+    format: 1,       // the layout of the record and the snapshot this page writes
     wait: true,
     timeout: 5000,   // ms an answer of IndexedDB may take before a flush fails
     dbName: 'mojimori',
@@ -99,6 +113,12 @@ mergeInto(LibraryManager.library, {
         return null;
       }
     },
+    // A later format than this page's (a later version wrote it); absent is the first. Any
+    // other value is damage, not a version.
+    isLater: function(format) {
+      return Number.isSafeInteger(format) && format > MojimoriStore.format;
+    },
+    isFormat: function(format) { return format === undefined || format === MojimoriStore.format; },
     isSeq: function(seq) { return typeof seq === 'number' && Number.isSafeInteger(seq) && seq >= 0; },
     isObject: function(v) { return v !== null && typeof v === 'object' && !Array.isArray(v); },
 
@@ -111,8 +131,13 @@ mergeInto(LibraryManager.library, {
       var snapshot = null;
       try {
         var value = JSON.parse(text);
-        if (MojimoriStore.isObject(value) && MojimoriStore.isSeq(value.seq) &&
-            MojimoriStore.isObject(value.files)) {
+        if (MojimoriStore.isObject(value) && MojimoriStore.isLater(value.format)) {
+          MojimoriStore.problems |= 4;
+          MojimoriStore.readOnly = true;
+          return null;
+        }
+        if (MojimoriStore.isObject(value) && MojimoriStore.isFormat(value.format) &&
+            MojimoriStore.isSeq(value.seq) && MojimoriStore.isObject(value.files)) {
           var files = {};
           var names = Object.keys(value.files);
           var ok = names.every(function(name) {
@@ -133,12 +158,14 @@ mergeInto(LibraryManager.library, {
     },
     // The whole save set of `files` into localStorage under seq; left out when it does not fit.
     writeSnapshot: function(files, seq) {
+      if (MojimoriStore.readOnly) return;
       var out = {};
       MojimoriStore.saveSet.forEach(function(name) {
         if (files[name]) out[name] = MojimoriStore.toBase64(files[name]);
       });
       try {
-        localStorage.setItem(MojimoriStore.snapshotKey, JSON.stringify({seq: seq, files: out}));
+        localStorage.setItem(MojimoriStore.snapshotKey,
+                             JSON.stringify({format: MojimoriStore.format, seq: seq, files: out}));
         MojimoriStore.snapshotSeq = seq;
       } catch (e) {
         MojimoriStore.dropSnapshot();  // too big, or no localStorage: IndexedDB alone
@@ -153,20 +180,33 @@ mergeInto(LibraryManager.library, {
     // and told; the other files are kept, as the desktop keeps the files it can read.
     checkRecord: function(value) {
       if (value === undefined) return null;
-      var ok = MojimoriStore.isObject(value) && MojimoriStore.isSeq(value.seq) &&
-               MojimoriStore.isObject(value.files);
+      if (MojimoriStore.isObject(value) && MojimoriStore.isLater(value.format)) {
+        MojimoriStore.problems |= 4;
+        MojimoriStore.readOnly = true;
+        return null;
+      }
+      var key = 'damaged-' + new Date().toISOString();
+      var ok = MojimoriStore.isObject(value) && MojimoriStore.isFormat(value.format) &&
+               MojimoriStore.isSeq(value.seq) && MojimoriStore.isObject(value.files);
       if (!ok) {
         MojimoriStore.problems |= 1;
+        MojimoriStore.damaged = [''];
+        MojimoriStore.aside = {key: key, value: value};
         return null;
       }
       var files = {};
+      var bad = {};
       Object.keys(value.files).forEach(function(name) {
         var bytes = value.files[name];
-        if (MojimoriStore.names.indexOf(name) >= 0 && bytes instanceof Uint8Array)
+        if (MojimoriStore.names.indexOf(name) >= 0 && bytes instanceof Uint8Array) {
           files[name] = bytes;
-        else
+        } else {
           MojimoriStore.problems |= 1;
+          MojimoriStore.damaged.push(name);
+          bad[name] = bytes;
+        }
       });
+      if (MojimoriStore.damaged.length) MojimoriStore.aside = {key: key, value: {seq: value.seq, files: bad}};
       return {seq: value.seq, files: files};
     },
 
@@ -216,6 +256,8 @@ mergeInto(LibraryManager.library, {
     // Puts the whole set `files` into the record under seq; done(true) at `complete`,
     // done(false) at `abort` or `error`, or when no answer has come in time.
     commit: function(files, seq, done) {
+      // A later version's store is left as it is.
+      if (MojimoriStore.readOnly) return void setTimeout(function() { done(false); }, 0);
       MojimoriStore.seq = Math.max(MojimoriStore.seq, seq);
       MojimoriStore.inFlight++;
       MojimoriStore.latest = files;
@@ -255,8 +297,16 @@ mergeInto(LibraryManager.library, {
             if (e && e.preventDefault) e.preventDefault();
             finish(false, false);
           };
-          tx.objectStore(MojimoriStore.storeName).put({seq: seq, files: files},
-                                                       MojimoriStore.recordKey);
+          var store = tx.objectStore(MojimoriStore.storeName);
+          store.put({format: MojimoriStore.format, seq: seq, files: files}, MojimoriStore.recordKey);
+          // What was damaged goes aside with the first record written without it.
+          var aside = MojimoriStore.aside;
+          if (aside) {
+            store.put(aside.value, aside.key);
+            tx.addEventListener('complete', function() {
+              if (MojimoriStore.aside === aside) MojimoriStore.aside = null;
+            });
+          }
         } catch (e) {
           try { if (tx) tx.abort(); } catch (e2) {}
           // A connection closed under us fails here at once: open again next time.
@@ -332,6 +382,9 @@ mergeInto(LibraryManager.library, {
       MojimoriStore.saveSet = names.slice(0, saveSetCount);
       MojimoriStore.state = 0;
       MojimoriStore.problems = 0;
+      MojimoriStore.damaged = [];
+      MojimoriStore.aside = null;
+      MojimoriStore.readOnly = false;
       var ended = false;
       var end = function(state) {
         if (ended) return false;
@@ -358,7 +411,8 @@ mergeInto(LibraryManager.library, {
       };
       MojimoriStore.open(function(db) {
         if (ended) return;
-        if (!db) {
+        if (!db || MojimoriStore.readOnly) {
+          if (db) return void end(1);
           // No IndexedDB: what the snapshot holds, at least, is played on.
           if (snapshot) {
             MojimoriStore.seq = snapshot.seq;
@@ -368,6 +422,8 @@ mergeInto(LibraryManager.library, {
         }
         var decide = function(record) {
           if (ended) return;
+          // A later version's record or snapshot: nothing is read, nothing is written.
+          if (MojimoriStore.readOnly) return void end(1);
           var recordSeq = record ? record.seq : 0;
           MojimoriStore.seq = Math.max(recordSeq, snapshot ? snapshot.seq : 0);
           if (record) {
@@ -387,6 +443,9 @@ mergeInto(LibraryManager.library, {
             // What could be read of a damaged record replaces it: told once, not at every start.
             return void MojimoriStore.commit(record.files, MojimoriStore.seq + 1, function() { end(1); });
           }
+          // A record unusable as a whole: kept aside at once, so that it is told only once.
+          if (MojimoriStore.aside)
+            return void MojimoriStore.commit({}, MojimoriStore.seq + 1, function() { end(1); });
           if (MojimoriStore.problems & 1) return void end(1);
           MojimoriStore.readOld(function(old) {
             if (ended) return;
@@ -453,4 +512,8 @@ mergeInto(LibraryManager.library, {
   mj_store_state: function() { return MojimoriStore.state; },
   mj_store_problems__deps: ['$MojimoriStore'],
   mj_store_problems: function() { return MojimoriStore.problems; },
+  // The names of the damaged entries found at mount, one a line ('' the record as a whole);
+  // the caller frees the string.
+  mj_store_damaged__deps: ['$MojimoriStore', '$stringToNewUTF8'],
+  mj_store_damaged: function() { return stringToNewUTF8(MojimoriStore.damaged.join('\n')); },
 });

@@ -398,7 +398,8 @@ describe("the browser's store", { skip }, () => {
       const problems = page.locator(".problem-box li");
       await problems.nth(1).waitFor();
       assert.deepEqual(await problems.allInnerTexts(), [
-        "ブラウザーに保存されていたデータの一部が壊れていたため、読み込めませんでした。ほかのデータはそのまま使います。",
+        "ブラウザーに保存されていた「Jukugocho.txt」（熟語帳）、名前の分からないデータが壊れていたため、読み込めませんでした。" +
+        "壊れたデータは別に残しました。ほかのデータはそのまま使い、これからの記録と設定は保存されます。",
         "ページを閉じたときに保存したデータが壊れていたため、その前に保存したデータから始めます。",
       ]);
       await page.locator(".problem-box button", { hasText: "OK" }).click();

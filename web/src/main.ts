@@ -9,15 +9,19 @@ import { availableFonts } from "./fonts.js";
 import { MenuBar } from "./menus.js";
 import { holdTheGame } from "./onetab.js";
 import { adoptPicture, loadPictures, pictureSize, type PictureFile } from "./pictures.js";
-import { keepOffline, saveDataHooks, setupSaveData } from "./savedata.js";
+import { askToKeep, saveDataHooks, setupSaveData } from "./savedata.js";
 import { fetchSounds, playSound, unlockSound, type SoundFile } from "./sound.js";
 import { Stage } from "./stage.js";
-import type { GameKey, Present } from "./wire.js";
+import { followNewVersion, takeNewVersion, watchVersions } from "./version.js";
+import type { ButtonName, GameKey, Present } from "./wire.js";
 
 // The game's key codes (GameKey).
 const KEYS: Record<string, GameKey> = {
   ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, " ": 32, Spacebar: 32, Shift: 16,
 };
+
+// The buttons' own keys, as on the desktop (src/app/MainWindow.cpp): Alt and the letter.
+const BUTTON_KEYS: Record<string, ButtonName> = { KeyR: "BtnCancel", KeyD: "BtnDemo" };
 
 const MEDIA = "data";
 
@@ -127,7 +131,13 @@ async function boot(): Promise<void> {
   const sized = media.pictures.every((p) => p.width && p.height);
   const pictures = loadPictures(MEDIA, media.pictures, first.sharp, () => stage.form.schedule());
   // Only the tab that holds the game loads the core, and with it the store.
-  const gameHeld = holdTheGame(byId("elsewhere"), loading);
+  // A new build that waits takes over before this page loads a core (version.ts).
+  const stopFollowing = followNewVersion();
+  const gameHeld = holdTheGame(byId("elsewhere"), loading).then(async (release) => {
+    await takeNewVersion();
+    stopFollowing();
+    return release;
+  });
   [core] = await Promise.all([gameHeld.then(() => Core.load(page)), sized ? undefined : pictures]);
   // Once the game has ended here (終了), another tab may have it.
   releaseTheGame = await gameHeld;
@@ -147,6 +157,18 @@ async function boot(): Promise<void> {
       return;
     }
     if (menus.isOpen || isTyping(e.target) || dialogs.reviewHasKeys()) return;
+    // ---- Alt+R, Alt+D: the buttons' keys, pressed only while the button can be clicked ----
+    const buttonName = BUTTON_KEYS[e.code];
+    if (buttonName && e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey) {
+      e.preventDefault();
+      const b = document.querySelector<HTMLButtonElement>(`.form-button[data-control="${buttonName}"]`);
+      if (b && !b.disabled && !b.hidden) {
+        theCore.button(buttonName);
+        dialogs.playWentOn();
+      }
+      return;
+    }
+    // ---- end of the buttons' keys ----
     // Enter, a key the game does not use, reads out where the game stands.
     if (e.key === "Enter" && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && e.target === stageElement) {
       e.preventDefault();
@@ -213,7 +235,8 @@ async function boot(): Promise<void> {
   // What the title does not need comes after it: the sounds (heard only after the first key
   // anyway) and the service worker, whose first install fetches the whole site.
   fetchSounds(MEDIA, media.sounds);
-  keepOffline();
+  watchVersions(byId("stage-box"), document.querySelector<HTMLButtonElement>('.form-button[data-control="BtnCancel"]'));
+  void askToKeep(document.body);
 
   // pictures: settles once every picture has arrived (the game runs before that).
   (window as unknown as { mojimori: unknown }).mojimori = { core: theCore, menus, stage, dialogs, pictures };

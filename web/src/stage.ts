@@ -22,12 +22,15 @@ export interface StageActions {
 const TOUCH_HELP = "となりの葉っぱをタップ…ニョロの移動\nニョロの葉っぱをタップ…文字の決定";
 // The same in the strip beside a small board, in lines that may wrap anywhere.
 const STRIP_HELP = "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。";
+// The buttons' keys (Alt+R: リセット, Alt+D: 正解例).
+const BUTTON_KEYS = { BtnCancel: "Alt+R", BtnDemo: "Alt+D" } as const;
 
 export class Stage {
   readonly form: FormCanvas;
   readonly speech: Speech;
   private readonly buttons = new Map<string, HTMLButtonElement>();
   private readonly faces = new Map<string, HTMLSpanElement>();
+  private readonly captions = new Map<string, HTMLSpanElement>();
   private readonly bar: HTMLDivElement;
   private readonly barFill: HTMLDivElement;
   private readonly grid: HTMLDivElement;
@@ -89,6 +92,18 @@ export class Stage {
       // Clicked with the mouse or a finger, the button leaves the keys with the game.
       b.addEventListener("pointerdown", (e) => e.preventDefault());
       b.addEventListener("click", () => this.actions.button(name));
+      // ---- the button's key under its caption, as the desktop draws it (main.ts takes it) ----
+      const caption = document.createElement("span");
+      caption.className = "form-button-caption";
+      const hint = document.createElement("small");
+      hint.className = "form-button-key";
+      hint.textContent = BUTTON_KEYS[name];
+      hint.setAttribute("aria-hidden", "true");
+      Object.assign(hint.style, { display: "block", fontSize: "75%", fontWeight: "normal", lineHeight: "1.1" });
+      b.setAttribute("aria-keyshortcuts", BUTTON_KEYS[name]);
+      face.append(caption, hint);
+      this.captions.set(name, caption);
+      // ---- end of the button's key ----
       root.appendChild(b);
       this.buttons.set(name, b);
       this.faces.set(name, face);
@@ -174,8 +189,9 @@ export class Stage {
     for (const { c, x, y, w, h } of areas) {
       const b = this.buttons.get(c.n)!;
       const face = this.faces.get(c.n)!;
+      const caption = this.captions.get(c.n)!;
       const text = c.t ?? "";
-      if (face.textContent !== text) face.textContent = text;
+      if (caption.textContent !== text) caption.textContent = text;
       b.disabled = !c.en;
       b.hidden = !c.v;
       const { n: name, h: height, c: colour, s: style } = c.f ?? { ...NO_FONT, h: 13 };
