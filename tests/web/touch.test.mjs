@@ -159,14 +159,14 @@ async function measureControls(page, screen) {
   for (const top of await page.locator("#menubar .menu-top").all()) {
     await top.click();
     // Each item can be reached on the screen (a long menu scrolls on a low one).
-    for (const item of await page.locator(".menu-list:not([hidden]) .menu-item").all()) {
+    for (const item of await page.locator(".menu-list:not([hidden]) > .menu-item").all()) {
       await item.scrollIntoViewIfNeeded();
       const b = await item.boundingBox();
       assert.ok(b.y >= 0 && b.y + b.height <= page.viewportSize().height + 0.5, `${await item.innerText()} on the screen: ${JSON.stringify(b)}`);
     }
     // The menu scrolled, not the page.
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, document.getElementById("app").scrollTop]), [0, 0, 0]);
-    measured.push(...await boxesOf(page, ".menu-list:not([hidden]) .menu-item", "item"));
+    measured.push(...await boxesOf(page, ".menu-list:not([hidden]) > .menu-item", "item"));
     await page.keyboard.press("Escape");
   }
   measured.push(...await boxesOf(page, ".form-button", "button"));

@@ -323,7 +323,7 @@ function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
   const td = el("td", "imi");
   pieces.forEach((piece, i) => {
     if (piece.r === undefined) {
-      const tail = i === pieces.length - 1 ? lastCharacters(piece.t) : "";
+      const tail = i === pieces.length - 1 ? lastCharacters(piece.t, i > 0) : "";
       td.append(piece.t.slice(0, piece.t.length - tail.length));
       if (tail) td.append(el("span", "imi-tail", tail));
       return;
@@ -337,11 +337,13 @@ function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
 
 // The end of a text from the second-last place a line may start there (the core's rule,
 // linewrap.ts): its last two characters with the marks after them (「…こと。」 → 「こと。」),
-// or "" for a text with no such place.
-function lastCharacters(text: string): string {
-  const allowed = lineStartAllowed(text);
+// or "" for a text with no such place. A text after a word with a reading may start a line at
+// its very start (`afterWord`): 「賢(がしこ)い人」 keeps 「い人」 together.
+function lastCharacters(text: string, afterWord = false): string {
+  // After a word, its first place is asked as after any kanji.
+  const allowed = afterWord ? lineStartAllowed("一" + text).slice(1) : lineStartAllowed(text);
   let found = 0;
-  for (let k = text.length - 1; k > 0; --k) {
+  for (let k = text.length - 1; k > (afterWord ? -1 : 0); --k) {
     if (allowed[k] && ++found === 2) return text.slice(k);
   }
   return "";
