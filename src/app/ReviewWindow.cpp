@@ -146,11 +146,7 @@ void ReviewWindow::OpenRow(int row) {
 }
 
 void ReviewWindow::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  if (background_ && !background_->isNull())
-    painter.drawPixmap(rect(), *background_);
-  else
-    painter.fillRect(rect(), QColor(200, 230, 190));
+  PaintGameBackground(*this, background_);
   QDialog::paintEvent(event);
 }
 

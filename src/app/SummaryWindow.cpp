@@ -105,11 +105,7 @@ void SummaryWindow::ShowChart(int index) {
 }
 
 void SummaryWindow::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  if (background_ && !background_->isNull())
-    painter.drawPixmap(rect(), *background_);
-  else
-    painter.fillRect(rect(), QColor(200, 230, 190));
+  PaintGameBackground(*this, background_);
   QDialog::paintEvent(event);
 }
 

@@ -1,5 +1,9 @@
 #include "app/TableCells.h"
 
+#include <QPainter>
+#include <QPixmap>
+#include <QWidget>
+
 #include "app/ControlPainting.h"
 #include "app/RubyText.h"
 #include "model/Controls.h"
@@ -25,6 +29,14 @@ QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
   QTableWidgetItem* item = Cell(ToQString(entry.Imi));
   item->setData(kRubyRole, RubyData(MeaningFurigana(entry.Jukugo, entry.Imi)));
   return item;
+}
+
+void PaintGameBackground(QWidget& window, const QPixmap* background) {
+  QPainter painter(&window);
+  if (background && !background->isNull())
+    painter.drawPixmap(window.rect(), *background);
+  else
+    painter.fillRect(window.rect(), QColor(200, 230, 190));
 }
 
 }  // namespace mojimori

@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QString>
 #include <QTableWidgetItem>
+
+class QPixmap;
+class QWidget;
 #include <string>
 #include <string_view>
 
@@ -17,6 +20,9 @@ inline QString Q(std::u16string_view text) {
 
 // One of the game's fonts, by its designed name, at a pixel size.
 QFont GameFont(const std::u16string& name, int pixels, bool bold);
+// The game's background over the whole of a window of the game's own (the 熟語帳, the review,
+// 学習の記録), or its green where the picture is missing.
+void PaintGameBackground(QWidget& window, const QPixmap* background);
 
 // A read-only, selectable cell of plain text.
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);

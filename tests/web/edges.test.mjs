@@ -11,7 +11,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { chromium } from "playwright-core";
-import { chromiumArgs, chromiumPath, launch, root, siteBuilt, siteDir } from "./lib.mjs";
+import { chromiumArgs, chromiumPath, launch, root, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
 import { craftedRecord, emptyRoundTexts, offsets, zip } from "./savefiles.mjs";
 import { createSiteServer } from "../../scripts/serve-web.mjs";
 
@@ -32,35 +32,6 @@ async function serveSite(dir = siteDir) {
     log,
     close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
   };
-}
-
-async function started(page) {
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
-    null, { timeout: 60_000 });
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await started(page);
-  return page;
-}
-
-async function answer(page, expected, press, reloads = false) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 30_000 });
-  const text = (await box.locator(".message-text").innerText()).trim();
-  if (expected instanceof RegExp) assert.match(text, expected);
-  else assert.equal(text, expected);
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
 }
 
 function caption(page, name) {

@@ -8,26 +8,11 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, screenshot, serve, siteBuilt, siteDir, answer, boxesSeen, chooseMenu, open, started } from "./lib.mjs";
 import { craftedArchive, field, snake, stepKey, unzip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 
-// Every box the tests saw, to check that each speaks Japanese.
-const boxesSeen = [];
-
-async function started(page) {
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
-    null, { timeout: 60_000 });
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await started(page);
-  return page;
-}
 
 function control(page, name) {
   return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n), name);
@@ -41,27 +26,6 @@ async function waitCaption(page, name, text) {
   await page.waitForFunction(([n, t]) =>
     window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
   { timeout: 30_000 });
-}
-
-// Waits for the game's box, checks its text, and presses the button `press`. With `reloads`
-// the page starts afresh on that button, taking the box with it.
-async function answer(page, expected, press, reloads = false) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 30_000 });
-  const text = (await box.locator(".message-text").innerText()).trim();
-  const buttons = await box.locator("button").allInnerTexts();
-  boxesSeen.push({ title: await box.locator(".box-title").innerText(), text, buttons });
-  if (expected instanceof RegExp) assert.match(text, expected);
-  else assert.equal(text, expected);
-  // The next box may open at once: wait for this very one to go.
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
 }
 
 async function importArchive(page, bytes, name = "mojimori-save.zip") {

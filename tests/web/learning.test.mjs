@@ -5,36 +5,10 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
 import { craftedArchive, craftedRecord, emptyRoundTexts, stepKey, zip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
-  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblYomi")?.t === "Shiftキーを押してください。");
-  return page;
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
-}
-
-// Waits for the game's box with this text and presses `press`.
-async function answer(page, text, press, reloads = false) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 30_000 });
-  const shown = (await box.locator(".message-text").innerText()).trim();
-  if (text instanceof RegExp) assert.match(shown, text);
-  else assert.equal(shown, text);
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
-}
 
 // The crafted round resumed, its first three idioms answered by keys and the round given up:
 // three reviewed as answered (Good), three as not reached (Again), six more dealt.
@@ -89,7 +63,7 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
   test("the 熟語帳 shows each idiom's next review and recall, orders them by the next review and prints the view alone on two pages", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await playCraftedRound(page);
       await chooseMenu(page, "G1", "Notebook1");
       const box = page.locator("dialog.box-notebook[open]");
@@ -158,7 +132,7 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
   test("学習の記録 is one step from the title: the core's figures, and the SVG chart's dots where its data puts them over 30 and 90 days", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await playCraftedRound(page);
       await chooseMenu(page, "G1", "Summary1");
       const box = page.locator("dialog.box-summary[open]");
@@ -206,7 +180,7 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
   test("学習の記録 of a notebook with three weeks of days: its figures, and each day's dots at its values", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       const history = historyNotebook();
       const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
       await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip",

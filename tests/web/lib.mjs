@@ -4,6 +4,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
@@ -101,4 +102,49 @@ export async function screenshot(page, name) {
 
 export function siteBuilt() {
   return fs.existsSync(path.join(siteDir, "index.html"));
+}
+
+// ---- what every browser test does with the page ----
+
+// Until the game has started (the core loaded, the loading notice gone).
+export async function started(page) {
+  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
+    null, { timeout: 60_000 });
+}
+
+// A new page of the game, started; with `title`, also until the title asks for Shift.
+export async function open(context, url, { title = false } = {}) {
+  const page = await context.newPage();
+  page.on("pageerror", (e) => console.error("page error:", e.message));
+  await page.goto(url);
+  await started(page);
+  if (title) {
+    await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblYomi")?.t ===
+      "Shiftキーを押してください。", null, { timeout: 30_000 });
+  }
+  return page;
+}
+
+export async function chooseMenu(page, top, item) {
+  await page.click(`#menu-${top}`);
+  await page.click(`li.menu-item[data-name="${item}"]`);
+}
+
+// Every box `answer` saw (title, text, buttons), so that a test can check each speaks Japanese.
+export const boxesSeen = [];
+
+// Waits for the game's box with this text (or matching it) and presses `press`; unless
+// `leaves` (the press reloads the page, taking the box with it), until this very box has
+// gone, since the next one may open at once.
+export async function answer(page, expected, press, leaves = false) {
+  const box = page.locator("#dialogs dialog[open]").last();
+  await box.waitFor({ timeout: 60_000 });
+  const text = (await box.locator(".message-text").innerText()).trim();
+  const buttons = await box.locator("button").allInnerTexts();
+  boxesSeen.push({ title: await box.locator(".box-title").innerText(), text, buttons });
+  if (expected instanceof RegExp) assert.match(text, expected);
+  else assert.equal(text, expected);
+  const element = await box.elementHandle();
+  await box.locator("button", { hasText: press }).click();
+  if (!leaves) await page.waitForFunction((e) => !e.isConnected, element);
 }

@@ -9,37 +9,13 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, root, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, root, screenshot, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 const dump = process.env.MOJIMORI_WIRE_DUMP || path.join(root, "build-test", "tests", "mojimori_wire_dump");
 
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
-  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblYomi")?.t === "Shiftキーを押してください。");
-  return page;
-}
-
 function control(page, name) {
   return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n), name);
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
-}
-
-// Waits for the game's box with this text and presses `press`.
-async function answer(page, text, press) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 60_000 });
-  assert.match((await box.locator(".message-text").innerText()).trim(), text);
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  await page.waitForFunction((e) => !e.isConnected, element);
 }
 
 // The menus as the page shows them, in the dump's terms: a caption with its Alt letter marked
@@ -173,7 +149,7 @@ describe("the shell in Chromium", { skip }, () => {
     assert.equal(settings.find((i) => i.name === "Furigana1").checked, true);
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       assert.deepEqual(await domMenus(page), expected);
     } finally {
       await close();
@@ -183,7 +159,7 @@ describe("the shell in Chromium", { skip }, () => {
   test("熟語帳: the search box has the keys, three orders with Alt+O and the arrows, 見つかりません, all kept between openings", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await page.keyboard.press("Shift");  // six idioms met today
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
       await openNotebook(page);
@@ -256,7 +232,7 @@ describe("the shell in Chromium", { skip }, () => {
   test("an item's own key is the page's: Ctrl+R does not reload, and opens 振り返り once there is one", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await page.evaluate(() => { window.stillHere = true; });
       await page.keyboard.press("Control+KeyR");
       await page.waitForTimeout(700);
@@ -298,7 +274,7 @@ describe("the shell in Chromium", { skip }, () => {
           return setItem.apply(this, args);
         };
       });
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await page.keyboard.press("Shift");
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
       await page.evaluate(() => { window.refuseStore = true; });
@@ -326,7 +302,7 @@ describe("the shell in Chromium", { skip }, () => {
   test("問題集 → 小学生 by keys (the submenu as WAI-ARIA's menu), dealt from the set, saved at page hide, resumed with it after a reload", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       // Alt+S opens 設定 on its first item; the arrows reach 問題集, which opens with ArrowRight
       // on its first item and closes with ArrowLeft back to its item; Enter opens it again.
       await page.keyboard.press("Alt+KeyS");
@@ -378,7 +354,7 @@ describe("the shell in Chromium", { skip }, () => {
   test("ふりがなを表示, on in the browser from the start: the hint drawn with its readings in teal; off, without", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       assert.equal(await page.locator('li[data-name="Furigana1"]').getAttribute("aria-checked"), "true");
       // 正解例 walks the round, bringing up each idiom's hint; wait for one with readings.
       let shown = null;
@@ -420,7 +396,7 @@ describe("the shell in Chromium", { skip }, () => {
   test("the 熟語帳's meanings: no line of one character at their end, at two widths", async () => {
     const { context, close } = await launch();
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       for (const width of [1024, 700]) {
         await page.setViewportSize({ width, height: 768 });
         await openNotebook(page);

@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { killBrowser, launch, launchIn, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { killBrowser, launch, launchIn, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
 import { craftedRecord, emptyRoundTexts, field, offsets, snake, stepKey, zip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
@@ -102,35 +102,6 @@ function readStore(page) {
   }));
 }
 
-async function started(page) {
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
-    null, { timeout: 60_000 });
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await started(page);
-  return page;
-}
-
-async function answer(page, expected, press, { leaves = false } = {}) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 30_000 });
-  const text = (await box.locator(".message-text").innerText()).trim();
-  if (expected instanceof RegExp) assert.match(text, expected);
-  else assert.equal(text, expected);
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  if (!leaves) await page.waitForFunction((e) => !e.isConnected, element);
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
-}
-
 async function waitCaption(page, name, text) {
   await page.waitForFunction(([n, t]) =>
     window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
@@ -157,7 +128,7 @@ async function startTimedRound(page) {
   await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip", buffer: timedArchive() });
   await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
   const reloaded = page.waitForNavigation();
-  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", { leaves: true });
+  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
   await reloaded;
   await started(page);
   await answer(page, RESUME, "はい");

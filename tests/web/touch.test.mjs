@@ -6,7 +6,7 @@
 // screen go to build-web/screenshots.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, serve, siteBuilt, siteDir } from "./lib.mjs";
+import { launch, screenshot, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
 import { craftedArchive, snake } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
@@ -17,20 +17,6 @@ const screens = [
   { name: "ipad-portrait", viewport: { width: 768, height: 1024 }, isMobile: false },
   { name: "phone-landscape", viewport: { width: 844, height: 390 }, isMobile: true },
 ];
-
-async function started(page) {
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden,
-    null, { timeout: 60_000 });
-}
-
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.goto(url);
-  await started(page);
-  await waitCaption(page, "LblYomi", "Shiftキーを押してください。");
-  return page;
-}
 
 // The shown control of that name (the form's templates of a leaf and an answer slot share
 // the first one's name).
@@ -45,20 +31,6 @@ async function waitCaption(page, name, text) {
   await page.waitForFunction(([n, t]) =>
     window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
   { timeout: 30_000 });
-}
-
-async function answer(page, expected, press, reloads = false) {
-  const box = page.locator("#dialogs dialog[open]").last();
-  await box.waitFor({ timeout: 30_000 });
-  assert.match((await box.locator(".message-text").innerText()).trim(), expected);
-  const element = await box.elementHandle();
-  await box.locator("button", { hasText: press }).click();
-  if (!reloads) await page.waitForFunction((e) => !e.isConnected, element);
-}
-
-async function chooseMenu(page, top, item) {
-  await page.click(`#menu-${top}`);
-  await page.click(`li.menu-item[data-name="${item}"]`);
 }
 
 // The crafted round (its leaves spell the six idioms along the snake) as a saved game,
@@ -228,7 +200,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
     test(`${screen.name} (${screen.viewport.width} × ${screen.viewport.height}): a round by taps alone, every control a finger's size, a refused tap and a lost life shown`, async () => {
       const { context, close } = await launch({ viewport: screen.viewport, hasTouch: true, isMobile: screen.isMobile, deviceScaleFactor: 2 });
       try {
-        const page = await open(context, server.url);
+        const page = await open(context, server.url, { title: true });
         // Once a touch is seen, the page says how to play by touch, and its keys carry words.
         await page.locator("#key-shift").tap();
         await waitCaption(page, "LblStage", "1回目");
@@ -315,7 +287,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
   test("a phone held sideways shows the hint at 12 CSS pixels or more; held upright it asks to be turned", async () => {
     const { context, close } = await launch({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await resumeCraftedRound(page);
       await page.locator("#key-space").tap();  // nothing to eat on the start leaf
       // No hint yet: the strip says how to play by touch, readable.
@@ -355,7 +327,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
   test("a round played from what the accessibility tree says, with the keys alone", async () => {
     const { context, close } = await launch({ viewport: { width: 1024, height: 768 } });
     try {
-      const page = await open(context, server.url);
+      const page = await open(context, server.url, { title: true });
       await resumeCraftedRound(page);
       // Everything the live region says, in order, as a screen reader hears it.
       await page.evaluate(() => {
