@@ -209,7 +209,10 @@ std::vector<MenuTop> TForm1::BuiltMenus() const {
 }
 
 void TForm1::Choose(const std::string& name) {
-  Refresh();  // undo the check mark Qt set on its own; the session decides
+  // Undo the check mark Qt set on its own (the session decides): the menus no longer show
+  // what their key says.
+  menuKey_.clear();
+  Refresh();
   // A close of the window while an item's question is open waits for its answer (終了 runs
   // the close sequence itself).
   const bool outer = inCloseQuery_;
@@ -349,7 +352,11 @@ void TForm1::Refresh() {
     progress_->setRange(bar.Min, bar.Max);
   if (progress_->value() != bar.Position) progress_->setValue(bar.Position);
   if (progress_->isVisibleTo(area_) != bar.Visible) progress_->setVisible(bar.Visible);
-  for (const MenuTop& top : session_.Menus()) SyncItems(top.Items);
+  // The tree is built only when something of it changed: most events change nothing of it.
+  if (std::string key = session_.MenuKey(); key != menuKey_) {
+    menuKey_ = std::move(key);
+    for (const MenuTop& top : session_.Menus()) SyncItems(top.Items);
+  }
   // Every event ends here: an attempt that just ended may bring its review up by itself,
   // once this event is over (Refresh may run inside a box the core opened).
   if (!reviewCheckQueued_) {

@@ -107,6 +107,7 @@ class TForm1 : public QMainWindow {
   std::map<std::string, QAction*> actions_;
   std::map<std::string, QMenu*> menus_;
   std::vector<MenuTop> built_;  // the tree the menu bar was built from
+  std::string menuKey_;  // Session::MenuKey of what the menus show; empty: not yet synced
   QTimer timer_;
   bool menuEscaped_ = false;  // a menu of the bar was just closed with Escape
   bool closing_ = false;

@@ -128,44 +128,92 @@ void Session::Start() {
 
 // ---- menus ----
 
-std::vector<MenuTop> Session::Menus() const {
+// One walk over the menu bar gives both the tree and its key, so that the two cannot disagree
+// on what the tree holds. The visitor is told every entry with its depth (0: a top-level menu,
+// 1: its items, 2: a submenu's items) in the order the player sees them.
+struct MenuVisit {
+  int Depth = 0;
+  std::string_view Name;
+  std::u16string_view Caption;
+  ItemKind Kind = ItemKind::Command;
+  bool Checked = false;
+  bool Enabled = true;
+  std::string_view Shortcut = {};
+};
+
+template <class Visitor>
+void Session::WalkMenus(Visitor&& visit) const {
   const MainForm& f = game_.state().form;
-  std::vector<MenuTop> menus;
   for (const TopPlace& top : Layout()) {
     const MenuItem& topItem = f.*top.Item;
-    MenuTop menu{topItem.Name, topItem.Caption, {}};
+    visit(MenuVisit{0, topItem.Name, topItem.Caption});
     for (const Place& p : top.Places) {
       if (!Offered(p, host_)) continue;
       if (p.From == Source::Switches) {
         for (const SwitchSpec& s : kSwitches)
-          menu.Items.push_back({std::string(s.Item), std::u16string(s.Caption), ItemKind::Check,
-                                switches_.On(s.Id), true, {}});
+          visit(MenuVisit{1, s.Item, s.Caption, ItemKind::Check, switches_.On(s.Id)});
         continue;
       }
       if (p.From == Source::IdiomSets) {
-        MenuEntry sub{std::string(p.Name), std::u16string(kIdiomSetMenuCaption), ItemKind::Submenu,
-                      false, true, {}};
+        visit(MenuVisit{1, p.Name, kIdiomSetMenuCaption, ItemKind::Submenu});
         for (const IdiomSetSpec& set : kIdiomSets)
-          sub.Children.push_back({std::string(set.Item), std::u16string(set.Caption), ItemKind::Radio,
-                                  game_.state().ChosenSet == set.Id, true, {}});
-        menu.Items.push_back(std::move(sub));
+          visit(MenuVisit{2, set.Item, set.Caption, ItemKind::Radio, game_.state().ChosenSet == set.Id});
         continue;
       }
-      MenuEntry e{std::string(p.Name), {}, p.Kind, false, true, std::string(p.Shortcut)};
+      MenuVisit e{1, p.Name, {}, p.Kind, false, true, p.Shortcut};
       if (p.From == Source::Form) {
         const MenuItem& item = f.*p.Item;
         if (p.Kind != ItemKind::Separator) e.Caption = item.Caption;
         e.Checked = item.Checked;
         e.Enabled = item.Enabled;
       } else {
-        e.Caption = std::u16string(p.Caption);
+        e.Caption = p.Caption;
         if (p.Name == "Review1") e.Enabled = ReviewAvailable();
       }
-      menu.Items.push_back(std::move(e));
+      visit(e);
     }
-    menus.push_back(std::move(menu));
   }
+}
+
+std::vector<MenuTop> Session::Menus() const {
+  std::vector<MenuTop> menus;
+  WalkMenus([&menus](const MenuVisit& v) {
+    if (v.Depth == 0) {
+      menus.push_back({std::string(v.Name), std::u16string(v.Caption), {}});
+      return;
+    }
+    MenuEntry e{std::string(v.Name), std::u16string(v.Caption), v.Kind, v.Checked, v.Enabled,
+                std::string(v.Shortcut)};
+    std::vector<MenuEntry>& items = menus.back().Items;
+    if (v.Depth == 1)
+      items.push_back(std::move(e));
+    else
+      items.back().Children.push_back(std::move(e));
+  });
   return menus;
+}
+
+std::string Session::MenuKey() const {
+  std::string key;
+  key.reserve(1024);
+  // Each text with its length before it, so that two different trees never give one key.
+  const auto put = [&key](const auto& text) {
+    const std::size_t n = text.size();
+    key.append({static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)});
+    for (const auto c : text)
+      if constexpr (sizeof(c) == 1)
+        key += c;
+      else
+        key.append({static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)});
+  };
+  WalkMenus([&](const MenuVisit& v) {
+    key.append({static_cast<char>(v.Depth), static_cast<char>(v.Kind), v.Checked ? 'c' : '-',
+                v.Enabled ? 'e' : '-'});
+    put(v.Name);
+    put(v.Caption);
+    put(v.Shortcut);
+  });
+  return key;
 }
 
 std::optional<std::vector<RubySpan>> Session::HintReadings() const {

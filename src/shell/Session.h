@@ -167,8 +167,12 @@ class Session {
   std::optional<std::vector<RubySpan>> HintReadings() const;
 
   // ---- menus ----
-  // The whole tree as it stands now (cheap; a front end compares by item name).
+  // The whole tree as it stands now (a front end compares by item name).
   std::vector<MenuTop> Menus() const;
+  // The tree as one flat string: equal keys, equal trees. A front end keeps the key of what it
+  // shows and asks for the tree only when the key has changed, so that a tick that changes
+  // nothing of the menus builds none of them.
+  std::string MenuKey() const;
   // A top-level menu opened, whichever (time-limit play pauses, a demonstration halts).
   void MenuOpened();
   // The item `name` was chosen (from its menu or its key): the session runs it and says what
@@ -228,6 +232,8 @@ class Session {
   static std::span<const std::string_view> SaveSet();
 
  private:
+  template <class Visitor>
+  void WalkMenus(Visitor&& visit) const;
   ShellPlatform platform_;
   Host host_;
   StoredSwitches switches_;

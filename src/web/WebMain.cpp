@@ -56,7 +56,7 @@ struct WebApp {
   WebPlatform platform;
   Session session{platform, WebPaths(), Host::Browser};
   FormView view{session.game().state().form.Stack};
-  std::vector<MenuTop> lastMenus;  // the tree the page has
+  std::string lastMenuKey;  // the key of the tree the page has (Session::MenuKey)
   std::optional<std::vector<RubySpan>> lastHint;  // the readings over the hint the page has
 };
 
@@ -76,11 +76,10 @@ void Present() {
   if (!app) return;
   const std::string controls = app->view.Changes();
   // The menu tree goes whole, and only when anything of it changed.
-  std::vector<MenuTop> menus = app->session.Menus();
   std::string menuJson;
-  if (menus != app->lastMenus) {
-    menuJson = MenusJson(menus);
-    app->lastMenus = std::move(menus);
+  if (std::string key = app->session.MenuKey(); key != app->lastMenuKey) {
+    menuJson = MenusJson(app->session.Menus());
+    app->lastMenuKey = std::move(key);
   }
   // The readings over the hint, whenever they change (the switch, or another hint shown).
   std::optional<std::vector<RubySpan>> hint = app->session.HintReadings();

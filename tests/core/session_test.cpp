@@ -229,6 +229,46 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
                           "Furigana1 ふりがなを表示(&U)"}));
 }
 
+TEST_F(ShellTest, TheMenuKeyChangesExactlyWhenTheTreeDoes) {
+  // The front ends rebuild nothing while the key stays: a key blind to any field of the tree
+  // (a check, an enabled state, a caption, a submenu's radio) would leave a stale menu.
+  std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
+                       std::filesystem::path(kIdiomSets[1].File),
+                   std::ios::binary);
+  dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  for (Host host : {Host::Desktop, Host::Browser}) {
+    SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
+    std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
+    Session& s = Run(9, host);
+    std::vector<std::pair<std::vector<MenuTop>, std::string>> seen;
+    const auto look = [&] { seen.emplace_back(s.Menus(), s.MenuKey()); };
+    look();
+    look();  // nothing happened: the same key
+    s.game().FormKeyDown(kVkShift);  // a game dealt: items greyed
+    look();
+    s.MenuOpened();
+    look();
+    AnswerSlot(s.game(), 5);
+    look();
+    s.game().BtnCancelClick();  // an attempt ended: 振り返り can be chosen
+    look();
+    for (const char* item : {"Sound1", "Furigana1", "SetSchool1", "T1", "Sound1"}) {
+      platform.answers = {true};
+      s.Choose(item);
+      look();
+    }
+    int changes = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j) {
+        EXPECT_EQ(seen[i].first == seen[j].first, seen[i].second == seen[j].second)
+            << "steps " << j << " and " << i;
+        changes += seen[i].first != seen[j].first && j + 1 == i;
+      }
+    EXPECT_EQ(seen[0].second, seen[1].second);
+    EXPECT_GE(changes, 6);  // the sequence did change the tree, step after step
+  }
+}
+
 TEST_F(ShellTest, EveryItemHasItsOwnNameAndEachMenuItsOwnAltLetters) {
   for (Host host : {Host::Desktop, Host::Browser}) {
     SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
