@@ -7,6 +7,7 @@
 #include <set>
 
 #include "GameFixture.h"
+#include "DealTrace.h"
 #include "PlayHelpers.h"
 #include "ScriptedPlayer.h"
 #include "notebook/Learning.h"
@@ -18,8 +19,6 @@
 
 namespace mojimori::testing {
 namespace {
-
-std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
 class DueFirstTest : public GameTest {
  protected:
@@ -198,10 +197,6 @@ TEST_F(DueFirstTest, AnAbsurdNotebookStillDealsSixAndTheBoardIsCleared) {
 TEST_F(DueFirstTest, WithTheSwitchesOffTheDealIsExactlyTheDesignedOne) {
   // The same seed with and without the notebook connected (memories due, weak idioms in it),
   // both switches off: the same rounds, boards and later draws.
-  struct Played {
-    std::vector<std::vector<std::u16string>> rounds, boards;
-    int nextDraw = 0;
-  };
   const auto play = [this](bool connected) {
     TempDir folder;
     Game g(platform, AppPaths::Beside(folder.path()));
@@ -210,30 +205,15 @@ TEST_F(DueFirstTest, WithTheSwitchesOffTheDealIsExactlyTheDesignedOne) {
     std::string day = "2026-12-01";
     Notebook book(folder.path() / "data" / "Jukugocho.txt", [&day] { return day; });
     if (connected) ConnectNotebook(g, book, [] { return false; }, [] { return false; });
-    Played p;
-    g.FormKeyDown(kVkShift);
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    const DealTrace t = PlayAttempts(g, 6, [&day](int attempt) {
       day = attempt < 3 ? "2026-12-01" : "2026-12-09";  // by then all are due
-      p.rounds.push_back(Dealt(g));
-      std::vector<std::u16string> board;
-      for (const auto& line : g.state().Map)
-        for (const TMap& m : line)
-          board.push_back(m.Moji + u"/" + ToU16(m.OrgJukugoNo) + u"/" + ToU16(m.OrgMojiNo));
-      p.boards.push_back(board);
-      AnswerSlot(g, 5);
-      g.BtnCancelClick();
-    }
+    });
     if (connected) {
       EXPECT_GT(book.Summary().DueToday, 10);
     }
-    p.nextDraw = g.Random(1 << 30);
-    return p;
+    return t;
   };
-  const Played plain = play(false);
-  const Played connected = play(true);
-  EXPECT_EQ(connected.rounds, plain.rounds);
-  EXPECT_EQ(connected.boards, plain.boards);
-  EXPECT_EQ(connected.nextDraw, plain.nextDraw);
+  ExpectSameDeals(play(true), play(false));
 }
 
 }  // namespace

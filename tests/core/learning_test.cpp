@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "DealTrace.h"
 #include "PlayHelpers.h"
 #include "RoundHelpers.h"
 #include "ScriptedPlayer.h"
@@ -19,8 +20,6 @@ namespace mojimori::testing {
 namespace {
 
 constexpr const char* kToday = kSessionToday;
-
-std::vector<std::u16string> Dealt(const Game& g) { return {g.state().Mondai.begin(), g.state().Mondai.end()}; }
 
 class LearningTest : public SessionTest {
  protected:
@@ -117,51 +116,26 @@ TEST_F(LearningTest, TheReviewItemAndTheReviewShownByItselfFollowTheEndedAttempt
 TEST_F(LearningTest, WithPracticeOffEveryDealIsTheUsualOne) {
   // The same seed for the designed game alone and for a session (the notebook connected,
   // weak idioms in it, 苦手を練習 off): the same rounds, boards and later draws.
-  struct Played {
-    std::vector<std::vector<std::u16string>> rounds;
-    std::vector<std::vector<std::u16string>> boards;  // each leaf's character and dealt slot
-    int nextDraw = 0;
-  };
-  const auto playOn = [](Game& g) {
-    Played p;
-    g.FormKeyDown(kVkShift);
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      p.rounds.push_back(Dealt(g));
-      std::vector<std::u16string> board;
-      for (const auto& line : g.state().Map)
-        for (const TMap& m : line)
-          board.push_back(m.Moji + u"/" + ToU16(m.OrgJukugoNo) + u"/" + ToU16(m.OrgMojiNo));
-      p.boards.push_back(board);
-      AnswerSlot(g, 5);
-      g.BtnCancelClick();
-    }
-    p.nextDraw = g.Random(1 << 30);
-    return p;
-  };
   const auto play = [&](bool inSession) {
     TempDir folder;
     if (!inSession) {
       Game g(platform, AppPaths::Beside(folder.path()));
       g.FormCreate();
       g.Seed(97531);
-      return playOn(g);
+      return PlayAttempts(g, 4);
     }
     Session s(platform, AppPaths::Beside(folder.path()), Host::Desktop,
               [] { return std::string(kToday); });
     s.Start();
     s.game().Seed(97531);
     EXPECT_FALSE(s.SwitchOn(SwitchId::Practice));
-    const Played p = playOn(s.game());
+    const DealTrace p = PlayAttempts(s.game(), 4);
     EXPECT_EQ(std::count_if(s.notebook().Records().begin(), s.notebook().Records().end(),
                             [](const auto& e) { return e.second.Weak; }),
               20);
     return p;
   };
-  const Played plain = play(false);
-  const Played connected = play(true);
-  EXPECT_EQ(connected.rounds, plain.rounds);
-  EXPECT_EQ(connected.boards, plain.boards);
-  EXPECT_EQ(connected.nextDraw, plain.nextDraw);
+  ExpectSameDeals(play(true), play(false));
 }
 
 TEST_F(LearningTest, APracticeRoundDealsTheWeakIdiomsFirstAndCanBeCleared) {
