@@ -12,11 +12,15 @@ import path from "node:path";
 import zlib from "node:zlib";
 import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
 import { chromiumArgs, chromiumPath, serve, siteDir } from "../../tests/web/lib.mjs";
+import { titleFrameProbe } from "./probes.mjs";
 
 const runs = Number(process.argv[2] || 7);
 const SIZE_BUDGET = 1_500_000;  // bytes
 const FRAME_BUDGET = 1.5;       // × the minimal page
 const isFont = (f) => /\.(woff2?|ttf|otf)$/i.test(f);
+// The server's precompressed copies (x.gz and x.br beside x) are what it sends instead of x,
+// never beside it: x alone is counted, compressed here as the server would.
+const isPrecompressed = (f) => /\.(gz|br)$/.test(f) && fs.existsSync(f.replace(/\.(gz|br)$/, ""));
 
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
@@ -32,7 +36,7 @@ function walk(dir) {
 let raw = 0, gzip = 0, brotli = 0;
 const biggest = [];
 for (const file of walk(siteDir)) {
-  if (isFont(file)) continue;
+  if (isFont(file) || isPrecompressed(file)) continue;
   const bytes = fs.readFileSync(file);
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   raw += bytes.length;
@@ -52,8 +56,7 @@ fs.writeFileSync(path.join(minimalDir, "index.html"), `<!doctype html><meta char
 
 // In the game, the first frame is the first animation frame after the form was first drawn
 // on the board's canvas (its background, drawn before the core runs). Beside it, not a budget:
-// the title, the first animation frame after the loading notice went (the core has started
-// and drawn the title screen).
+// the title (titleFrameProbe).
 const gameProbe = () => {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (...args) {
@@ -63,14 +66,6 @@ const gameProbe = () => {
     }
     return draw.apply(this, args);
   };
-  document.addEventListener("DOMContentLoaded", () => {
-    const loading = document.getElementById("loading");
-    new MutationObserver((_, observer) => {
-      if (!loading.hidden) return;
-      observer.disconnect();
-      requestAnimationFrame(() => { window.titleFrame = performance.now(); });
-    }).observe(loading, { attributes: true, attributeFilter: ["hidden"] });
-  });
 };
 
 const game = await serve(siteDir);
@@ -80,7 +75,10 @@ async function firstFrame(url, probe) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 720 }, locale: "ja-JP" });
   try {
     const page = await context.newPage();
-    if (probe) await page.addInitScript(probe);
+    if (probe) {
+      await page.addInitScript(probe);
+      await page.addInitScript(titleFrameProbe);
+    }
     await page.goto(url);
     await page.waitForFunction(() => window.firstFrame !== undefined, null, { timeout: 120_000 });
     if (probe) {

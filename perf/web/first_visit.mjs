@@ -14,6 +14,7 @@ import net from "node:net";
 import path from "node:path";
 import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
 import { chromiumArgs, chromiumPath, root, siteDir } from "../../tests/web/lib.mjs";
+import { titleFrameProbe } from "./probes.mjs";
 
 const [before, after = siteDir, runsArg = "3"] = process.argv.slice(2);
 if (!before) {
@@ -71,24 +72,13 @@ async function start(kind, site) {
   };
 }
 
-// The title: the first animation frame after the loading notice went.
-const probe = () => {
-  document.addEventListener("DOMContentLoaded", () => {
-    const loading = document.getElementById("loading");
-    new MutationObserver((_, observer) => {
-      if (!loading.hidden) return;
-      observer.disconnect();
-      requestAnimationFrame(() => { window.titleFrame = performance.now(); });
-    }).observe(loading, { attributes: true, attributeFilter: ["hidden"] });
-  });
-};
 
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: chromiumArgs });
 async function visit(server, network) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 720 }, locale: "ja-JP" });
   try {
     const page = await context.newPage();
-    await page.addInitScript(probe);
+    await page.addInitScript(titleFrameProbe);
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.enable");
     await cdp.send("Network.emulateNetworkConditions", {
