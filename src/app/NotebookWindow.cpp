@@ -37,19 +37,9 @@ static_assert(kColumns == std::tuple_size_v<decltype(kNotebookColumns)>);
 
 NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWidget* parent)
     : QDialog(parent), session_(session), background_(background) {
-  setWindowTitle(Q(kNotebookTitle));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(true);
-  resize(900, 540);
-  setFont(GameFont(kGothic, 13, false));
-
+  QLabel* title = SetUpGameWindow(*this, Q(kNotebookTitle), 900, 540, true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
-
-  auto* title = new QLabel(Q(kNotebookTitle), this);
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(GameFont(kMincho, 27, true));
-  title->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
   layout->addWidget(title);
 
   auto* controls = new QHBoxLayout;

@@ -29,20 +29,11 @@ QColor ResultColour(Outcome result) {
 
 ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
     : QDialog(parent), background_(background) {
-  setWindowTitle(Q(u"振り返り"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(false);
   // Over the 740×500 game without hiding all of it; the rows scroll when meanings are long.
-  resize(700, 470);
-  setFont(GameFont(kGothic, 13, false));
-
+  QLabel* title = SetUpGameWindow(*this, Q(u"振り返り"), 700, 470, false);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 10, 16, 12);
   auto* top = new QHBoxLayout;
-  auto* title = new QLabel(Q(u"振り返り"), this);
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(GameFont(kMincho, 27, true));
-  title->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
   top->addWidget(title);
   top->addSpacing(16);
   heading_ = new QLabel(this);

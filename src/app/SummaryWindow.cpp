@@ -18,18 +18,9 @@ namespace mojimori {
 
 SummaryWindow::SummaryWindow(SummaryPage page, const QPixmap* background, QWidget* parent)
     : QDialog(parent), page_(std::move(page)), background_(background) {
-  setWindowTitle(ToQString(page_.Title));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setModal(true);
-  resize(720, 560);
-  setFont(GameFont(kGothic, 13, false));
+  QLabel* title = SetUpGameWindow(*this, ToQString(page_.Title), 720, 560, true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
-
-  auto* title = new QLabel(ToQString(page_.Title), this);
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(GameFont(kMincho, 27, true));
-  title->setStyleSheet(QStringLiteral("color: #000080;"));
   layout->addWidget(title);
 
   // The figures, each a card: its value large over its label.

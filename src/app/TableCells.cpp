@@ -1,5 +1,7 @@
 #include "app/TableCells.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QWidget>
@@ -29,6 +31,19 @@ QTableWidgetItem* MeaningCell(const IdiomEntry& entry) {
   QTableWidgetItem* item = Cell(ToQString(entry.Imi));
   item->setData(kRubyRole, RubyData(MeaningFurigana(entry.Jukugo, entry.Imi)));
   return item;
+}
+
+QLabel* SetUpGameWindow(QDialog& window, const QString& title, int width, int height, bool modal) {
+  window.setWindowTitle(title);
+  window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  window.setModal(modal);
+  window.resize(width, height);
+  window.setFont(GameFont(kGothic, 13, false));
+  auto* label = new QLabel(title, &window);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(GameFont(kMincho, 27, true));
+  label->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
+  return label;
 }
 
 void PaintGameBackground(QWidget& window, const QPixmap* background) {

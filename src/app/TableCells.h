@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTableWidgetItem>
 
+class QDialog;
+class QLabel;
 class QPixmap;
 class QWidget;
 #include <string>
@@ -23,6 +25,12 @@ QFont GameFont(const std::u16string& name, int pixels, bool bold);
 // The game's background over the whole of a window of the game's own (the 熟語帳, the review,
 // 学習の記録), or its green where the picture is missing.
 void PaintGameBackground(QWidget& window, const QPixmap* background);
+
+// A window of the game's own, as all three are: its title in the title bar and, in the game's
+// Mincho in the bubble's navy, as its first line; a close button; the game's Gothic for the
+// rest. Returns the title's label (not yet in a layout, so that a window may set a heading
+// beside it).
+QLabel* SetUpGameWindow(QDialog& window, const QString& title, int width, int height, bool modal);
 
 // A read-only, selectable cell of plain text.
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
