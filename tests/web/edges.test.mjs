@@ -11,7 +11,7 @@ import path from "node:path";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 import { chromium } from "playwright-core";
-import { chromiumArgs, chromiumPath, launch, root, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
+import { chromiumArgs, chromiumPath, launch, root, siteBuilt, siteDir, answer, caption, changeStoredRecord, chooseMenu, open, started, takeSave, waitCaption } from "./lib.mjs";
 import { craftedRecord, emptyRoundTexts, offsets, zip } from "./savefiles.mjs";
 import { createSiteServer } from "../../scripts/serve-web.mjs";
 
@@ -32,16 +32,6 @@ async function serveSite(dir = siteDir) {
     log,
     close: () => new Promise((ok) => { server.closeAllConnections(); server.close(ok); }),
   };
-}
-
-function caption(page, name) {
-  return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t, name);
-}
-
-async function waitCaption(page, name, text) {
-  await page.waitForFunction(([n, t]) =>
-    window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
-  { timeout: 30_000 });
 }
 
 // Drops a file on the page as a player's drag from the desktop would.
@@ -83,26 +73,6 @@ function readStore(page) {
     };
     request.onerror = () => fail(request.error);
   }));
-}
-
-// Changes the stored record with `change` (run in the page: (record) => void).
-function changeRecord(page, change) {
-  return page.evaluate((source) => new Promise((ok, fail) => {
-    const request = indexedDB.open("mojimori");
-    request.onsuccess = () => {
-      const db = request.result;
-      const tx = db.transaction("store", "readwrite");
-      const store = tx.objectStore("store");
-      store.get("files").onsuccess = (e) => {
-        const record = e.target.result;
-        (0, eval)(source)(record);
-        store.put(record, "files");
-      };
-      tx.oncomplete = () => { db.close(); ok(); };
-      tx.onabort = () => fail(tx.error);
-    };
-    request.onerror = () => fail(request.error);
-  }), change.toString());
 }
 
 // A round begun (Shift at the title), then 終了 with はい: the save's answer is `expected`.
@@ -157,12 +127,7 @@ describe("the browser's edges", { skip }, () => {
       await answer(page, /読み込んだセーブデータに置き換えますか？/, "いいえ");
       await page.locator(".problem-box button", { hasText: "OK" }).click();
       await drop(page, "second.zip", archiveScoring(300));
-      await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
-      const reloaded = page.waitForNavigation();
-      await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
-      await reloaded;
-      await started(page);
-      await answer(page, "前回の続きからゲームを始めますか？", "はい");
+      await takeSave(page);
       // second.zip's bytes, never first.zip's.
       await waitCaption(page, "LblScore", "300 ");
     } finally {
@@ -380,7 +345,7 @@ describe("the browser's edges", { skip }, () => {
         await started(page);
         const before = await readStore(page);
         assert.equal(before.files.format, 1);
-        await changeRecord(page, damage.change);
+        await changeStoredRecord(page, damage.change);
         await page.close();
         page = await open(context, server.url);
         assert.deepEqual(await problems(page, 1), [damage.told]);
@@ -414,7 +379,7 @@ describe("the browser's edges", { skip }, () => {
       await closeWithSave(page, "保存しました。");
       await page.goto(server.url);
       await started(page);
-      await changeRecord(page, (record) => { record.format = 2; record.later = "a field this page does not know"; });
+      await changeStoredRecord(page, (record) => { record.format = 2; record.later = "a field this page does not know"; });
       await page.evaluate(() => localStorage.setItem("mojimori-snapshot", JSON.stringify({ format: 2, seq: 1, later: true })));
       const before = await readStore(page);
       await page.close();

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, serve, siteBuilt, siteDir, answer, boxesSeen, chooseMenu, open, started } from "./lib.mjs";
+import { launch, screenshot, serve, siteBuilt, siteDir, answer, boxesSeen, caption, chooseMenu, chooseSaveFile, importSave, open, started, waitCaption } from "./lib.mjs";
 import { craftedArchive, field, snake, stepKey, unzip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
@@ -18,20 +18,6 @@ function control(page, name) {
   return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n), name);
 }
 
-async function caption(page, name) {
-  return (await control(page, name))?.t;
-}
-
-async function waitCaption(page, name, text) {
-  await page.waitForFunction(([n, t]) =>
-    window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
-  { timeout: 30_000 });
-}
-
-async function importArchive(page, bytes, name = "mojimori-save.zip") {
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
-  await chooser.setFiles({ name, mimeType: "application/zip", buffer: bytes });
-}
 
 async function exportArchive(page, saveAnswer) {
   const download = page.waitForEvent("download", { timeout: 60_000 });
@@ -46,13 +32,7 @@ async function exportArchive(page, saveAnswer) {
 
 // The crafted round as a saved game, imported and resumed at the next start.
 async function resumeCraftedRound(page) {
-  await importArchive(page, craftedArchive());
-  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
-  const reloaded = page.waitForNavigation();
-  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
-  await reloaded;
-  await started(page);
-  await answer(page, "前回の続きからゲームを始めますか？", "はい");
+  await importSave(page, craftedArchive());
   await waitCaption(page, "LblStage", "1回目");
 }
 
@@ -218,7 +198,7 @@ describe("モジモリ in Chromium", { skip }, () => {
       // A damaged archive is refused and changes nothing: the export after it is the same.
       const damaged = Buffer.from(craftedArchive());
       damaged[40] ^= 0xff;
-      await importArchive(page, damaged);
+      await chooseSaveFile(page, damaged);
       await answer(page, /^このセーブデータは読み込めません。\n/, "OK");
       const again = await exportArchive(page, "いいえ");
       assert.deepEqual(again["record2.dat"], record);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
+import { launch, screenshot, screenshotDir, serve, siteBuilt, siteDir, answer, chooseMenu, importSave, open, started, waitCaption } from "./lib.mjs";
 import { craftedArchive, craftedRecord, emptyRoundTexts, stepKey, zip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
@@ -13,14 +13,8 @@ const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web
 // The crafted round resumed, its first three idioms answered by keys and the round given up:
 // three reviewed as answered (Good), three as not reached (Again), six more dealt.
 async function playCraftedRound(page) {
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
-  await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip", buffer: craftedArchive() });
-  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
-  const reloaded = page.waitForNavigation();
-  await Promise.all([reloaded, answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true)]);
-  await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
-  await answer(page, "前回の続きからゲームを始めますか？", "はい");
-  await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+  await importSave(page, craftedArchive());
+  await waitCaption(page, "LblStage", "1回目");
   for (let k = 0; k < 12; k++) {
     await page.keyboard.press(stepKey(k));
     await page.keyboard.press(" ");
@@ -182,13 +176,8 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
     try {
       const page = await open(context, server.url, { title: true });
       const history = historyNotebook();
-      const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
-      await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip",
-        buffer: zip([["record2.dat", craftedRecord()], ["Settei2.ini", emptyRoundTexts], ["Jukugocho.txt", Buffer.from(history.text)]]) });
-      await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
-      await Promise.all([page.waitForNavigation(), answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true)]);
-      await page.waitForFunction(() => window.mojimori && document.getElementById("loading").hidden, null, { timeout: 60_000 });
-      await answer(page, "前回の続きからゲームを始めますか？", "いいえ");
+      await importSave(page, zip([["record2.dat", craftedRecord()], ["Settei2.ini", emptyRoundTexts],
+        ["Jukugocho.txt", Buffer.from(history.text)]]), { resume: "いいえ" });
       await chooseMenu(page, "G1", "Summary1");
       const box = page.locator("dialog.box-summary[open]");
       await box.waitFor();

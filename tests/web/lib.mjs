@@ -148,3 +148,58 @@ export async function answer(page, expected, press, leaves = false) {
   await box.locator("button", { hasText: press }).click();
   if (!leaves) await page.waitForFunction((e) => !e.isConnected, element);
 }
+
+// A control's caption as the core last sent it, and waiting until it reads `text`.
+export function caption(page, name) {
+  return page.evaluate((n) => window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t, name);
+}
+
+export async function waitCaption(page, name, text) {
+  await page.waitForFunction(([n, t]) =>
+    window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
+  { timeout: 30_000 });
+}
+
+// A save archive chosen through 設定 → セーブデータの読み込み (nothing answered yet).
+export async function chooseSaveFile(page, bytes, name = "mojimori-save.zip") {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
+  await chooser.setFiles({ name, mimeType: "application/zip", buffer: bytes });
+}
+
+// A save archive read in and taken (はい, then OK): the page starts again from it. `resume`
+// answers the offer to resume the saved game ("はい" or "いいえ"); null leaves it open.
+export async function importSave(page, bytes, options = {}) {
+  await chooseSaveFile(page, bytes);
+  await takeSave(page, options);
+}
+
+// The same once the archive is given (chosen or dropped): its question answered はい.
+export async function takeSave(page, { resume = "はい" } = {}) {
+  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
+  const reloaded = page.waitForNavigation();
+  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
+  await reloaded;
+  await started(page);
+  if (resume) await answer(page, "前回の続きからゲームを始めますか？", resume);
+}
+
+// Changes the store's IndexedDB record with `change` (run in the page: (record) => void), as
+// something else of the same site could between two visits.
+export function changeStoredRecord(page, change) {
+  return page.evaluate((source) => new Promise((ok, fail) => {
+    const request = indexedDB.open("mojimori");
+    request.onsuccess = () => {
+      const db = request.result;
+      const tx = db.transaction("store", "readwrite");
+      const store = tx.objectStore("store");
+      store.get("files").onsuccess = (e) => {
+        const record = e.target.result;
+        (0, eval)(source)(record);
+        store.put(record, "files");
+      };
+      tx.oncomplete = () => { db.close(); ok(); };
+      tx.onabort = () => fail(tx.error);
+    };
+    request.onerror = () => fail(request.error);
+  }), change.toString());
+}

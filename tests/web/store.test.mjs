@@ -10,7 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { killBrowser, launch, launchIn, serve, siteBuilt, siteDir, answer, chooseMenu, open, started } from "./lib.mjs";
+import { killBrowser, launch, launchIn, serve, siteBuilt, siteDir, answer, changeStoredRecord, chooseMenu, importSave, open, started, waitCaption } from "./lib.mjs";
 import { craftedRecord, emptyRoundTexts, field, offsets, snake, stepKey, zip } from "./savefiles.mjs";
 
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
@@ -102,12 +102,6 @@ function readStore(page) {
   }));
 }
 
-async function waitCaption(page, name, text) {
-  await page.waitForFunction(([n, t]) =>
-    window.mojimori.stage.form.controls.find((c) => c && c.n === n)?.t === t, [name, text],
-  { timeout: 30_000 });
-}
-
 // 終了, up to its question: what the round shows then (the board as it stood before the
 // menu hid it, the clock as the menu stopped it).
 async function askToSave(page) {
@@ -124,14 +118,7 @@ const SAVE = "ゲームを保存しますか？\n以前のデータは破棄さ�
 
 // The timed crafted round, imported and resumed: the page is then in the round.
 async function startTimedRound(page) {
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), chooseMenu(page, "S1", "SaveImport")]);
-  await chooser.setFiles({ name: "mojimori-save.zip", mimeType: "application/zip", buffer: timedArchive() });
-  await answer(page, /読み込んだセーブデータに置き換えますか？/, "はい");
-  const reloaded = page.waitForNavigation();
-  await answer(page, "セーブデータを読み込みました。\nゲームを最初の画面から始め直します。", "OK", true);
-  await reloaded;
-  await started(page);
-  await answer(page, RESUME, "はい");
+  await importSave(page, timedArchive());
   await waitCaption(page, "LblStage", "1回目");
 }
 
@@ -345,23 +332,10 @@ describe("the browser's store", { skip }, () => {
       // entry is no longer bytes, a name outside the list has come in, and a snapshot newer
       // than the record is not base64.
       await page.goto(server.url + "data/media.json");
-      await page.evaluate(() => new Promise((ok, fail) => {
-        const request = indexedDB.open("mojimori");
-        request.onsuccess = () => {
-          const db = request.result;
-          const tx = db.transaction("store", "readwrite");
-          const store = tx.objectStore("store");
-          store.get("files").onsuccess = (e) => {
-            const record = e.target.result;
-            record.files["Jukugocho.txt"] = "壊れた熟語帳";
-            record.files[".mojimori-journal"] = new Uint8Array([1, 2, 3]);
-            store.put(record, "files");
-          };
-          tx.oncomplete = () => { db.close(); ok(); };
-          tx.onabort = () => fail(tx.error);
-        };
-        request.onerror = () => fail(request.error);
-      }));
+      await changeStoredRecord(page, (record) => {
+        record.files["Jukugocho.txt"] = "壊れた熟語帳";
+        record.files[".mojimori-journal"] = new Uint8Array([1, 2, 3]);
+      });
       await page.evaluate(() => localStorage.setItem("mojimori-snapshot",
         JSON.stringify({ seq: 1e9, files: { "record2.dat": "これは base64 ではない" } })));
       await page.goto(server.url);
