@@ -1,6 +1,7 @@
 #include "model/LineWrap.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mojimori {
 namespace {
@@ -32,6 +33,44 @@ bool IsLatinOrDigit(char16_t c) {
          (c >= u'０' && c <= u'９') || (c >= u'Ａ' && c <= u'Ｚ') || (c >= u'ａ' && c <= u'ｚ');
 }
 
+// The places a line may start (allowed), and those where not even a forced cut may fall
+// (whole: inside one character or a word with its reading).
+struct Breaks {
+  std::vector<bool> allowed, whole;
+};
+
+Breaks BreakPlaces(std::u16string_view text, std::span<const RubySpan> keep) {
+  const std::size_t n = text.size();
+  Breaks b{LineStartAllowed(text), std::vector<bool>(n + 1, false)};
+  for (std::size_t k = 1; k < n; ++k) b.whole[k] = ContinuesCharacter(text, k);
+  for (const RubySpan& s : keep)
+    for (std::size_t k = s.Begin + 1; k < s.Begin + s.Length && k < n; ++k) b.whole[k] = true;
+  for (std::size_t k = 1; k < n; ++k) b.allowed[k] = b.allowed[k] && !b.whole[k];
+  return b;
+}
+
+// Where a last line that would start at `begin` starts instead: when it holds one character
+// (and perhaps closing marks), at the nearest place before it where a line may start (not
+// before `floor`), as long as what the last line then holds still fits `width`; else at
+// `begin`.
+std::size_t LastLineStart(std::u16string_view text, const std::vector<bool>& allowed, std::size_t begin,
+                          std::size_t floor, std::span<const double> advance, double width) {
+  const std::size_t n = text.size();
+  const auto at = [&](std::size_t k) { return k < advance.size() ? advance[k] : 0.0; };
+  int characters = 0;
+  for (std::size_t k = begin; k < n; ++k)
+    if (!ContinuesCharacter(text, k) && kNoLineStart.find(text[k]) == std::u16string_view::npos) ++characters;
+  if (characters != 1) return begin;
+  double tail = 0;
+  for (std::size_t k = begin; k < n; ++k) tail += at(k);
+  for (std::size_t p = begin; p-- > floor;) {
+    tail += at(p);
+    if (tail > width) break;
+    if (allowed[p]) return p;
+  }
+  return begin;
+}
+
 }  // namespace
 
 std::vector<bool> LineStartAllowed(std::u16string_view text) {
@@ -51,13 +90,7 @@ std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double
   const std::size_t n = text.size();
   std::vector<WrapLine> lines;
   if (n == 0) return lines;
-  std::vector<bool> allowed = LineStartAllowed(text);
-  // Inside one character or a word with its reading, not even a forced cut may fall.
-  std::vector<bool> whole(n + 1, false);
-  for (std::size_t k = 1; k < n; ++k) whole[k] = ContinuesCharacter(text, k);
-  for (const RubySpan& s : keep)
-    for (std::size_t k = s.Begin + 1; k < s.Begin + s.Length && k < n; ++k) whole[k] = true;
-  for (std::size_t k = 1; k < n; ++k) allowed[k] = allowed[k] && !whole[k];
+  const auto [allowed, whole] = BreakPlaces(text, keep);
   const auto at = [&](std::size_t k) { return k < advance.size() ? advance[k] : 0.0; };
   const bool hasPreferred = preferred.size() == n + 1;
 
@@ -88,29 +121,24 @@ std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double
     start = end;
   }
 
-  // The last line holds one character (and perhaps closing marks): it takes the character
-  // before it along, or more where no line may start in between, when that still fits.
+  // No text ends on a line of one character: the last line takes the character before it
+  // along, or more where no line may start in between, when that still fits.
   if (lines.size() >= 2) {
     WrapLine& last = lines.back();
     WrapLine& previous = lines[lines.size() - 2];
-    int characters = 0;
-    for (std::size_t k = last.Begin; k < n; ++k)
-      if (!ContinuesCharacter(text, k) && kNoLineStart.find(text[k]) == std::u16string_view::npos)
-        ++characters;
-    if (characters == 1) {
-      double tail = 0;
-      for (std::size_t k = last.Begin; k < n; ++k) tail += at(k);
-      for (std::size_t p = last.Begin; p-- > previous.Begin + 1;) {
-        tail += at(p);
-        if (tail > width) break;
-        if (allowed[p]) {
-          previous.End = last.Begin = p;
-          break;
-        }
-      }
-    }
+    previous.End = last.Begin = LastLineStart(text, allowed, last.Begin, previous.Begin + 1, advance, width);
   }
   return lines;
+}
+
+std::size_t UnbreakableTail(std::u16string_view text, std::span<const RubySpan> keep) {
+  const std::size_t n = text.size();
+  const std::vector<bool> allowed = BreakPlaces(text, keep).allowed;
+  for (std::size_t k = n; k-- > 1;)
+    // The text broken at the last place a line may start there. The tail is held in no width,
+    // and may reach back to the text's start: then the whole text stays on one line.
+    if (allowed[k]) return LastLineStart(text, allowed, k, 0, {}, std::numeric_limits<double>::infinity());
+  return n;
 }
 
 }  // namespace mojimori

@@ -35,4 +35,11 @@ std::vector<WrapLine> WrapLines(std::u16string_view text, std::span<const double
                                 std::span<const RubySpan> keep = {},
                                 const std::vector<bool>& preferred = {});
 
+// Where the end of `text` begins that stays on one line where the front end breaks the lines
+// itself (the meanings of the browser's 熟語帳 and 振り返り, set by the browser around it): the
+// place WrapLines would start the last line at, had the text broken at its last place, so that
+// no line holds one lone character (「…果たすこと。」 → 「こと。」); 0 when that takes the whole
+// text, text.size() when the text cannot break at all. keep: the words with readings.
+std::size_t UnbreakableTail(std::u16string_view text, std::span<const RubySpan> keep = {});
+
 }  // namespace mojimori

@@ -3,7 +3,8 @@
 // what changed. The messages are declared in web/wire/wire.schema.json.
 //
 // The page calls them one at a time and never while one is still running (a box of the game
-// keeps one running until it is answered): see web/src/core.ts.
+// keeps one running until it is answered): see web/src/core.ts. Only mj_wrap, the line breaks
+// of what the page draws, is called at any time: it never waits.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <string>
 #include <tuple>
@@ -18,6 +20,7 @@
 
 #include "model/FileNames.h"
 #include "model/Game.h"
+#include "model/LineWrap.h"
 #include "model/TuikaImport.h"
 #include "persist/SaveArchive.h"
 #include "shell/Session.h"
@@ -297,6 +300,31 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
   app->session.SaveOnHide();
   app->platform.WaitForStore(true);
   mojimori::Present();
+}
+
+// The core's line breaks (WrapLines) of a text the page measures and draws (web/src/linewrap.ts):
+// `length` UTF-16 units of text, as many advances, `keeps` kept words as [begin, length] pairs.
+// Writes each line's [begin, end) into lines (room for 2 * length) and returns how many. It runs
+// through at once, touching nothing of the game: the page calls it as it draws, while a call
+// waits on a box and from inside the core's own hooks alike.
+EMSCRIPTEN_KEEPALIVE int mj_wrap(const char16_t* text, int length, const double* advance, double width,
+                                 const int* keep, int keeps, int* lines) {
+  using namespace mojimori;
+  if (!text || !advance || !lines || length <= 0) return 0;
+  const std::size_t n = static_cast<std::size_t>(length);
+  std::vector<RubySpan> words;
+  for (int i = 0; keep && i < keeps; ++i) {
+    const int begin = keep[2 * i], size = keep[2 * i + 1];
+    if (begin >= 0 && size > 0 && size <= length - begin)
+      words.push_back({static_cast<std::size_t>(begin), static_cast<std::size_t>(size), {}});
+  }
+  const std::vector<WrapLine> wrapped =
+      WrapLines(std::u16string_view(text, n), std::span<const double>(advance, n), width, words);
+  for (std::size_t i = 0; i < wrapped.size(); ++i) {
+    lines[2 * i] = static_cast<int>(wrapped[i].Begin);
+    lines[2 * i + 1] = static_cast<int>(wrapped[i].End);
+  }
+  return static_cast<int>(wrapped.size());
 }
 
 }  // extern "C"

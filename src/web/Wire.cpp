@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "model/Furigana.h"
+#include "model/LineWrap.h"
 #include "platform/Cp932.h"
 #include "web/FormView.h"
 
@@ -82,7 +83,9 @@ std::string PageJson(const NotebookPage& page) {
   const std::string rows = List(page.Rows, [](const NotebookRow& row) {
     const IdiomRecord& r = row.Record;
     return "{\"idiom\":" + Quoted(row.Entry.Jukugo) + ",\"yomi\":" + Quoted(row.Entry.Yomi) +
-           ",\"imi\":" + MeaningJson(row.Entry) + ",\"correct\":" + std::to_string(r.Correct) +
+           ",\"imi\":" + MeaningJson(row.Entry) +
+           ",\"imiTail\":" + std::to_string(MeaningTail(row.Entry)) +
+           ",\"correct\":" + std::to_string(r.Correct) +
            ",\"wrong\":" + std::to_string(r.Wrong) +
            ",\"notReached\":" + std::to_string(r.NotReached) +
            ",\"lastMet\":" + Quoted(ShownDate(r.LastMet)) + ",\"weak\":" + Bool(IsWeak(r)) +
@@ -369,11 +372,29 @@ std::string ReviewJson(const ReviewPage& review, bool activate) {
     return "{\"mark\":" + Quoted(ResultMarkText(row)) +
            ",\"result\":" + Quoted(WireName(row.Result)) + ",\"idiom\":" + Quoted(row.Entry.Jukugo) +
            ",\"yomi\":" + Quoted(row.Entry.Yomi) + ",\"imi\":" + MeaningJson(row.Entry) +
+           ",\"imiTail\":" + std::to_string(MeaningTail(row.Entry)) +
            ",\"text\":" + Quoted(ResultText(row)) + ",\"answers\":" + answers + "}";
   });
   return "{\"heading\":" + Quoted(review.Heading) + ",\"rows\":" + rows +
          ",\"chosen\":" + std::to_string(review.ChosenRow) + ",\"activate\":" + Bool(activate) + "}";
 }
+
+namespace {
+
+// The readings of a meaning's hard words as its pieces show them: in order, none overlapping,
+// all within the text.
+std::vector<RubySpan> MeaningSpans(const IdiomEntry& entry) {
+  std::vector<RubySpan> spans;
+  std::size_t at = 0;
+  for (RubySpan& span : MeaningFurigana(entry.Jukugo, entry.Imi)) {
+    if (span.Begin < at || span.Begin + span.Length > entry.Imi.size()) continue;
+    at = span.Begin + span.Length;
+    spans.push_back(std::move(span));
+  }
+  return spans;
+}
+
+}  // namespace
 
 std::string MeaningJson(const IdiomEntry& entry) {
   std::string json = "[";
@@ -384,8 +405,7 @@ std::string MeaningJson(const IdiomEntry& entry) {
     json += "{\"t\":" + Quoted(text) + (ruby ? ",\"r\":" + Quoted(std::u16string_view(*ruby)) : "") + "}";
   };
   const std::u16string_view imi = entry.Imi;
-  for (const RubySpan& span : MeaningFurigana(entry.Jukugo, entry.Imi)) {
-    if (span.Begin < at || span.Begin + span.Length > imi.size()) continue;
+  for (const RubySpan& span : MeaningSpans(entry)) {
     piece(imi.substr(at, span.Begin - at), nullptr);
     piece(imi.substr(span.Begin, span.Length), &span.Ruby);
     at = span.Begin + span.Length;
@@ -393,6 +413,8 @@ std::string MeaningJson(const IdiomEntry& entry) {
   piece(imi.substr(at), nullptr);
   return json + "]";
 }
+
+std::size_t MeaningTail(const IdiomEntry& entry) { return UnbreakableTail(entry.Imi, MeaningSpans(entry)); }
 
 std::optional<BoxEvent> ParseBoxEvent(std::string_view json) {
   std::optional<std::map<std::string, Value>> fields = Reader(json).Object();

@@ -50,6 +50,9 @@ std::string ReviewJson(const ReviewPage& review, bool activate);
 
 // A meaning as pieces, the readings of its hard words with them.
 std::string MeaningJson(const IdiomEntry& entry);
+// Where the meaning's end begins that the page keeps on one line (UnbreakableTail over its text
+// and the words whose readings its pieces carry): units into the text of all its pieces.
+std::size_t MeaningTail(const IdiomEntry& entry);
 
 // ---- page to core ----
 

@@ -1,9 +1,11 @@
 // The one line-breaking rule of the hint and the meanings, as both front ends wrap them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "model/Furigana.h"
 #include "model/JukugoTable.h"
 #include "model/LineWrap.h"
 
@@ -92,6 +94,62 @@ TEST(LineWrapTest, EveryBuiltInMeaningOnTheHintLineKeepsItsWords) {
       joined += l;
     }
     EXPECT_EQ(joined, row.Imi);
+  }
+}
+
+TEST(LineWrapTest, TheUnbreakableTailIsTheLastLineWrapLinesWouldSet) {
+  struct Case {
+    std::u16string_view text;
+    std::vector<RubySpan> keep;
+    std::u16string_view tail;
+  };
+  const Case cases[] = {
+      {u"長い間の苦労に耐えて、ついに大きな目的を果たすこと", {}, u"こと"},
+      // Closing marks and small kana go with the character before them, and both with one
+      // more; an opening bracket goes with the character after it.
+      {u"目的を果たすこと。", {}, u"こと。"},
+      {u"あいうきょ", {}, u"うきょ"},
+      {u"あいう「かき」", {}, u"「かき」"},
+      // A last line of more than one character needs nothing taken along.
+      {u"あいうABC", {}, u"ABC"},
+      {u"あいう𠮟𠮟", {}, u"𠮟𠮟"},
+      // A word with its reading counts its characters, goes whole, and goes along with the
+      // character after it (「賢(かしこ)い」).
+      {u"前に進む努力", {{4, 2, u"どりょく"}}, u"努力"},
+      {u"前に進む努力を", {{4, 2, u"どりょく"}}, u"努力を"},
+      {u"とても賢い", {{3, 1, u"かしこ"}}, u"賢い"},
+      {u"とても賢い人", {{3, 1, u"かしこ"}}, u"い人"},
+      // The whole text stays together; a text that cannot break keeps nothing.
+      {u"こと", {}, u"こと"},
+      {u"「こと", {}, u"「こと"},
+      {u"と", {}, u""},
+      {u"ABC", {}, u""},
+      {u"", {}, u""},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::size_t at = UnbreakableTail(c.text, c.keep);
+    ASSERT_LE(at, c.text.size()) << "case " << i;
+    EXPECT_EQ(c.text.substr(at), c.tail) << "case " << i << " at " << at;
+  }
+  // Over every meaning of the table, with its readings: broken at its last place (every unit
+  // one wide), WrapLines starts the last line where the tail begins.
+  for (int row = 0; row < kBuiltInCount; ++row) {
+    const std::u16string_view imi = kBuiltInIdioms[static_cast<std::size_t>(row)].Imi;
+    const std::vector<RubySpan> keep = PlaceFurigana(row, imi);
+    const std::size_t tail = UnbreakableTail(imi, keep);
+    ASSERT_GT(tail, 0u);
+    ASSERT_LT(tail, imi.size());
+    const std::vector<bool> allowed = LineStartAllowed(imi);
+    std::size_t last = imi.size() - 1;
+    while (!allowed[last] || std::any_of(keep.begin(), keep.end(), [&](const RubySpan& s) {
+             return s.Begin < last && last < s.Begin + s.Length;
+           }))
+      --last;
+    const std::vector<double> ones(imi.size(), 1.0);
+    const std::vector<WrapLine> lines = WrapLines(imi, ones, static_cast<double>(last), keep);
+    ASSERT_EQ(lines.size(), 2u) << row;
+    EXPECT_EQ(lines[1].Begin, tail) << row;
   }
 }
 

@@ -1,5 +1,6 @@
 // The browser draws the core's shell and keeps nothing of its own (Debian's chromium, headless):
-// its menus are the session's menu tree for the browser, item for item (mojimori_wire_dump
+// its line breaks are the core's (the native core's lines for every case of mojimori_wire_dump
+// wrap, a box open or not, inside the core's hooks too); its menus are the session's menu tree for the browser, item for item (mojimori_wire_dump
 // writes the tree; MOJIMORI_WIRE_DUMP names it, else the test build's); the 熟語帳 has the
 // desktop's views, orders and keys and keeps them between openings; the items' own keys are
 // the page's (Ctrl+R is 振り返り, not a reload); and いいえ after a save that failed keeps the
@@ -111,28 +112,63 @@ const focused = (page) => page.evaluate(() => {
   return e ? `${e.tagName.toLowerCase()}.${[...e.classList].join(".")}` : "";
 });
 
-describe("the page's line breaks are the core's", { skip: fs.existsSync(path.join(root, "build-web", "ts", "linewrap.js")) ? false : "no build-web/ts: run scripts/build-web.sh" }, () => {
-  test("every meaning of the table and texts made for each part of the rule, at every width, break alike", async () => {
-    const { wrapLines } = await import(path.join(root, "build-web", "ts", "linewrap.js"));
-    const cases = execFileSync(dump, ["wrap"], { encoding: "utf8", maxBuffer: 64 << 20 }).trim().split("\n").map((l) => JSON.parse(l));
-    assert.ok(cases.length > 170 * 30);
-    let broken = 0;
-    for (const c of cases) {
-      const advance = [...c.text].flatMap((ch) => (ch.length === 2 ? [1, 0] : [1]));
-      for (const [begin, length] of c.keep) for (let k = begin + 1; k < begin + length; k++) advance[k] = 0;
-      const keep = c.keep.map(([begin, length]) => ({ begin, length }));
-      const lines = wrapLines(c.text, advance, c.width, keep).map((l) => [l.begin, l.end]);
-      assert.deepEqual(lines, c.lines, `${c.text} at ${c.width}`);
-      if (lines.length > 1) broken++;
-    }
-    assert.ok(broken > 1000, "most cases break at least once");
-  });
-});
-
 describe("the shell in Chromium", { skip }, () => {
   let server;
   before(async () => { server = await serve(); });
   after(async () => { await server?.close(); });
+
+  test("the page's line breaks are the native core's for every wrap case, also while a box waits and inside the core's own hook", async () => {
+    assert.ok(fs.existsSync(dump), `${dump} is missing: build the test build's mojimori_wire_dump`);
+    // The native core's lines of every meaning of the table and texts made for each part of
+    // the rule, at every width; the page asks its binding (js/linewrap.js, the module the page
+    // itself runs), which asks the core in WebAssembly.
+    const cases = execFileSync(dump, ["wrap"], { encoding: "utf8", maxBuffer: 64 << 20 }).trim().split("\n").map((l) => JSON.parse(l))
+      .map((c) => {
+        const advance = [...c.text].flatMap((ch) => (ch.length === 2 ? [1, 0] : [1]));
+        for (const [begin, length] of c.keep) for (let k = begin + 1; k < begin + length; k++) advance[k] = 0;
+        return { ...c, advance, keep: c.keep.map(([begin, length]) => ({ begin, length })) };
+      });
+    assert.ok(cases.length > 170 * 30);
+    assert.ok(cases.filter((c) => c.lines.length > 1).length > 1000, "most cases break at least once");
+    const wrapAll = (page, list) => page.evaluate(async (all) => {
+      const { wrapLines } = await import(new URL("js/linewrap.js", document.baseURI).href);
+      return all.map((c) => wrapLines(c.text, c.advance, c.width, c.keep).map((l) => [l.begin, l.end]));
+    }, list);
+    const same = (got, list, when) => {
+      for (const [i, c] of list.entries()) assert.deepEqual(got[i], c.lines, `${when}: ${c.text} at ${c.width}`);
+    };
+    const { context, close } = await launch();
+    try {
+      const page = await open(context, server.url, { title: true });
+      same(await wrapAll(page, cases), cases, "at rest");
+
+      // While the 熟語帳 waits (a call of the core's queue is suspended in its box's loop).
+      const some = cases.filter((_, i) => i % 7 === 0);
+      await openNotebook(page);
+      assert.equal(await page.evaluate(() => window.mojimori.core.running), true, "a call waits on the box");
+      same(await wrapAll(page, some), some, "while a box waits");
+      await closeNotebook(page);
+
+      // From inside the core's own hook: present, called by the core in the middle of a key's
+      // call, asks for line breaks, and the game goes on.
+      const inside = cases.filter((c) => c.keep.length > 0 || c.text.length > 30).slice(0, 40);
+      await page.evaluate(async (all) => {
+        const { wrapLines } = await import(new URL("js/linewrap.js", document.baseURI).href);
+        const hooks = window.mojimori.core.module.page;
+        const present = hooks.present;
+        window.wrappedInside = null;
+        hooks.present = (json) => {
+          window.wrappedInside ??= all.map((c) => wrapLines(c.text, c.advance, c.width, c.keep).map((l) => [l.begin, l.end]));
+          present(json);
+        };
+      }, inside);
+      await page.keyboard.press("Shift");
+      await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "LblStage")?.t === "1回目");
+      same(await page.evaluate(() => window.wrappedInside), inside, "inside present");
+    } finally {
+      await close();
+    }
+  });
 
   test("the menus are the session's menu tree for the browser, item for item, in its order", async () => {
     assert.ok(fs.existsSync(dump), `${dump} is missing: build the test build's mojimori_wire_dump`);

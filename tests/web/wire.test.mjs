@@ -88,6 +88,21 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     assert.deepEqual(nothing.page.rows, []);
     const [shown, chosen] = of("Review");
     assert.equal(shown.rows.length, 6);
+    // Each meaning's unbreakable end (the 熟語帳's and the review's alike): within its text,
+    // never inside a word with a reading, and two characters at least, closing marks aside.
+    for (const row of [...plain.page.rows, ...shown.rows]) {
+      const text = row.imi.map((p) => p.t).join("");
+      assert.ok(row.imiTail > 0 && row.imiTail < text.length, `${row.idiom}: ${row.imiTail} of ${text.length}`);
+      let at = 0;
+      for (const piece of row.imi) {
+        if (piece.r !== undefined) assert.ok(row.imiTail <= at || row.imiTail >= at + piece.t.length, `${row.idiom} cuts ${piece.t}`);
+        at += piece.t.length;
+      }
+      const characters = [...text.slice(row.imiTail)].filter((c) => !"、。」）".includes(c));
+      assert.ok(characters.length >= 2, `${row.idiom}: ${text.slice(row.imiTail)}`);
+    }
+    const koto = plain.page.rows.filter((r) => r.imi.map((p) => p.t).join("").slice(r.imiTail) === "こと").length;
+    assert.ok(koto > 50, `many meanings end in こと, kept together (${koto})`);
     assert.ok(shown.rows.every((r) => r.result === "open"));
     assert.deepEqual([shown.chosen, shown.activate, chosen.chosen, chosen.activate], [0, false, 2, true]);
   });

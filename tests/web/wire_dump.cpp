@@ -7,7 +7,7 @@
 //                                              and every name the core has for an enum's
 //                                              values: {"enum":<schema name>,"value":...}
 //   mojimori_wire_dump wrap                    the core's line breaks of a table of texts
-//                                              (for the page's copy of the rule)
+//                                              (what the page's binding must give)
 //   mojimori_wire_dump events                  each line of standard input parsed as a page
 //                                              event and written back as the core read it,
 //                                              "null" for one it refused

@@ -2,8 +2,10 @@
 // into it. Calls run one at a time, in order: a call that opens a box of the game (a question,
 // a message, the font chooser, the notebook, the about box) only returns once the box is
 // answered, and meanwhile the core ticks by itself. So the page never calls into the core
-// while such a call runs: events wait in the queue, ticks are skipped.
+// while such a call runs: events wait in the queue, ticks are skipped. Only the line breaks of
+// what the page draws (linewrap.ts) are asked at any time, by a call that never waits.
 
+import { useCore, type WrapCore } from "./linewrap.js";
 import type { BoxKind, ButtonName, FileKind, GameKey } from "./wire.js";
 
 // The hooks the core calls (src/web/WebPlatform.cpp and WebMain.cpp, through Module.page).
@@ -29,7 +31,8 @@ export interface PageHooks {
 
 type ArgType = "number" | "string";
 
-interface MojimoriModule {
+// Besides the queued calls, the line breaks' own plain call (linewrap.ts).
+interface MojimoriModule extends WrapCore {
   ccall(name: string, returnType: ArgType | null, argTypes: ArgType[], args: unknown[],
         options: { async: boolean }): Promise<unknown>;
 }
@@ -55,7 +58,9 @@ export class Core {
         document.body.appendChild(script);
       });
     }
-    return new Core(await createMojimori({ page }));
+    const module = await createMojimori({ page });
+    useCore(module);
+    return new Core(module);
   }
 
   // Whether a call is running (a box of the game may be open).

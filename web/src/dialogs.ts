@@ -5,7 +5,6 @@
 //
 // The review (振り返り, showReview) is no box of the core's: it stays beside the board without
 // holding up the game, as the desktop's review window does.
-import { lineStartAllowed } from "./linewrap.js";
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
 import { buildSummary, printWorksheet } from "./learning.js";
 import { FormCanvas } from "./render.js";
@@ -317,36 +316,29 @@ function buildAbout(box: Box, body: HTMLElement, data: AboutBox): void {
 // ---- 熟語帳 ----
 
 // A meaning as pieces: the reading of a hard word goes over it. The browser breaks the lines
-// (line-break: strict keeps closing marks and small kana off a line's start); the core's rule
-// that no meaning ends on a line of one character keeps its last two characters together.
-function meaningCell(pieces: MeaningPiece[]): HTMLTableCellElement {
+// (line-break: strict keeps closing marks and small kana off a line's start); its end from
+// `tail` on, where the core's rule says the last line starts at the latest (no meaning ends on
+// a line of one character: 「…こと。」 keeps 「こと。」), stays on one line.
+function meaningCell(pieces: MeaningPiece[], tail: number): HTMLTableCellElement {
   const td = el("td", "imi");
-  pieces.forEach((piece, i) => {
+  const end = el("span", "imi-tail");
+  let at = 0;
+  for (const piece of pieces) {
+    const begin = at;
+    at += piece.t.length;
     if (piece.r === undefined) {
-      const tail = i === pieces.length - 1 ? lastCharacters(piece.t, i > 0) : "";
-      td.append(piece.t.slice(0, piece.t.length - tail.length));
-      if (tail) td.append(el("span", "imi-tail", tail));
-      return;
+      const cut = Math.min(Math.max(tail - begin, 0), piece.t.length);
+      if (cut > 0) td.append(piece.t.slice(0, cut));
+      if (cut < piece.t.length) end.append(piece.t.slice(cut));
+      continue;
     }
     const ruby = el("ruby", undefined, piece.t);
     ruby.append(el("rp", undefined, "("), el("rt", undefined, piece.r), el("rp", undefined, ")"));
-    td.append(ruby);
-  });
-  return td;
-}
-
-// The end of a text from the second-last place a line may start there (the core's rule,
-// linewrap.ts): its last two characters with the marks after them (「…こと。」 → 「こと。」),
-// or "" for a text with no such place. A text after a word with a reading may start a line at
-// its very start (`afterWord`): 「賢(がしこ)い人」 keeps 「い人」 together.
-function lastCharacters(text: string, afterWord = false): string {
-  // After a word, its first place is asked as after any kanji.
-  const allowed = afterWord ? lineStartAllowed("一" + text).slice(1) : lineStartAllowed(text);
-  let found = 0;
-  for (let k = text.length - 1; k > (afterWord ? -1 : 0); --k) {
-    if (allowed[k] && ++found === 2) return text.slice(k);
+    // The end never starts inside a word with a reading: the word goes whole, with it or not.
+    (begin >= tail ? end : td).append(ruby);
   }
-  return "";
+  if (end.hasChildNodes()) td.append(end);
+  return td;
 }
 
 function idiomRuby(jukugo: string, yomi: string): HTMLElement {
@@ -487,7 +479,7 @@ function buildNotebook(box: Box, body: HTMLElement, data: NotebookBox): void {
       tr.setAttribute("aria-selected", "false");
       const idiom = el("td", row.weak ? "idiom weak" : "idiom", row.idiom);
       idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
-      tr.append(idiom, el("td", "yomi", row.yomi), meaningCell(row.imi),
+      tr.append(idiom, el("td", "yomi", row.yomi), meaningCell(row.imi, row.imiTail),
         el("td", row.correct ? "number answered" : "number", String(row.correct)),
         el("td", row.wrong ? "number missed" : "number", String(row.wrong)),
         el("td", row.notReached ? "number dealt" : "number", String(row.notReached)),
@@ -703,7 +695,7 @@ export function showReview(json: string): void {
     const idiom = el("td", "idiom");
     idiom.style.fontFamily = cssFamily("ＭＳ Ｐ明朝");
     idiom.append(idiomRuby(row.idiom, row.yomi));
-    tr.append(el("td", "mark", row.mark), idiom, meaningCell(row.imi), resultCell(row));
+    tr.append(el("td", "mark", row.mark), idiom, meaningCell(row.imi, row.imiTail), resultCell(row));
     fragment.appendChild(tr);
   }
   panel.rowsBody.replaceChildren(fragment);

@@ -24,7 +24,7 @@ function advances(context: CanvasRenderingContext2D, line: string): number[] {
   return out;
 }
 
-// The core's line-breaking rule (linewrap.ts); a line after the first starts without spaces.
+// The core's line breaks (linewrap.ts); a line after the first starts without spaces.
 function wrap(context: CanvasRenderingContext2D, line: string, width: number): string[] {
   if (line === "") return [""];
   return wrapLines(line, advances(context, line), width)

@@ -160,6 +160,8 @@ export interface NotebookRow {
   idiom: string;
   yomi: string;
   imi: MeaningPiece[];
+  // where the meaning's end begins that no line break may part, by the core's line rule (UnbreakableTail): UTF-16 units into the text of all its pieces; the text's length when it cannot break
+  imiTail: number;
   correct: number;
   wrong: number;
   notReached: number;
@@ -298,6 +300,8 @@ export interface ReviewRow {
   idiom: string;
   yomi: string;
   imi: MeaningPiece[];
+  // where the meaning's end begins that no line break may part, by the core's line rule (UnbreakableTail): UTF-16 units into the text of all its pieces; the text's length when it cannot break
+  imiTail: number;
   // what became of it: 正解, 不正解：…, 未回答, 中断前に解答済み
   text: string;
   // where text shows the answers given
