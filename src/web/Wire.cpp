@@ -105,7 +105,7 @@ std::string Numbers(const std::vector<int>& values) {
 std::string WorksheetJson(const Worksheet& sheet) {
   const std::string items = List(sheet.Items, [](const IdiomEntry& e) {
     return "{\"idiom\":" + Quoted(e.Jukugo) + ",\"yomi\":" + Quoted(e.Yomi) +
-           ",\"imi\":" + MeaningJson(e) + "}";
+           ",\"imi\":" + MeaningJson(e) + ",\"imiTail\":" + std::to_string(MeaningTail(e)) + "}";
   });
   return "{\"title\":" + Quoted(sheet.Title) + ",\"subtitle\":" + Quoted(sheet.Subtitle) +
          ",\"answerTitle\":" + Quoted(sheet.AnswerTitle) + ",\"nameLabel\":" + Quoted(sheet.NameLabel) +

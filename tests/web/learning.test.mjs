@@ -99,7 +99,10 @@ describe("学習の記録 and プリント in Chromium", { skip }, () => {
         title: p.querySelector(".sheet-title").textContent,
         boxes: [...p.querySelectorAll(".sheet-item")].map((li) => [...li.querySelectorAll(".sheet-box")].map((b) => b.textContent).join("")),
         readings: [...p.querySelectorAll(".sheet-reading-line")].map((e) => e.textContent),
+        tails: [...p.querySelectorAll(".sheet-meaning")].map((m) => m.querySelector(".imi-tail")?.textContent ?? ""),
       })));
+      // Each meaning's last characters stay on one line, as in the 熟語帳 (the core says where).
+      for (const page of sheet) assert.ok(page.tails.filter((t) => [...t].length >= 2).length >= 5, JSON.stringify(page.tails));
       assert.equal(sheet.length, 2);
       assert.equal(sheet[0].title, "四字熟語テスト");
       assert.equal(sheet[1].title, "四字熟語テスト　答え");

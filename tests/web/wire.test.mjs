@@ -73,6 +73,8 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     assert.deepEqual(plain.orders.map((o) => o.order), ["table", "reading", "lastMet", "nextReview"]);
     // プリント's sheet comes with every page: the view's first ten, in its order.
     assert.deepEqual(plain.worksheet.items.map((i) => i.idiom), plain.page.rows.slice(0, 10).map((r) => r.idiom));
+    // Its meanings keep their ends together as the 熟語帳's do.
+    assert.deepEqual(plain.worksheet.items.map((i) => i.imiTail), plain.page.rows.slice(0, 10).map((r) => r.imiTail));
     const [met, nothing, due] = of("NotebookUpdate");
     assert.deepEqual(met.worksheet.items.map((i) => i.idiom), met.page.rows.slice(0, 10).map((r) => r.idiom));
     assert.deepEqual([nothing.worksheet.items, due.page.rows, due.worksheet.items], [[], [], []]);

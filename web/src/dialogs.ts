@@ -5,6 +5,7 @@
 //
 // The review (振り返り, showReview) is no box of the core's: it stays beside the board without
 // holding up the game, as the desktop's review window does.
+import { appendMeaning, el } from "./dom.js";
 import { availableFonts, cssFamily, cssFont } from "./fonts.js";
 import { buildSummary, printWorksheet } from "./learning.js";
 import { FormCanvas } from "./render.js";
@@ -84,13 +85,6 @@ function allClosed(): void {
 // Plain text with the game's line breaks (a carriage return, with or without a line feed).
 function showText(element: HTMLElement, text: string): void {
   element.textContent = text.replace(/\r\n?/g, "\n");
-}
-
-function el<K extends keyof HTMLElementTagNameMap>(tag: K, className?: string, text?: string): HTMLElementTagNameMap[K] {
-  const e = document.createElement(tag);
-  if (className) e.className = className;
-  if (text !== undefined) e.textContent = text;
-  return e;
 }
 
 function button(text: string, onClick: () => void): HTMLButtonElement {
@@ -315,29 +309,9 @@ function buildAbout(box: Box, body: HTMLElement, data: AboutBox): void {
 
 // ---- 熟語帳 ----
 
-// A meaning as pieces: the reading of a hard word goes over it. The browser breaks the lines
-// (line-break: strict keeps closing marks and small kana off a line's start); its end from
-// `tail` on, where the core's rule says the last line starts at the latest (no meaning ends on
-// a line of one character: 「…こと。」 keeps 「こと。」), stays on one line.
 function meaningCell(pieces: MeaningPiece[], tail: number): HTMLTableCellElement {
   const td = el("td", "imi");
-  const end = el("span", "imi-tail");
-  let at = 0;
-  for (const piece of pieces) {
-    const begin = at;
-    at += piece.t.length;
-    if (piece.r === undefined) {
-      const cut = Math.min(Math.max(tail - begin, 0), piece.t.length);
-      if (cut > 0) td.append(piece.t.slice(0, cut));
-      if (cut < piece.t.length) end.append(piece.t.slice(cut));
-      continue;
-    }
-    const ruby = el("ruby", undefined, piece.t);
-    ruby.append(el("rp", undefined, "("), el("rt", undefined, piece.r), el("rp", undefined, ")"));
-    // The end never starts inside a word with a reading: the word goes whole, with it or not.
-    (begin >= tail ? end : td).append(ruby);
-  }
-  if (end.hasChildNodes()) td.append(end);
+  appendMeaning(td, pieces, tail);
   return td;
 }
 

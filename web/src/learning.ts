@@ -1,16 +1,10 @@
 // 学習の記録 (the summary with its chart over days, drawn as SVG) and プリント (the 熟語帳's
 // worksheet, printed through the browser's own print with web/learning.css). Both draw what
 // the core sent: the figures, the chart's values and scale, the sheet's idioms.
-import type { Chart, MeaningPiece, SummaryBox, Worksheet } from "./wire.js";
+import { appendMeaning, el } from "./dom.js";
+import type { Chart, SummaryBox, Worksheet } from "./wire.js";
 
 const SVG = "http://www.w3.org/2000/svg";
-
-function el<K extends keyof HTMLElementTagNameMap>(tag: K, className?: string, text?: string): HTMLElementTagNameMap[K] {
-  const e = document.createElement(tag);
-  if (className) e.className = className;
-  if (text !== undefined) e.textContent = text;
-  return e;
-}
 
 function svg<K extends keyof SVGElementTagNameMap>(tag: K, attrs: Record<string, string | number>, text?: string): SVGElementTagNameMap[K] {
   const e = document.createElementNS(SVG, tag);
@@ -114,20 +108,6 @@ export function buildSummary(body: HTMLElement, data: SummaryBox, close: () => v
 
 // ---- プリント ----
 
-function meaning(pieces: MeaningPiece[]): HTMLElement {
-  const p = el("p", "sheet-meaning");
-  for (const piece of pieces) {
-    if (piece.r === undefined) {
-      p.append(piece.t);
-      continue;
-    }
-    const ruby = el("ruby", undefined, piece.t);
-    ruby.append(el("rp", undefined, "("), el("rt", undefined, piece.r), el("rp", undefined, ")"));
-    p.append(ruby);
-  }
-  return p;
-}
-
 function sheetPage(sheet: Worksheet, answers: boolean): HTMLElement {
   const page = el("section", answers ? "sheet-page sheet-answers" : "sheet-page");
   const head = el("header", "sheet-head");
@@ -146,7 +126,9 @@ function sheetPage(sheet: Worksheet, answers: boolean): HTMLElement {
     const left = el("div", "sheet-text");
     const reading = el("div", "sheet-reading");
     reading.append(el("span", "sheet-reading-label", sheet.readingLabel), el("span", "sheet-reading-line", answers ? item.yomi : ""));
-    left.append(meaning(item.imi), reading);
+    const meaning = el("p", "sheet-meaning");
+    appendMeaning(meaning, item.imi, item.imiTail);
+    left.append(meaning, reading);
     const boxes = el("div", "sheet-boxes");
     const chars = [...item.idiom];
     for (let k = 0; k < 4; k++) boxes.append(el("span", "sheet-box", answers ? chars[k] ?? "" : ""));

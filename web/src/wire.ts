@@ -242,6 +242,8 @@ export interface WorksheetItem {
   idiom: string;
   yomi: string;
   imi: MeaningPiece[];
+  // as a notebook row's: where the meaning's end begins that no line break may part
+  imiTail: number;
 }
 
 // プリント: the test sheet of the view shown (its first idioms in its order), the answers on a second page.
