@@ -5,7 +5,8 @@
 //   state, separators) and one dispatch by item name;
 // - the start-up sequence and the close sequence (which answers close or stay);
 // - the state of the 熟語帳 and the 振り返り while the game runs (view, order, search, the
-//   chosen row), with the commands that change it.
+//   chosen row), with the commands that change it;
+// - what a screen reader is told of the board (Speech.h).
 // A front end draws what the session says, forwards events to it, does what a chosen item
 // asks of it (FrontAction: open its notebook window, close the window, pick a file) and
 // implements Platform. It keeps no list of items and no state of its own.
@@ -24,6 +25,7 @@
 #include "notebook/Notebook.h"
 #include "notebook/NotebookView.h"
 #include "shell/ShellPlatform.h"
+#include "shell/Speech.h"
 #include "shell/Switches.h"
 
 namespace mojimori {
@@ -158,6 +160,8 @@ class Session {
   // The port the game plays through (sounds gated by 効果音).
   ShellPlatform& platform() { return platform_; }
   Host host() const { return host_; }
+  // What a screen reader is told of the board (the browser's live region and leaf grid).
+  Speech& speech() { return speech_; }
 
   // ---- the stored switches ----
   bool SwitchOn(SwitchId id) const { return switches_.On(id); }
@@ -243,6 +247,7 @@ class Session {
   int reviewSeen_ = 0;
   int reviewChosen_ = 0;
   bool closed_ = false;
+  Speech speech_{game_};
 };
 
 }  // namespace mojimori

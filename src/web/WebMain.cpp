@@ -61,6 +61,8 @@ struct WebApp {
   FormView view{session.game().state().form.Stack};
   std::string lastMenuKey;  // the key of the tree the page has (Session::MenuKey)
   std::optional<std::vector<RubySpan>> lastHint;  // the readings over the hint the page has
+  LeafCells lastCells;      // the leaves' names the page has
+  bool sayWhole = false;    // the player asked for the whole state (mj_speak_all)
 };
 
 std::unique_ptr<WebApp> app;
@@ -91,8 +93,17 @@ void Present() {
     hintJson = HintJson(hint);
     app->lastHint = std::move(hint);
   }
-  if (!controls.empty() || !menuJson.empty() || !hintJson.empty())
-    mj_js_present(PresentJson(controls, menuJson, hintJson).c_str());
+  // What a screen reader is told: the cells' names when they change, and the words to say.
+  Speech& speech = app->session.speech();
+  std::optional<LeafCells> cells = speech.Cells();
+  if (*cells == app->lastCells) cells.reset();
+  else app->lastCells = *cells;
+  std::u16string say = speech.News();
+  if (app->sayWhole) say += (say.empty() ? u"" : u"。") + speech.Whole();
+  app->sayWhole = false;
+  const std::string speechJson = cells || !say.empty() ? SpeechJson(cells, say) : "";
+  if (!controls.empty() || !menuJson.empty() || !hintJson.empty() || !speechJson.empty())
+    mj_js_present(PresentJson(controls, menuJson, hintJson, speechJson).c_str());
   if (app->session.ReviewDue()) ShowReview(false);
 }
 
@@ -269,6 +280,13 @@ EMSCRIPTEN_KEEPALIVE int mj_tap_leaf(int index) {
   const auto before = where();
   mj_key(key);
   return where() == before ? 0 : 1;
+}
+
+// The player asks where the game stands (Enter): the whole state is said with what changed.
+EMSCRIPTEN_KEEPALIVE void mj_speak_all() {
+  if (!Playing()) return;
+  app->sayWhole = true;
+  mojimori::Present();
 }
 
 // The chosen row of the review (the arrows, a click).

@@ -265,10 +265,20 @@ std::string_view WireName(NotebookOrder order) { return NameOf(kOrders, order); 
 std::string_view WireName(Outcome result) { return NameOf(kResults, result); }
 
 std::string PresentJson(const std::string& controls, const std::string& menus,
-                        const std::string& hint) {
+                        const std::string& hint, const std::string& speech) {
   return "{\"controls\":" + (controls.empty() ? std::string("null") : controls) +
          ",\"menus\":" + (menus.empty() ? std::string("null") : menus) +
-         ",\"hint\":" + (hint.empty() ? std::string("null") : hint) + "}";
+         ",\"hint\":" + (hint.empty() ? std::string("null") : hint) +
+         ",\"speech\":" + (speech.empty() ? std::string("null") : speech) + "}";
+}
+
+std::string SpeechJson(const std::optional<LeafCells>& cells, std::u16string_view say) {
+  const std::string names =
+      cells ? "{\"names\":" +
+                  List(cells->Names, [](const std::u16string& n) { return Quoted(std::u16string_view(n)); }) +
+                  ",\"nyoro\":" + std::to_string(cells->Nyoro) + "}"
+            : std::string("null");
+  return "{\"cells\":" + names + ",\"say\":" + Quoted(say) + "}";
 }
 
 namespace {

@@ -22,14 +22,17 @@ std::string_view WireName(Outcome result);
 // ---- core to page ----
 
 // Present: the controls that changed (FormView::Changes, "" for none), the menu tree
-// (MenusJson, "" when it did not change) and the readings over the hint (HintJson, "" when
-// they did not change).
+// (MenusJson, "" when it did not change), the readings over the hint (HintJson, "" when
+// they did not change) and what a screen reader is told (SpeechJson, "" for nothing).
 std::string PresentJson(const std::string& controls, const std::string& menus,
-                        const std::string& hint = "");
+                        const std::string& hint = "", const std::string& speech = "");
 std::string MenusJson(const std::vector<MenuTop>& menus);
 // Session::HintReadings: whether ふりがなを表示 is on, and the spans of LblImi's caption (UTF-16
 // units) with their readings.
 std::string HintJson(const std::optional<std::vector<RubySpan>>& readings);
+// Speech (src/shell/Speech.h): the leaves' cell names when they changed (nullopt: unchanged),
+// and the words to say now ("" for none).
+std::string SpeechJson(const std::optional<LeafCells>& cells, std::u16string_view say);
 
 // The boxes' contents (WebPlatform::RunBox).
 std::string TextBoxJson(std::u16string_view text);  // ask, message

@@ -388,6 +388,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       assert.match(state, /得点 1600/);
       assert.match(state, /ライフ 5/);
       assert.match(state, /正解:6/);
+      assert.match(state, new RegExp(`ニョロ ${here.row}行${here.col}列 空き`));
     } finally {
       await close();
     }

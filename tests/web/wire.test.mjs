@@ -55,12 +55,25 @@ describe("the declared wire", { skip: dump ? false : "MOJIMORI_WIRE_DUMP names n
     // What the messages are for: a full form first, a notebook that opens at the review's
     // idiom with that row chosen, a search that finds nothing, the review's chosen row.
     const of = (def) => lines.filter((l) => l.def === def).map((l) => l.message);
-    const [title, round, hint] = of("Present");
+    const [title, round, whole, hint] = of("Present");
     assert.equal(title.controls.full, true);
     assert.ok(title.controls.c.some((c) => c.n === "BtnDemo" && c.k === "btn"));
     assert.ok(title.menus.length === 3);
     assert.equal(round.menus, null, "an unchanged menu tree is not sent again");
     assert.ok(hint.hint.on && hint.hint.readings.length > 0 && hint.controls === null && hint.menus === null);
+    assert.equal(hint.speech, null);
+    // What a screen reader is told: ニョロ's leaf named as such in the cells, where it stands said
+    // first; the whole state with the cells left as they were.
+    for (const { speech } of [title, round]) {
+      const { names, nyoro } = speech.cells;
+      assert.ok(nyoro >= 0, JSON.stringify(speech));
+      assert.deepEqual(names.map((n, i) => [i, n.endsWith(" ニョロ")]).filter(([, at]) => at).map(([i]) => i), [nyoro]);
+      assert.match(names[nyoro], /^\d行\d列 空き ニョロ$/);
+    }
+    assert.ok(title.speech.say.startsWith(title.speech.cells.names[title.speech.cells.nyoro].replace(/ ニョロ$/, "")), title.speech.say);
+    assert.equal(round.speech.cells.names.filter((n) => !/ 空き( ニョロ)?$/.test(n)).length, 24, "a dealt board");
+    assert.equal(whole.speech.cells, null);
+    assert.match(whole.speech.say, /^1回目。得点 0。ライフ 5。正解:0。ニョロ \d行\d列 空き。答え なし$/);
     const settings = title.menus.find((m) => m.name === "S1");
     const sets = settings.items.find((i) => i.kind === "submenu");
     assert.deepEqual(sets.items.map((i) => [i.name, i.kind, i.checked]),

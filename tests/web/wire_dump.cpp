@@ -83,9 +83,13 @@ int Messages(Session& session) {
   Names("ReviewResult", {Outcome::Correct, Outcome::Wrong, Outcome::Open, Outcome::Earlier});
   Game& game = session.game();
   FormView view(game.state().form.Stack);
-  Line("Present", PresentJson(view.Changes(), MenusJson(session.Menus())));
+  Speech& speech = session.speech();
+  Line("Present", PresentJson(view.Changes(), MenusJson(session.Menus()), "",
+                              SpeechJson(speech.Cells(), speech.News())));
   game.FormKeyDown(kVkShift);  // the first round: a board, a clock, a life bar
-  Line("Present", PresentJson(view.Changes(), ""));
+  Line("Present", PresentJson(view.Changes(), "", "", SpeechJson(speech.Cells(), speech.News())));
+  // The whole state on request, the cells unchanged.
+  Line("Present", PresentJson("", "", "", SpeechJson(std::nullopt, speech.Whole())));
   // The readings over a hint of the built-in table, as the session hands them out.
   Line("Present", PresentJson("", "", HintJson(PlaceFurigana(125, kBuiltInIdioms[125].Imi))));
   Line("AskBox", TextBoxJson(u"ゲームを保存しますか？\r以前のデータは破棄されます。"));

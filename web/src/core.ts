@@ -114,6 +114,8 @@ export class Core {
   async tapLeaf(index: number): Promise<boolean> {
     return (await this.call("mj_tap_leaf", ["number"], [index])) === 1;
   }
+  // The whole state, said with the next Present (Enter).
+  speakAll(): void { void this.call("mj_speak_all"); }
   reviewRow(row: number): void { void this.call("mj_review_row", ["number"], [row]); }
   reviewNotebook(): void { void this.call("mj_review_notebook"); }
   pageHidden(): Promise<unknown> { return this.call("mj_page_hidden"); }

@@ -98,6 +98,7 @@ async function boot(): Promise<void> {
       if (message.controls) stage.apply(message.controls);
       if (message.menus) menus.update(message.menus);
       if (message.hint) stage.form.setHintReadings(message.hint.on ? message.hint.readings : null);
+      if (message.speech) stage.speak(message.speech);
     },
     pictureSize,
     playSound,
@@ -172,7 +173,7 @@ async function boot(): Promise<void> {
     // Enter, a key the game does not use, reads out where the game stands.
     if (e.key === "Enter" && !e.altKey && !e.ctrlKey && !e.metaKey && !e.shiftKey && e.target === stageElement) {
       e.preventDefault();
-      stage.speech.all(stage.form.controls);
+      theCore.speakAll();
       return;
     }
     const code = KEYS[e.key];

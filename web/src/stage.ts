@@ -2,11 +2,23 @@
 // bar as HTML elements above it, all laid out at the designed 740 × 500 (scaled to fit the
 // window by first.ts). Over the leaves lies a grid of 25 cells: each cell is its leaf's tap
 // area (the whole cell around the leaf, so a finger need not hit the drawn leaf) and tells a
-// screen reader what lies there.
+// screen reader what lies there, in the core's words (Speech in wire.ts).
 import { cssFont } from "./fonts.js";
 import { FormCanvas, NO_FONT } from "./render.js";
-import { Speech, cellName, leaves, nyoroLeaf } from "./speech.js";
-import type { ButtonName, Control as ControlData, ControlChanges } from "./wire.js";
+import { Speech } from "./speech.js";
+import type { ButtonName, Control as ControlData, ControlChanges, LeafCells, Speech as SpeechWords } from "./wire.js";
+
+type Controls = ReadonlyArray<ControlData | undefined>;
+
+// The leaves as drawn, by index (the form's template, also named ImgLeaf0, is never shown).
+function leaves(controls: Controls): (ControlData | undefined)[] {
+  const out: (ControlData | undefined)[] = Array(25).fill(undefined);
+  for (const c of controls) {
+    const m = c && c.k === "img" && c.v ? /^ImgLeaf(\d+)$/.exec(c.n) : null;
+    if (m && Number(m[1]) < 25) out[Number(m[1])] = c;
+  }
+  return out;
+}
 
 export const FORM_WIDTH = 740;
 export const FORM_HEIGHT = 500;
@@ -39,6 +51,7 @@ export class Stage {
   private readonly effects: HTMLDivElement;
   private scale = 1;
   private life = "";
+  private leafCells: LeafCells | null = null;
 
   constructor(root: HTMLElement, canvas: HTMLCanvasElement, status: HTMLElement,
               private readonly hintStrip: HTMLElement | null, private readonly actions: StageActions) {
@@ -138,8 +151,16 @@ export class Stage {
   apply(changes: ControlChanges): void {
     this.form.apply(changes);
     this.syncAll();
-    this.speech.update(this.form.controls);
     this.showLifeLost();
+  }
+
+  // What the core tells a screen reader: the cells' names when they changed, and its words.
+  speak(words: SpeechWords): void {
+    if (words.cells) {
+      this.leafCells = words.cells;
+      this.syncCells();
+    }
+    this.speech.say(words.say);
   }
 
   private syncAll(): void {
@@ -219,7 +240,7 @@ export class Stage {
   private syncCells(): void {
     const controls = this.form.controls;
     const all = leaves(controls);
-    const nyoro = nyoroLeaf(controls);
+    const names = this.leafCells;
     const pitch = (a: number, b: number, axis: "x" | "y", fallback: number) => {
       const p = all[a] && all[b] ? Math.abs(all[b]![axis] - all[a]![axis]) : 0;
       return p > 0 ? p : fallback;
@@ -233,9 +254,9 @@ export class Stage {
       const w = Math.max(leaf.w, across), h = Math.max(leaf.h, down);
       Object.assign(cell.style, { left: `${cx - w / 2}px`, top: `${cy - h / 2}px`, width: `${w}px`,
         height: `${h}px` });
-      const name = cellName(controls, i, nyoro);
+      const name = names?.names[i] ?? "";
       if (cell.getAttribute("aria-label") !== name) cell.setAttribute("aria-label", name);
-      cell.setAttribute("aria-selected", i === nyoro ? "true" : "false");
+      cell.setAttribute("aria-selected", i === names?.nyoro ? "true" : "false");
     });
   }
 

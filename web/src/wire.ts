@@ -109,11 +109,24 @@ export interface HintReadings {
   readings: Reading[];
 }
 
-// What changed after an event (Module.page.present): the main form's controls, the whole menu tree when anything of it changed, and the readings over the hint when they changed (null: unchanged).
+// The leaves' grid as a screen reader reads it: each leaf's name by index (row * 5 + column), "1行2列 花", "3行3列 空き ニョロ"; nyoro: ニョロ's leaf, -1 while it is not on the board.
+export interface LeafCells {
+  names: [string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string, string];
+  nyoro: number;
+}
+
+// What a screen reader is told (src/shell/Speech.h): the cells when any changed (null: unchanged), and the words for the live region, said even when they are the same as the last ("": nothing to say).
+export interface Speech {
+  cells: LeafCells | null;
+  say: string;
+}
+
+// What changed after an event (Module.page.present): the main form's controls, the whole menu tree when anything of it changed, the readings over the hint when they changed, and what a screen reader is told when there is anything (null: unchanged).
 export interface Present {
   controls: ControlChanges | null;
   menus: MenuTop[] | null;
   hint: HintReadings | null;
+  speech: Speech | null;
 }
 
 // The boxes the core opens and waits for (Module.page.openBox).
