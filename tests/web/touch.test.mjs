@@ -12,10 +12,11 @@ import { craftedArchive, snake } from "./savefiles.mjs";
 const skip = siteBuilt() ? false : `no site in ${siteDir}: run scripts/build-web.sh`;
 const FINGER = 44;
 
+// strip: whether the hint strip shows beside or below the board.
 const screens = [
-  { name: "ipad-landscape", viewport: { width: 1024, height: 768 }, isMobile: false },
-  { name: "ipad-portrait", viewport: { width: 768, height: 1024 }, isMobile: false },
-  { name: "phone-landscape", viewport: { width: 844, height: 390 }, isMobile: true },
+  { name: "ipad-landscape", viewport: { width: 1024, height: 768 }, isMobile: false, strip: false },
+  { name: "ipad-portrait", viewport: { width: 768, height: 1024 }, isMobile: false, strip: true },
+  { name: "phone-landscape", viewport: { width: 844, height: 390 }, isMobile: true, strip: true },
 ];
 
 // The shown control of that name (the form's templates of a leaf and an answer slot share
@@ -80,9 +81,49 @@ async function tapOffLeaf(page, leaf) {
   await page.touchscreen.tap(x, y);
 }
 
+// The hint strip's lines as shown, from its characters' boxes (Range.getClientRects), and
+// each line that starts inside a word, as the browser's own word segmenter (Intl.Segmenter)
+// has the text's words: 「…動／作、…」.
+function stripLines(page) {
+  return page.evaluate(() => {
+    const strip = document.getElementById("hint-strip");
+    const text = strip.textContent;
+    const node = strip.firstChild;
+    const starts = [];
+    let top = -Infinity;
+    for (let i = 0; i < text.length; i++) {
+      if (/\s/.test(text[i])) continue;
+      const range = document.createRange();
+      range.setStart(node, i);
+      range.setEnd(node, i + 1);
+      const box = range.getClientRects()[0];
+      if (!box) continue;
+      if (box.top > top + 1) starts.push(i);
+      top = Math.max(top, box.top);
+    }
+    const words = new Set([...new Intl.Segmenter("ja", { granularity: "word" }).segment(text)].map((w) => w.index));
+    const cut = (at) => text.slice(0, at) + "／" + text.slice(at);
+    return { text, lines: starts.length, inWords: starts.filter((i) => !words.has(i)).map(cut),
+      px: parseFloat(getComputedStyle(strip).fontSize) };
+  });
+}
+
+// The strip's lines once it shows what the board does: the hint, or how to play by touch while
+// no hint shows. Noted in `seen` by text.
+async function noteStrip(page, seen) {
+  await page.waitForFunction(() => {
+    const hint = window.mojimori.stage.form.controls.find((c) => c && c.n === "LblImi");
+    const strip = document.getElementById("hint-strip");
+    return hint && hint.v && hint.t ? strip.textContent === hint.t.replace(/\r\n?/g, "") : strip.classList.contains("strip-help");
+  });
+  const lines = await stripLines(page);
+  seen.set(lines.text, lines);
+}
+
 // The crafted round by taps alone: the next leaf, then ニョロ's own leaf or (every other time)
-// the on-screen Space key.
-async function playByTaps(page) {
+// the on-screen Space key. With `seen`, the hint strip's lines after each character.
+async function playByTaps(page, seen = null) {
+  if (seen) await noteStrip(page, seen);
   for (let k = 0; k < 24; k++) {
     await tapOffLeaf(page, snake[k + 1]);
     await page.waitForFunction((leaf) => {
@@ -94,6 +135,7 @@ async function playByTaps(page) {
     if (k % 2 === 0) await tapOffLeaf(page, snake[k + 1]);
     else await page.locator("#key-space").tap();
     await waitCaption(page, `LblMoji${snake[k + 1]}`, "");
+    if (seen) await noteStrip(page, seen);
   }
   await waitCaption(page, "LblScore", "1600 ");  // six right and no life lost
 }
@@ -214,9 +256,23 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
         const space = await page.locator("#key-space").boundingBox();
         for (const b of [board, shift, space])
           assert.ok(b.x >= -1 && b.y >= -1 && b.x + b.width <= screen.viewport.width + 1 && b.y + b.height <= screen.viewport.height + 1, JSON.stringify(b));
+        assert.equal(await page.locator("#hint-strip").isVisible(), screen.strip, "the hint strip");
         if (screen.viewport.height > screen.viewport.width) {
           assert.ok(shift.y >= board.y + board.height && space.y >= board.y + board.height, "keys below the board");
           assert.ok(board.width >= screen.viewport.width - 1, `the board takes the width: ${board.width}`);
+          // From the menu bar down: the board, the strip with the hint, the keys, one after
+          // the other, and little green left: at 768 × 1024, 12 px below the keys and 24 px in
+          // all (380 px when the board and the keys stood alone in the middle).
+          const menu = await page.locator("#menubar").boundingBox();
+          const strip = await page.locator("#hint-strip").boundingBox();
+          const keysTop = Math.min(shift.y, space.y), keysBottom = Math.max(shift.y + shift.height, space.y + space.height);
+          assert.ok(board.y >= menu.y + menu.height - 1 && strip.y >= board.y + board.height - 1 &&
+            strip.y + strip.height <= keysTop + 1 && strip.y + strip.height <= screen.viewport.height + 1, JSON.stringify({ menu, board, strip }));
+          const below = screen.viewport.height - keysBottom;
+          const empty = screen.viewport.height - menu.height - board.height - strip.height - (keysBottom - keysTop);
+          console.log(`${screen.name}: ${below.toFixed(0)} px below the keys, ${empty.toFixed(0)} px empty in all`);
+          assert.ok(below <= 24, `${below} px below the keys`);
+          assert.ok(empty <= 0.05 * screen.viewport.height, `${empty} px empty`);
         } else {
           assert.ok(shift.x + shift.width <= board.x && space.x >= board.x + board.width, "keys beside the board");
         }
@@ -274,9 +330,17 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
             for (const c of changes) for (const n of c.addedNodes) if (n.className === "leaf-refused") window.refusals++;
           }).observe(document.querySelector(".stage-effects"), { childList: true });
         });
-        await playByTaps(page);
+        const strips = new Map();
+        await playByTaps(page, screen.strip ? strips : null);
         // Every tap of the round was taken: none shook.
         assert.equal(await page.evaluate(() => window.refusals), 0);
+        if (screen.strip) {
+          // The six idioms' hints and how to play by touch, each broken between words only.
+          const texts = [...strips.values()];
+          console.log(`${screen.name}: the strip at ${texts[0].px} px, ${texts.map((t) => t.lines).join(" ")} lines`);
+          assert.equal(texts.length, 7, [...strips.keys()].join("\n"));
+          assert.deepEqual(texts.flatMap((t) => t.inWords), []);
+        }
         await screenshot(page, `touch-${screen.name}-cleared`);
       } finally {
         await close();
@@ -294,6 +358,8 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       const strip = page.locator("#hint-strip");
       await strip.waitFor({ state: "visible" });
       assert.equal(await strip.innerText(), "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。");
+      const help = await stripLines(page);
+      assert.deepEqual(help.inWords, [], `${help.lines} lines`);
       // The first character eaten: its idiom's hint shows.
       await tapOffLeaf(page, snake[1]);
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "ImgNyoro"));
@@ -308,6 +374,10 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       const designed = (await control(page, "LblImi")).f.h * board.width / 740;
       console.log(`phone sideways: hint on the board ${designed.toFixed(1)} px, in the strip ${px} px`);
       assert.ok(px >= 12, `${px} px`);
+      // Its lines start between words, as those of how to play by touch did.
+      const lines = await stripLines(page);
+      assert.ok(lines.lines >= 2, JSON.stringify(lines));
+      assert.deepEqual(lines.inWords, []);
       const box = await strip.boundingBox();
       assert.ok(box.x >= 0 && box.x + box.width <= 844 && box.y + box.height <= 390, JSON.stringify(box));
       await screenshot(page, "touch-phone-landscape-hint");

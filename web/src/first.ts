@@ -73,14 +73,19 @@ interface Window {
     }
 
     // Fits the board into #play, with the touch keys (once a touch is seen) beside it in
-    // landscape or in a row below it in portrait, and, while the board is shown smaller than
-    // designed (its hint then under 12 CSS pixels), the hint once more in #hint-strip at a
-    // readable size: beside the board in landscape, below it in portrait. A phone held upright
-    // would show the board too small to play: #turn asks to turn it (body.turn).
+    // landscape, and, while the board is shown smaller than designed (its hint then under 12
+    // CSS pixels), the hint once more in #hint-strip at a readable size beside it. A tablet
+    // held upright shows the board across the whole width at the top, the keys in a row at
+    // the bottom, where the thumbs are, grown with the width, and between them the hint in
+    // large type: the height the board cannot use (its shape is fixed) goes to these. A phone
+    // held upright would show the board too small to play: #turn asks to turn it (body.turn).
     const KEY_SIDE = 92; // a touch key's column beside the board
-    const KEY_ROW = 100; // the row of the touch keys below the board
     const STRIP_SIDE = 150; // the hint beside the board
-    const STRIP_BELOW = 64; // the hint below the board
+    const STRIP_BELOW = 64; // the hint below the board, at the least
+    // The touch keys' size (style.css's --key-size): 80 CSS pixels beside the board, a sixth
+    // of the width in a row below it, within these.
+    const KEY = 80, KEY_ROW_MAX = 140;
+    const KEY_GAP = 12; // around the row of keys
     const strip = document.getElementById("hint-strip");
     const keyLeft = byId("touch-left");
     const keyRight = byId("touch-right");
@@ -96,33 +101,44 @@ interface Window {
       body.classList.toggle("portrait", portrait);
       body.classList.toggle("turn", portrait && width < 600);
       const fit = (w: number, h: number) => Math.max(0.2, Math.min(w / FORM_WIDTH, h / FORM_HEIGHT));
-      const keysW = touch && !portrait ? 2 * KEY_SIDE : 0;
-      const keysH = portrait ? KEY_ROW : 0;
-      let scale = fit(width - keysW, height - keysH);
+      if (portrait) {
+        const key = Math.round(Math.min(KEY_ROW_MAX, Math.max(KEY, width / 6)));
+        const keysH = key + 2 * KEY_GAP;
+        const shown = strip !== null;
+        const scale = fit(width, height - keysH - (shown ? STRIP_BELOW : 0));
+        body.classList.toggle("hint-strip", shown);
+        body.style.setProperty("--key-size", `${key}px`);
+        const boardW = FORM_WIDTH * scale, boardH = FORM_HEIGHT * scale;
+        stage.style.transform = `scale(${scale})`;
+        // Board and keys apart only by the strip; on a screen too low for the strip's least
+        // height the whole stands in the middle.
+        const rest = height - boardH - keysH;
+        const top = shown ? 0 : Math.max(0, rest / 2);
+        const left = (width - boardW) / 2;
+        place(box, left, top, boardW, boardH);
+        if (strip && shown) place(strip, 0, boardH, width, Math.max(0, rest));
+        const keysTop = shown ? height - keysH : top + boardH;
+        place(keyLeft, 0, keysTop, width / 2, keysH);
+        place(keyRight, width / 2, keysTop, width / 2, keysH);
+        return scale;
+      }
+      body.style.removeProperty("--key-size");
+      const keysW = touch ? 2 * KEY_SIDE : 0;
+      let scale = fit(width - keysW, height);
       const small = touch && scale < 1 && strip !== null;
-      if (small) scale = portrait ? fit(width, height - keysH - STRIP_BELOW) : fit(width - keysW - STRIP_SIDE, height);
+      if (small) scale = fit(width - keysW - STRIP_SIDE, height);
       body.classList.toggle("hint-strip", small);
       // Placed by its exact size (the canvas's), shown in whole pixels (the box's).
       const boardW = FORM_WIDTH * scale, boardH = FORM_HEIGHT * scale;
       stage.style.transform = `scale(${scale})`;
-      if (portrait) {
-        const total = boardH + (small ? STRIP_BELOW : 0) + keysH;
-        const top = Math.max(0, (height - total) / 2);
-        const left = (width - boardW) / 2;
-        place(box, left, top, boardW, boardH);
-        if (strip && small) place(strip, left, top + boardH, boardW, STRIP_BELOW);
-        place(keyLeft, left, top + total - keysH, boardW / 2, keysH);
-        place(keyRight, left + boardW / 2, top + total - keysH, boardW / 2, keysH);
-      } else {
-        const stripW = small ? Math.min(240, width - keysW - boardW) : 0;
-        const total = keysW + boardW + stripW;
-        const left = (width - total) / 2 + keysW / 2;
-        const top = (height - boardH) / 2;
-        place(box, left, top, boardW, boardH);
-        if (strip && small) place(strip, left + boardW, top, stripW, boardH);
-        place(keyLeft, left - keysW / 2, 0, keysW / 2, height);
-        place(keyRight, left + boardW + stripW, 0, keysW / 2, height);
-      }
+      const stripW = small ? Math.min(240, width - keysW - boardW) : 0;
+      const total = keysW + boardW + stripW;
+      const left = (width - total) / 2 + keysW / 2;
+      const top = (height - boardH) / 2;
+      place(box, left, top, boardW, boardH);
+      if (strip && small) place(strip, left + boardW, top, stripW, boardH);
+      place(keyLeft, left - keysW / 2, 0, keysW / 2, height);
+      place(keyRight, left + boardW + stripW, 0, keysW / 2, height);
       return scale;
     };
     const scale = layout();
