@@ -79,7 +79,7 @@ ReviewWindow::ReviewWindow(const QPixmap* background, QWidget* parent)
   layout->addWidget(table_, 1);
 
   auto* bottom = new QHBoxLayout;
-  auto* hint = new QLabel(Q(u"行をダブルクリックすると熟語帳で見られます"), this);
+  auto* hint = new QLabel(Q(kReviewOpenHint.Mouse), this);
   hint->setTextFormat(Qt::PlainText);
   hint->setStyleSheet(QStringLiteral("color: #000080;"));
   bottom->addWidget(hint, 1);

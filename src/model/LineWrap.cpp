@@ -141,4 +141,27 @@ std::size_t UnbreakableTail(std::u16string_view text, std::span<const RubySpan> 
   return n;
 }
 
+std::vector<bool> PhraseStarts(std::u16string_view text, const std::vector<bool>& wordStarts) {
+  const std::size_t n = text.size();
+  std::vector<bool> phrase(n + 1, false);
+  if (wordStarts.size() != n + 1) return phrase;
+  const auto hiragana = [](char16_t c) { return (c >= u'ぁ' && c <= u'ゖ') || c == u'ー'; };
+  // Marks go with what they close; after a pause (、。, a space) kana start a phrase of their own.
+  constexpr std::u16string_view kPause = u"、。，．,.！？!? 　";
+  const auto mark = [](char16_t c) { return kNoLineStart.find(c) != std::u16string_view::npos; };
+  for (std::size_t k = 1; k < n; ++k) {
+    if (!wordStarts[k]) continue;
+    std::size_t end = k + 1;
+    while (end < n && !wordStarts[end]) ++end;
+    bool marks = true, kana = kPause.find(text[k - 1]) == std::u16string_view::npos;
+    for (std::size_t j = k; j < end; ++j) {
+      marks = marks && mark(text[j]) && !hiragana(text[j]);
+      kana = kana && hiragana(text[j]);
+    }
+    const bool attached = marks || kana;
+    phrase[k] = !attached;
+  }
+  return phrase;
+}
+
 }  // namespace mojimori

@@ -19,6 +19,13 @@ namespace mojimori {
 // Entry k (0..text.size()) is whether a line may start at unit k, by the marks alone.
 std::vector<bool> LineStartAllowed(std::u16string_view text);
 
+// Where phrases (文節) start, from where the words start as a front end's word breaker gives
+// them (wordStarts: text.size() + 1 entries; the browser's Intl.Segmenter): a word of hiragana
+// alone (a particle, an ending, an auxiliary: を, ます, すると) goes with the word before it, so
+// that 「葉っぱを」 and 「動きます」 are one phrase each. For WrapLines' `preferred` where no
+// phrase breaker is at hand (the desktop has ICU's).
+std::vector<bool> PhraseStarts(std::u16string_view text, const std::vector<bool>& wordStarts);
+
 struct WrapLine {
   std::size_t Begin = 0, End = 0;  // the units [Begin, End) of the text
   friend bool operator==(const WrapLine&, const WrapLine&) = default;

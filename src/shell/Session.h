@@ -134,6 +134,15 @@ inline constexpr std::array<int, 2> kSummaryChartDays = {30, 90};
 
 // ---- the review window ----
 
+// How the review says that a row opens in the 熟語帳: for a mouse, and for a finger (the
+// browser's review once a touch has been seen: a row is tapped, then its button).
+struct ReviewOpenHint {
+  std::u16string_view Mouse, Touch;
+};
+inline constexpr ReviewOpenHint kReviewOpenHint = {
+    u"行をダブルクリックすると熟語帳で見られます",
+    u"行をタップして「熟語帳で見る」をタップすると熟語帳で見られます"};
+
 struct ReviewPage {
   std::u16string Heading;
   std::vector<ReviewRow> Rows;

@@ -386,7 +386,9 @@ std::string ReviewJson(const ReviewPage& review, bool activate) {
            ",\"text\":" + Quoted(ResultText(row)) + ",\"answers\":" + answers + "}";
   });
   return "{\"heading\":" + Quoted(review.Heading) + ",\"rows\":" + rows +
-         ",\"chosen\":" + std::to_string(review.ChosenRow) + ",\"activate\":" + Bool(activate) + "}";
+         ",\"chosen\":" + std::to_string(review.ChosenRow) + ",\"activate\":" + Bool(activate) +
+         ",\"openHint\":{\"mouse\":" + Quoted(kReviewOpenHint.Mouse) +
+         ",\"touch\":" + Quoted(kReviewOpenHint.Touch) + "}}";
 }
 
 namespace {

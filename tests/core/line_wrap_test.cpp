@@ -83,6 +83,36 @@ TEST(LineWrapTest, AWordWithItsReadingStaysWholeAndPhrasesAreTakenFirst) {
   EXPECT_EQ(Wrapped(text, 9, {}, phrases), (std::vector<std::u16string>{u"縁を取り持つ", u"者。仲人のこと"}));
 }
 
+TEST(LineWrapTest, PhrasesAreWordsWithTheKanaAfterThem) {
+  // Words as a word breaker gives them ("|"), the phrases the page's lines prefer ("/").
+  struct Case {
+    std::u16string_view words, phrases;
+  };
+  const Case cases[] = {
+      {u"となり|の|葉っぱ|を|タップ|する|と|、|ニョロ|が|動き|ます|。", u"となりの/葉っぱを/タップすると、/ニョロが/動きます。"},
+      // After a mark that ends a phrase, kana start one of their own.
+      {u"雨|、|それ|でも|行く", u"雨、/それでも/行く"},
+      {u"「|すごい|」|と|言う", u"「すごい」と/言う"},
+      // No words: no phrase.
+      {u"あいう", u"あいう"},
+  };
+  for (const Case& c : cases) {
+    std::u16string text;
+    std::vector<bool> words(1, false);
+    for (char16_t ch : c.words) {
+      if (ch == u'|') { words.back() = true; continue; }
+      text += ch;
+      words.push_back(false);
+    }
+    const std::vector<bool> phrase = PhraseStarts(text, words);
+    std::u16string shown;
+    for (std::size_t k = 0; k < text.size(); ++k) shown += (phrase[k] ? u"/" : u"") + std::u16string(1, text[k]);
+    EXPECT_EQ(shown, c.phrases);
+  }
+  // A list of the wrong size gives no phrases rather than reading past it.
+  EXPECT_EQ(PhraseStarts(u"あい", {true}), std::vector<bool>(3, false));
+}
+
 TEST(LineWrapTest, EveryBuiltInMeaningOnTheHintLineKeepsItsWords) {
   // LblImi holds 37 characters of its font a line; the table's longest meaning has 38.
   for (const BuiltInIdiom& row : kBuiltInIdioms) {

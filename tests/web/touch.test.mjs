@@ -81,29 +81,31 @@ async function tapOffLeaf(page, leaf) {
   await page.touchscreen.tap(x, y);
 }
 
-// The hint strip's lines as shown, from its characters' boxes (Range.getClientRects), and
-// each line that starts inside a word, as the browser's own word segmenter (Intl.Segmenter)
-// has the text's words: 「…動／作、…」.
+// The hint strip's lines as the core broke them (each a .strip-line), whether each is shown on
+// one line (its characters' boxes, Range.getClientRects, all at one height), and each line that
+// starts inside a word, as the browser's own word segmenter (Intl.Segmenter) has the text's
+// words: 「…動／作、…」.
 function stripLines(page) {
   return page.evaluate(() => {
     const strip = document.getElementById("hint-strip");
-    const text = strip.textContent;
-    const node = strip.firstChild;
+    const spans = [...strip.querySelectorAll(".strip-line")];
+    const text = spans.map((s) => s.textContent).join("");
     const starts = [];
-    let top = -Infinity;
-    for (let i = 0; i < text.length; i++) {
-      if (/\s/.test(text[i])) continue;
+    let at = 0, unbroken = true;
+    for (const span of spans) {
+      starts.push(at);
+      at += span.textContent.length;
+      const node = span.firstChild;
+      if (!node) continue;
       const range = document.createRange();
-      range.setStart(node, i);
-      range.setEnd(node, i + 1);
-      const box = range.getClientRects()[0];
-      if (!box) continue;
-      if (box.top > top + 1) starts.push(i);
-      top = Math.max(top, box.top);
+      range.selectNodeContents(node);
+      const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+      if (tops.size > 1) unbroken = false;
     }
     const words = new Set([...new Intl.Segmenter("ja", { granularity: "word" }).segment(text)].map((w) => w.index));
-    const cut = (at) => text.slice(0, at) + "／" + text.slice(at);
-    return { text, lines: starts.length, inWords: starts.filter((i) => !words.has(i)).map(cut),
+    const cut = (i) => text.slice(0, i) + "／" + text.slice(i);
+    return { text, lines: spans.length, texts: spans.map((s) => s.textContent), unbroken,
+      inWords: starts.filter((i) => i > 0 && !words.has(i)).map(cut),
       px: parseFloat(getComputedStyle(strip).fontSize) };
   });
 }
@@ -340,6 +342,7 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
           console.log(`${screen.name}: the strip at ${texts[0].px} px, ${texts.map((t) => t.lines).join(" ")} lines`);
           assert.equal(texts.length, 7, [...strips.keys()].join("\n"));
           assert.deepEqual(texts.flatMap((t) => t.inWords), []);
+          assert.ok(texts.every((t) => t.unbroken), "each of the core's lines shows as one line");
         }
         await screenshot(page, `touch-${screen.name}-cleared`);
       } finally {
@@ -357,9 +360,12 @@ describe("モジモリ by touch and by a screen reader", { skip }, () => {
       // No hint yet: the strip says how to play by touch, readable.
       const strip = page.locator("#hint-strip");
       await strip.waitFor({ state: "visible" });
-      assert.equal(await strip.innerText(), "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。");
       const help = await stripLines(page);
-      assert.deepEqual(help.inWords, [], `${help.lines} lines`);
+      assert.equal(help.text, "となりの葉っぱをタップすると、ニョロが動きます。ニョロのいる葉っぱをタップすると、文字を食べます。");
+      // Each sentence begins a line of its own; no line begins inside a word.
+      assert.ok(help.texts.some((t) => t.startsWith("ニョロのいる")), JSON.stringify(help.texts));
+      assert.deepEqual(help.inWords, [], JSON.stringify(help.texts));
+      assert.ok(help.unbroken);
       // The first character eaten: its idiom's hint shows.
       await tapOffLeaf(page, snake[1]);
       await page.waitForFunction(() => window.mojimori.stage.form.controls.find((c) => c && c.n === "ImgNyoro"));

@@ -37,11 +37,10 @@ export function setupDialogs(parent: HTMLElement, onAllClosed: () => void): void
 
 // Whether a touch has been seen: the texts that say how to use a control by hand say tap.
 let touch = false;
-const REVIEW_HINT = { mouse: "行をダブルクリックすると熟語帳で見られます", touch: "行をタップして「熟語帳で見る」をタップすると熟語帳で見られます" };
 
 export function setTouch(on: boolean): void {
   touch = on;
-  if (review) review.hint.textContent = on ? REVIEW_HINT.touch : REVIEW_HINT.mouse;
+  if (review) showOpenHint(review);
 }
 
 // How to play by touch, shown in the help text of the browser only (the desktop has no
@@ -510,6 +509,7 @@ interface ReviewPanel {
   dialog: HTMLDialogElement;
   heading: HTMLElement;
   hint: HTMLElement;
+  openHint: Review["openHint"]; // the core's words for it, by mouse and by touch
   rowsBody: HTMLTableSectionElement;
   toNotebook: HTMLButtonElement;
   rows: ReviewRow[];
@@ -576,7 +576,7 @@ function buildReview(): ReviewPanel {
   table.append(head, rowsBody);
   scroller.appendChild(table);
   const bottom = el("div", "review-bottom");
-  const hint = el("p", "review-hint", touch ? REVIEW_HINT.touch : REVIEW_HINT.mouse);
+  const hint = el("p", "review-hint");
   // The notebook at a row's idiom: the core knows the chosen row.
   const open = (index: number) => {
     if (!panel.rows[index]) return;
@@ -589,7 +589,7 @@ function buildReview(): ReviewPanel {
   const closeButton = button("閉じる", () => hideReview());
   bottom.append(hint, toNotebook, closeButton);
   const panel: ReviewPanel = {
-    dialog, heading, hint, rowsBody, toNotebook, rows: [], current: 0, opener: false,
+    dialog, heading, hint, openHint: { mouse: "", touch: "" }, rowsBody, toNotebook, rows: [], current: 0, opener: false,
     focusRows: () => {
       const tr = rowsBody.rows[panel.current];
       if (tr) tr.focus();
@@ -663,6 +663,8 @@ export function showReview(json: string): void {
   panel.rows = data.rows;
   panel.current = Math.max(0, data.chosen);
   panel.heading.textContent = data.heading;
+  panel.openHint = data.openHint;
+  showOpenHint(panel);
   const fragment = document.createDocumentFragment();
   for (const row of panel.rows) {
     const tr = el("tr", `review-${row.result}`);
@@ -682,6 +684,10 @@ export function showReview(json: string): void {
   if (activate || hadKeys) panel.focusRows();
   // A browser may focus a dialog as it shows it: the keys stay where they were.
   else if (panel.dialog.contains(document.activeElement)) giveBack();
+}
+
+function showOpenHint(panel: ReviewPanel): void {
+  panel.hint.textContent = touch ? panel.openHint.touch : panel.openHint.mouse;
 }
 
 // Whether the review has the keys (then the game's keys are its own).

@@ -13,7 +13,8 @@ export interface WrapCore {
   _malloc(size: number): number;
   _free(pointer: number): void;
   _mj_wrap(text: number, length: number, advance: number, width: number, keep: number, keeps: number,
-           lines: number): number;
+           words: number, lines: number): number;
+  HEAPU8: Uint8Array;
   HEAPU16: Uint16Array;
   HEAP32: Int32Array;
   HEAPF64: Float64Array;
@@ -26,9 +27,17 @@ export function useCore(module: WrapCore): void {
   core = module;
 }
 
+// Whether lines can be asked for yet (the page lays out before the core runs: the strip).
+export function canWrap(): boolean {
+  return core !== null;
+}
+
 // advance[i]: the width of unit i as drawn (0 after a character's first unit, and after the
 // first of a word with a reading, which carries the word's width). keep: words never cut.
-export function wrapLines(text: string, advance: number[], width: number, keep: Span[] = []): WrapLine[] {
+// wordStarts (text.length + 1 entries, or none): where the browser's word breaker says words
+// start; the core makes phrases of them, which a line prefers to end between.
+export function wrapLines(text: string, advance: number[], width: number, keep: Span[] = [],
+                          wordStarts?: boolean[]): WrapLine[] {
   // Everything the page wraps came from the core: nothing is drawn with lines before it runs.
   if (!core) throw new Error("the core is not loaded: no line breaks");
   const n = text.length;
@@ -36,7 +45,8 @@ export function wrapLines(text: string, advance: number[], width: number, keep: 
   // One block: the advances (8-byte aligned, as malloc gives), the kept words and the lines as
   // 32-bit pairs, then the text.
   const keepAt = n * 8, linesAt = keepAt + keep.length * 8, textAt = linesAt + n * 8;
-  const block = core._malloc(textAt + n * 2);
+  const wordsAt = textAt + n * 2;
+  const block = core._malloc(wordsAt + n + 1);
   if (!block) throw new Error("no memory for the line breaks");
   try {
     // The views are taken after malloc, which may have grown the memory.
@@ -47,7 +57,10 @@ export function wrapLines(text: string, advance: number[], width: number, keep: 
       i32[(block + keepAt) / 4 + 2 * i + 1] = s.length;
     });
     for (let k = 0; k < n; ++k) u16[(block + textAt) / 2 + k] = text.charCodeAt(k);
-    const count = core._mj_wrap(block + textAt, n, block, width, block + keepAt, keep.length, block + linesAt);
+    const words = wordStarts && wordStarts.length === n + 1;
+    if (words) for (let k = 0; k <= n; ++k) core.HEAPU8[block + wordsAt + k] = wordStarts[k] ? 1 : 0;
+    const count = core._mj_wrap(block + textAt, n, block, width, block + keepAt, keep.length,
+      words ? block + wordsAt : 0, block + linesAt);
     // And again: the call itself may have grown it.
     const out = core.HEAP32;
     const lines: WrapLine[] = [];

@@ -6,6 +6,7 @@
 import { cssFont } from "./fonts.js";
 import { FormCanvas, NO_FONT } from "./render.js";
 import { Speech } from "./speech.js";
+import { HintStrip } from "./strip.js";
 import type { ButtonName, Control as ControlData, ControlChanges, LeafCells, Speech as SpeechWords } from "./wire.js";
 
 type Controls = ReadonlyArray<ControlData | undefined>;
@@ -32,7 +33,7 @@ export interface StageActions {
 
 // The touch texts: how to play by touch, beside the keys' description on the board.
 const TOUCH_HELP = "となりの葉っぱをタップ…ニョロの移動\nニョロの葉っぱをタップ…文字の決定";
-// The same in the strip beside a small board, in lines that may wrap anywhere.
+// The same in the strip beside a small board, in sentences.
 const STRIP_HELP = "となりの葉っぱをタップすると、ニョロが動きます。\nニョロのいる葉っぱをタップすると、文字を食べます。";
 // The buttons' keys (Alt+R: リセット, Alt+D: 正解例).
 const BUTTON_KEYS = { BtnCancel: "Alt+R", BtnDemo: "Alt+D" } as const;
@@ -49,14 +50,16 @@ export class Stage {
   private readonly cells: HTMLDivElement[] = [];
   private readonly touchHelp: HTMLParagraphElement;
   private readonly effects: HTMLDivElement;
+  readonly strip: HintStrip | null;
   private scale = 1;
   private life = "";
   private leafCells: LeafCells | null = null;
 
   constructor(root: HTMLElement, canvas: HTMLCanvasElement, status: HTMLElement,
-              private readonly hintStrip: HTMLElement | null, private readonly actions: StageActions) {
+              hintStrip: HTMLElement | null, private readonly actions: StageActions) {
     this.form = new FormCanvas(canvas, FORM_WIDTH, FORM_HEIGHT);
     this.speech = new Speech(status);
+    this.strip = hintStrip ? new HintStrip(hintStrip) : null;
     canvas.setAttribute("aria-hidden", "true");
 
     this.grid = document.createElement("div");
@@ -176,12 +179,10 @@ export class Stage {
     this.syncTouchHelp();
     // The strip beside a small board: the hint while one shows, else how to play by touch
     // (drawn too small on the board itself).
-    if (this.hintStrip) {
+    if (this.strip) {
       const hint = controls.find((c) => c && c.n === "LblImi");
       const text = hint && hint.v ? (hint.t ?? "").replace(/\r\n?/g, "") : "";
-      this.hintStrip.classList.toggle("strip-help", text === "");
-      const shown = text || STRIP_HELP;
-      if (this.hintStrip.textContent !== shown) this.hintStrip.textContent = shown;
+      this.strip.show(text || STRIP_HELP, text === "");
     }
   }
 

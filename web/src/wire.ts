@@ -330,6 +330,11 @@ export interface Review {
   // the chosen row, -1 for none
   chosen: number;
   activate: boolean;
+  // what says that a row opens in the 熟語帳: with a mouse, and by touch
+  openHint: {
+  mouse: string;
+  touch: string;
+};
 }
 
 // いいえ, キャンセル, 閉じる, Escape: every box
