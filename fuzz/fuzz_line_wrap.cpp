@@ -1,6 +1,6 @@
 // The hint's line breaking on arbitrary text and widths: it must never crash, and its lines
 // must cover the text in order, each holding something, none starting inside a surrogate
-// pair or inside a word kept whole.
+// pair or inside a word kept whole; with the phrases made of arbitrary word starts as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     advance[k] = (text[k] >= 0xDC00 && text[k] <= 0xDFFF) ? 0.0 : 0.5 + (text[k] % 4) * 0.5;
   std::vector<RubySpan> keep;
   if (keepAt + 2 <= text.size()) keep.push_back({keepAt, 2, u"よみ"});
-  const std::vector<WrapLine> lines = WrapLines(text, advance, width, keep);
+  // Word starts from the text's own bits, as any word breaker might give them.
+  std::vector<bool> words(text.size() + 1);
+  for (std::size_t k = 0; k <= text.size(); ++k) words[k] = k < text.size() && (text[k] & 0x100);
+  const std::vector<bool> phrases = PhraseStarts(text, words);
+  if (phrases.size() != text.size() + 1) __builtin_trap();
+  const std::vector<WrapLine> lines = WrapLines(text, advance, width, keep, data[1] & 1 ? phrases : std::vector<bool>{});
   std::size_t at = 0;
   for (const WrapLine& l : lines) {
     if (l.Begin != at || l.End <= l.Begin || l.End > text.size()) __builtin_trap();
