@@ -10,15 +10,13 @@
 //  * the translations: InstallToolkitTranslations (src/app/Toolkit.cpp);
 //  * the application font: main.cpp (MenuFamilies, no shaping, no hinting);
 //  * the faces: the designed Gothic mapped through the substitutions (InstallFontSubstitutions,
-//    GothicFamilies in src/app/AppLocation.cpp) and made as ToQFont does (ControlPainting.cpp:
-//    the first installed family of the list, alone).
+//    GothicFamilies in src/app/AppLocation.cpp) and made as ToQFont does (ControlPainting.cpp).
 //    The title's first frame draws Gothic bold (the stage and counters), Gothic bold italic
 //    (the score and the high score) and Gothic regular (the key hint under each button); the
 //    Mincho face is first drawn at the tenth tick, so it is not here.
 // Built with the game's flags, so the difference to the game is the game's own work.
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -32,21 +30,9 @@ namespace {
 
 const QString kGothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-// The first installed family of the substitution list, alone, as ToQFont gives it.
-QStringList InstalledGothic() {
-  static const QStringList resolved = [] {
-    QStringList families = QFont::substitutes(kGothic);
-    const QStringList here = QFontDatabase::families();
-    for (const QString& family : families)
-      if (here.contains(family, Qt::CaseInsensitive)) return QStringList{family};
-    return families;
-  }();
-  return resolved;
-}
-
 QFont Gothic(int pixels, bool bold, bool italic) {
   QFont f(kGothic);
-  const QStringList installed = InstalledGothic();
+  const QStringList installed = QFont::substitutes(kGothic);
   if (!installed.isEmpty()) f.setFamilies(installed);
   f.setPixelSize(pixels);
   f.setStyleStrategy(QFont::PreferNoShaping);

@@ -1,6 +1,5 @@
 #include "app/ControlPainting.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -20,29 +19,6 @@ QString ToQString(const std::u16string& text) { return QString::fromStdU16String
 std::u16string FromQString(const QString& text) { return text.toStdU16String(); }
 QColor ToQColor(Color c) { return QColor(c.r, c.g, c.b); }
 
-namespace {
-
-QStringList InstalledFamilies(const QString& name) {
-  // The first family of the substitution list that this machine has, alone, as Qt would pick
-  // it from the whole list. Given more than one family, Qt has fontconfig sort every font
-  // on the machine into a fallback list for each script of each face at its first use (seven
-  // such lists before the title's first frame); given one, only once a character is missing
-  // from it. When none of them is installed the list stays whole, and Qt falls back as before.
-  static std::map<QString, QStringList> resolved;
-  if (const auto it = resolved.find(name); it != resolved.end()) return it->second;
-  QStringList families = QFont::substitutes(name);
-  const QStringList here = QFontDatabase::families();
-  for (const QString& family : families) {
-    if (here.contains(family, Qt::CaseInsensitive)) {
-      families = QStringList{family};
-      break;
-    }
-  }
-  return resolved.emplace(name, families).first->second;
-}
-
-}  // namespace
-
 QFont ToQFont(const Font& font) {
   // One font per (name, size, style), resolved once: a label's font is asked for on every
   // change, and working a designed name out through the substitutions each time is slow.
@@ -53,8 +29,8 @@ QFont ToQFont(const Font& font) {
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
   const QString name = ToQString(font.Name);
   QFont f(name);
-  // A designed name goes straight to the installed font it stands for.
-  const QStringList installed = InstalledFamilies(name);
+  // A designed name goes straight to the installed fonts it stands for.
+  const QStringList installed = QFont::substitutes(name);
   if (!installed.isEmpty()) f.setFamilies(installed);
   f.setPixelSize(pixels);
   // Kana and kanji need no shaping; skipping it spares loading the CJK fonts' large

@@ -95,38 +95,6 @@ TEST(FontMappingTest, TheDesignedJapaneseFontsMapToInstalledOnes) {
   EXPECT_TRUE(QFontMetrics(f).inFont(QChar(u'森')));
 }
 
-TEST(FontMappingTest, ADesignedNameDrawsWithTheFaceItsWholeListWouldGive) {
-  // ToQFont hands Qt one installed family instead of the list: the face drawn must be the
-  // one Qt picks from the whole list, in every style the window uses.
-  for (const std::u16string& name : {kGothic, kMincho}) {
-    for (const int style : {0, int{fsBold}, fsBold | fsItalic}) {
-      Font designed;
-      designed.Name = name;
-      designed.Height = 21;
-      designed.Style = static_cast<std::uint8_t>(style);
-      const QFont ours = ToQFont(designed);
-      QFont whole(QString::fromStdU16String(name));
-      whole.setFamilies(QFont::substitutes(QString::fromStdU16String(name)));
-      whole.setPixelSize(21);
-      whole.setStyleStrategy(QFont::PreferNoShaping);
-      whole.setBold(style & fsBold);
-      whole.setItalic(style & fsItalic);
-      const QFontInfo a(ours), b(whole);
-      const std::string what = QString::fromStdU16String(name).toStdString() + " style " +
-                               std::to_string(style);
-      EXPECT_EQ(ours.families().size(), 1) << what;
-      EXPECT_EQ(a.family(), b.family()) << what;
-      EXPECT_EQ(a.styleName(), b.styleName()) << what;
-      EXPECT_EQ(a.bold(), b.bold()) << what;
-      EXPECT_EQ(a.italic(), b.italic()) << what;
-    }
-  }
-  // A name with no substitutes is kept as it is.
-  Font other;
-  other.Name = u"DejaVu Sans";
-  EXPECT_EQ(ToQFont(other).families(), QStringList{QStringLiteral("DejaVu Sans")});
-}
-
 TEST(WebAddressTest, OnlyHttpAndHttpsAreOpened) {
   const std::pair<const char*, bool> cases[] = {
       {"https://mojimori.example.jp/", true},
