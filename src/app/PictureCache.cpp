@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QtEndian>
 #include <algorithm>
-#include <vector>
+#include <memory>
 
 namespace mojimori {
 
@@ -47,12 +47,14 @@ QImage ReadPlainBmp(const QString& path) {
   if (image.isNull()) return {};
   // A few rows at a time through a small buffer: only the image's own pages are touched.
   const int rowsAtOnce = static_cast<int>(std::max<qint64>(1, (64 << 10) / stride));
-  std::vector<uchar> rows(static_cast<std::size_t>(stride * rowsAtOnce));
+  // Not zeroed first: every byte is read into before it is used.
+  const auto rows =
+      std::make_unique_for_overwrite<uchar[]>(static_cast<std::size_t>(stride * rowsAtOnce));
   for (int done = 0; done < height;) {
     const int count = std::min(rowsAtOnce, height - done);
-    if (file.read(reinterpret_cast<char*>(rows.data()), stride * count) != stride * count) return {};
+    if (file.read(reinterpret_cast<char*>(rows.get()), stride * count) != stride * count) return {};
     for (int r = 0; r < count; ++r, ++done) {
-      const uchar* from = rows.data() + stride * r;
+      const uchar* from = rows.get() + stride * r;
       auto* to = reinterpret_cast<QRgb*>(image.scanLine(height - 1 - done));  // bottom-up
       int x = 0;
       // Four pixels (blue, green, red each) from three words at a time.

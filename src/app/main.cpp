@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <filesystem>
 
 #include "app/AppLocation.h"
@@ -15,6 +16,11 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt hands a fill of a hundred spans or more to its global pool in parts, starting a thread
+  // for each part that finds no idle one; the life bar's frame lines are such a fill, in the
+  // first frame and at every repaint. One pool thread takes the parts in turn: the fills of a
+  // 740 x 519 window are small, and starting threads for them costs more than it saves.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   QApplication::setApplicationName(QStringLiteral("モジモリ"));
   mojimori::InstallToolkitTranslations(app);
   mojimori::InstallFontSubstitutions();
