@@ -96,6 +96,13 @@ class ShellTest : public SessionTest {
             session->game().phase(),         session->Closed(),
             Settings()};
   }
+  // The shipped 小学生 set beside the program, as an install has it.
+  void InstallSchoolSet() {
+    std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
+                         std::filesystem::path(kIdiomSets[1].File),
+                     std::ios::binary);
+    dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
   // An attempt played and given up with one idiom answered: the notebook has a review.
   void EndAnAttempt() {
     AnswerSlot(game(), 5);
@@ -232,10 +239,7 @@ TEST_F(ShellTest, TheBrowserMenusAreTheDesktopsAndOnlyItsFileItems) {
 TEST_F(ShellTest, TheMenuKeyChangesExactlyWhenTheTreeDoes) {
   // The front ends rebuild nothing while the key stays: a key blind to any field of the tree
   // (a check, an enabled state, a caption, a submenu's radio) would leave a stale menu.
-  std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
-                       std::filesystem::path(kIdiomSets[1].File),
-                   std::ios::binary);
-  dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  InstallSchoolSet();
   for (Host host : {Host::Desktop, Host::Browser}) {
     SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
     std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
@@ -298,10 +302,7 @@ TEST_F(ShellTest, EveryItemHasItsOwnNameAndEachMenuItsOwnAltLetters) {
 }
 
 TEST_F(ShellTest, TheIdiomSetSubmenuChoosesTheGamesSetAndChecksTheChoice) {
-  std::ifstream in(std::filesystem::path(MOJIMORI_SOURCE_DIR) / "data" /
-                       std::filesystem::path(kIdiomSets[1].File),
-                   std::ios::binary);
-  dir.Write(std::filesystem::path(kIdiomSets[1].File), std::string(std::istreambuf_iterator<char>(in), {}));
+  InstallSchoolSet();
   for (Host host : {Host::Desktop, Host::Browser}) {
     SCOPED_TRACE(host == Host::Desktop ? "desktop" : "browser");
     std::filesystem::remove(dir.path() / "data" / "Settei2.ini");
