@@ -82,7 +82,8 @@ async function tapOffLeaf(page, leaf) {
 }
 
 // The hint strip's lines as the core broke them (each a .strip-line), whether each is shown on
-// one line (its characters' boxes, Range.getClientRects, all at one height), and each line that
+// one line (its characters' boxes, Range.getClientRects, all at one height) within the strip's
+// width, and each line that
 // starts inside a word, as the browser's own word segmenter (Intl.Segmenter) has the text's
 // words: 「…動／作、…」.
 function stripLines(page) {
@@ -104,6 +105,8 @@ function stripLines(page) {
     }
     const words = new Set([...new Intl.Segmenter("ja", { granularity: "word" }).segment(text)].map((w) => w.index));
     const cut = (i) => text.slice(0, i) + "／" + text.slice(i);
+    // Nor wider than the strip: no line runs past its edge.
+    if (strip.scrollWidth > strip.clientWidth) unbroken = false;
     return { text, lines: spans.length, texts: spans.map((s) => s.textContent), unbroken,
       inWords: starts.filter((i) => i > 0 && !words.has(i)).map(cut),
       px: parseFloat(getComputedStyle(strip).fontSize) };

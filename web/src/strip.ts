@@ -45,7 +45,8 @@ export class HintStrip {
 
   private layout(): void {
     const style = getComputedStyle(this.element);
-    const width = this.element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    // A pixel to spare: the characters' widths summed may round apart from the line drawn whole.
+    const width = this.element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 1;
     this.laidOut = false;
     // Not shown, or the core not yet running: laid out at the next show.
     if (!(width > 0) || !canWrap()) return;
