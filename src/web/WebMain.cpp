@@ -349,6 +349,19 @@ EMSCRIPTEN_KEEPALIVE int mj_wrap(const char16_t* text, int length, const double*
   return static_cast<int>(wrapped.size());
 }
 
+// Where the phrases of a text begin (PhraseStarts), from where its words begin as the page's
+// word breaker says (`words`, length + 1 bytes, 0 or 1): `out` gets length + 1 bytes. For text
+// the browser itself lays out, so that it breaks lines only between phrases.
+EMSCRIPTEN_KEEPALIVE void mj_phrases(const char16_t* text, int length, const unsigned char* words,
+                                     unsigned char* out) {
+  using namespace mojimori;
+  if (!text || !words || !out || length < 0) return;
+  const std::size_t n = static_cast<std::size_t>(length);
+  const std::vector<bool> phrases =
+      PhraseStarts(std::u16string_view(text, n), std::vector<bool>(words, words + n + 1));
+  for (std::size_t k = 0; k <= n; ++k) out[k] = phrases[k] ? 1 : 0;
+}
+
 }  // extern "C"
 
 // ---- the player's files carried in and out (web/src/savedata.ts) ----

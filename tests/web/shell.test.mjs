@@ -429,7 +429,7 @@ describe("the shell in Chromium", { skip }, () => {
     }
   });
 
-  test("the 熟語帳's meanings: no line of one character at their end, at two widths", async () => {
+  test("the 熟語帳's meanings: no line of one character at their end, none begun inside a word, at two widths", async () => {
     const { context, close } = await launch();
     try {
       const page = await open(context, server.url, { title: true });
@@ -439,8 +439,10 @@ describe("the shell in Chromium", { skip }, () => {
         await waitRows(page, 170);
         // For each meaning, whether its last two characters stand on the same line, and how
         // many meanings wrap at all.
-        const { lone, wrapped } = await page.evaluate(() => {
+        const { lone, wrapped, inWords } = await page.evaluate(() => {
           let lone = [], wrapped = 0;
+          const inWords = [];
+          const segmenter = new Intl.Segmenter("ja", { granularity: "word" });
           for (const td of document.querySelectorAll("dialog.box-notebook[open] td.imi")) {
             const walker = document.createTreeWalker(td, NodeFilter.SHOW_TEXT, {
               acceptNode: (n) => (n.parentElement.closest("rt, rp") ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
@@ -461,10 +463,17 @@ describe("the shell in Chromium", { skip }, () => {
             if (last < 1) continue;
             if (top(chars[0]) !== top(chars[chars.length - 1])) wrapped++;
             if (top(chars[last - 1]) !== top(chars[last])) lone.push(td.textContent);
+            // Each line's first character, by its place in the text without the readings,
+            // against the words the browser's own word breaker finds there.
+            const text = chars.map(([n, k]) => n.data[k]).join("");
+            const words = new Set([...segmenter.segment(text)].map((w) => w.index));
+            for (let i = 1; i < chars.length; i++)
+              if (top(chars[i]) > top(chars[i - 1]) && !words.has(i)) inWords.push(text.slice(0, i) + "／" + text.slice(i));
           }
-          return { lone, wrapped };
+          return { lone, wrapped, inWords };
         });
         assert.deepEqual(lone, [], `at ${width}`);
+        assert.deepEqual(inWords, [], `at ${width}`);
         assert.ok(wrapped > 10, `at ${width} some meanings wrap (${wrapped})`);
         await closeNotebook(page);
       }

@@ -14,6 +14,7 @@ export interface WrapCore {
   _free(pointer: number): void;
   _mj_wrap(text: number, length: number, advance: number, width: number, keep: number, keeps: number,
            words: number, lines: number): number;
+  _mj_phrases(text: number, length: number, words: number, out: number): void;
   HEAPU8: Uint8Array;
   HEAPU16: Uint16Array;
   HEAP32: Int32Array;
@@ -25,6 +26,38 @@ let core: WrapCore | null = null;
 // Core.load hands the module over as soon as it runs, before the core sends anything to draw.
 export function useCore(module: WrapCore): void {
   core = module;
+}
+
+const segmenter = typeof Intl !== "undefined" && "Segmenter" in Intl
+  ? new Intl.Segmenter("ja", { granularity: "word" }) : null;
+
+// Where the browser's word breaker says words start (one entry more than the text has units);
+// none where the browser has no word breaker.
+export function wordStarts(text: string): boolean[] | undefined {
+  if (!segmenter) return undefined;
+  const starts = new Array<boolean>(text.length + 1).fill(false);
+  for (const s of segmenter.segment(text)) starts[s.index] = true;
+  return starts;
+}
+
+// Where the text's phrases start, by the core (PhraseStarts) from the browser's word breaks:
+// for text the browser lays out itself. None before the core runs or without a word breaker.
+export function phraseStarts(text: string): boolean[] | undefined {
+  const words = wordStarts(text);
+  if (!core || !words || text.length === 0) return undefined;
+  const n = text.length;
+  const block = core._malloc(n * 2 + 2 * (n + 1));
+  if (!block) return undefined;
+  try {
+    const u16 = core.HEAPU16;
+    for (let k = 0; k < n; ++k) u16[block / 2 + k] = text.charCodeAt(k);
+    const wordsAt = block + n * 2, outAt = wordsAt + n + 1;
+    for (let k = 0; k <= n; ++k) core.HEAPU8[wordsAt + k] = words[k] ? 1 : 0;
+    core._mj_phrases(block, n, wordsAt, outAt);
+    return Array.from(core.HEAPU8.subarray(outAt, outAt + n + 1), (b) => b === 1);
+  } finally {
+    core._free(block);
+  }
 }
 
 // Whether lines can be asked for yet (the page lays out before the core runs: the strip).

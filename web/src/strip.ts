@@ -4,18 +4,7 @@
 // says where the lines begin, preferring the places between phrases that it makes of the
 // browser's word breaks. So no line starts with a small kana or a closing mark, none ends on one
 // lone character, and the lines are the same in every browser.
-import { canWrap, wrapLines } from "./linewrap.js";
-
-const segmenter = typeof Intl !== "undefined" && "Segmenter" in Intl
-  ? new Intl.Segmenter("ja", { granularity: "word" }) : null;
-
-// Where the browser's word breaker says words start (one entry more than the text has units).
-function wordStarts(text: string): boolean[] | undefined {
-  if (!segmenter) return undefined;
-  const starts = new Array<boolean>(text.length + 1).fill(false);
-  for (const s of segmenter.segment(text)) starts[s.index] = true;
-  return starts;
-}
+import { canWrap, wordStarts, wrapLines } from "./linewrap.js";
 
 export class HintStrip {
   private text = "";
