@@ -75,11 +75,19 @@ function readStore(page) {
   }));
 }
 
-// A round begun (Shift at the title), then 終了 with はい: the save's answer is `expected`.
-async function closeWithSave(page, expected) {
+// A round begun (Shift at the title), then 終了 with はい: the box that answers the save.
+async function exitWithSave(page) {
   await startRound(page);
   await chooseMenu(page, "G1", "Exit1");
   await answer(page, SAVE, "はい");
+  const box = page.locator("#dialogs dialog[open]").last();
+  await box.waitFor();
+  return box;
+}
+
+// The same, the save's answer `expected` taken, the page closed.
+async function closeWithSave(page, expected) {
+  await exitWithSave(page);
   await answer(page, expected, "OK");
   await page.locator("#closed").waitFor();
 }
@@ -279,11 +287,7 @@ describe("the browser's edges", { skip }, () => {
       assert.ok((await problems(page, 1)).includes(
         "このブラウザーではデータを保存できません。ゲームの記録や設定は、ページを閉じると失われます。"));
       await page.locator(".problem-box button", { hasText: "OK" }).click();
-      await startRound(page);
-      await chooseMenu(page, "G1", "Exit1");
-      await answer(page, SAVE, "はい");
-      const box = page.locator("#dialogs dialog[open]").last();
-      await box.waitFor();
+      const box = await exitWithSave(page);
       assert.notEqual((await box.locator(".message-text").innerText()).trim(), "保存しました。");
     } finally {
       await refused.close();
@@ -389,11 +393,7 @@ describe("the browser's edges", { skip }, () => {
         "そのデータには手を付けず、今回のゲームの記録や設定は保存しません。ページを読み込み直して、新しい版で遊んでください。",
       ]);
       await page.locator(".problem-box button", { hasText: "OK" }).click();
-      await startRound(page);
-      await chooseMenu(page, "G1", "Exit1");
-      await answer(page, SAVE, "はい");
-      const box = page.locator("#dialogs dialog[open]").last();
-      await box.waitFor();
+      const box = await exitWithSave(page);
       assert.notEqual((await box.locator(".message-text").innerText()).trim(), "保存しました。");
       assert.deepEqual(await readStore(page), before);
       assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem("mojimori-snapshot"))), { format: 2, seq: 1, later: true });

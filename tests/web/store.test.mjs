@@ -113,6 +113,15 @@ async function askToSave(page) {
   return { ...board, LblTimeLimit: (await roundShown(page)).LblTimeLimit };
 }
 
+// 終了 with はい, saved: what the round showed when asked (askToSave), once the page has closed.
+async function saveAndClose(page) {
+  const expected = await askToSave(page);
+  await answer(page, SAVE, "はい");
+  await answer(page, "保存しました。", "OK");
+  await page.locator("#closed").waitFor();
+  return expected;
+}
+
 const RESUME = "前回の続きからゲームを始めますか？";
 const SAVE = "ゲームを保存しますか？\n以前のデータは破棄されます。";
 
@@ -306,10 +315,7 @@ describe("the browser's store", { skip }, () => {
       assert.deepEqual(storedRecord(await readStore(page)), before);
       // Room again: the next 終了 saves, and the next visit resumes that round.
       await page.evaluate(() => { window.refuseStore = false; });
-      const expected = await askToSave(page);
-      await answer(page, SAVE, "はい");
-      await answer(page, "保存しました。", "OK");
-      await page.locator("#closed").waitFor();
+      const expected = await saveAndClose(page);
       await page.reload();
       await started(page);
       await assertResumes(page, expected);
@@ -324,10 +330,7 @@ describe("the browser's store", { skip }, () => {
       const page = await open(context, server.url);
       await startTimedRound(page);
       await eat(page, 0, 5);
-      const expected = await askToSave(page);
-      await answer(page, SAVE, "はい");
-      await answer(page, "保存しました。", "OK");
-      await page.locator("#closed").waitFor();
+      const expected = await saveAndClose(page);
       // Between the visits, on a page of the same site that is not the game: the notebook's
       // entry is no longer bytes, a name outside the list has come in, and a snapshot newer
       // than the record is not base64.
@@ -378,10 +381,7 @@ describe("the browser's store", { skip }, () => {
       }));
       assert.equal(deleted, "deleted");
       await eat(page, 3, 2);
-      const expected = await askToSave(page);
-      await answer(page, SAVE, "はい");
-      await answer(page, "保存しました。", "OK");
-      await page.locator("#closed").waitFor();
+      const expected = await saveAndClose(page);
       await page.reload();
       await started(page);
       const store = await assertResumes(page, expected);
