@@ -46,18 +46,11 @@ NotebookWindow::NotebookWindow(Session& session, const QPixmap* background, QWid
   views_ = new QButtonGroup(this);
   views_->setExclusive(true);
   for (const NotebookViewChoice& v : kNotebookViews) {
-    auto* b = new QToolButton(this);
-    b->setText(Q(v.Caption));
+    QToolButton* b = ChoiceButton(Q(v.Caption), this);
     // Alt+1 to Alt+4 pick a view from the keyboard.
     const QString key = QString::fromLatin1(v.Shortcut.data(), static_cast<qsizetype>(v.Shortcut.size()));
     b->setShortcut(QKeySequence(key, QKeySequence::PortableText));
     b->setToolTip(key);
-    b->setCheckable(true);
-    b->setFont(GameFont(kGothic, 14, true));
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #008080; background: rgba(255,255,255,170); border: 1px solid "
-        "#008080; border-radius: 4px; padding: 3px 10px; }"
-        "QToolButton:checked { color: white; background: #008080; }"));
     views_->addButton(b, static_cast<int>(v.Filter));
     controls->addWidget(b);
   }

@@ -63,14 +63,7 @@ SummaryWindow::SummaryWindow(SummaryPage page, const QPixmap* background, QWidge
   ranges_ = new QButtonGroup(this);
   ranges_->setExclusive(true);
   for (int i = 0; i < static_cast<int>(page_.Charts.size()); ++i) {
-    auto* b = new QToolButton(this);
-    b->setText(ToQString(page_.Charts[static_cast<std::size_t>(i)].Caption));
-    b->setCheckable(true);
-    b->setFont(GameFont(kGothic, 14, true));
-    b->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #008080; background: rgba(255,255,255,170); border: 1px solid "
-        "#008080; border-radius: 4px; padding: 3px 10px; }"
-        "QToolButton:checked { color: white; background: #008080; }"));
+    QToolButton* b = ChoiceButton(ToQString(page_.Charts[static_cast<std::size_t>(i)].Caption), this);
     ranges_->addButton(b, i);
     chartBar->addWidget(b);
   }

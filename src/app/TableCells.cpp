@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/ControlPainting.h"
@@ -44,6 +45,18 @@ QLabel* SetUpGameWindow(QDialog& window, const QString& title, int width, int he
   label->setFont(GameFont(kMincho, 27, true));
   label->setStyleSheet(QStringLiteral("color: #000080;"));  // the bubble's navy
   return label;
+}
+
+QToolButton* ChoiceButton(const QString& caption, QWidget* parent) {
+  auto* b = new QToolButton(parent);
+  b->setText(caption);
+  b->setCheckable(true);
+  b->setFont(GameFont(kGothic, 14, true));
+  b->setStyleSheet(QStringLiteral(
+      "QToolButton { color: #008080; background: rgba(255,255,255,170); border: 1px solid "
+      "#008080; border-radius: 4px; padding: 3px 10px; }"
+      "QToolButton:checked { color: white; background: #008080; }"));
+  return b;
 }
 
 void PaintGameBackground(QWidget& window, const QPixmap* background) {

@@ -7,6 +7,7 @@
 class QDialog;
 class QLabel;
 class QPixmap;
+class QToolButton;
 class QWidget;
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ void PaintGameBackground(QWidget& window, const QPixmap* background);
 // rest. Returns the title's label (not yet in a layout, so that a window may set a heading
 // beside it).
 QLabel* SetUpGameWindow(QDialog& window, const QString& title, int width, int height, bool modal);
+
+// One of a row of choices in those windows (the 熟語帳's views, 学習の記録's ranges): a
+// checkable button in the game's teal, filled while chosen.
+QToolButton* ChoiceButton(const QString& caption, QWidget* parent);
 
 // A read-only, selectable cell of plain text.
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
