@@ -322,12 +322,13 @@ EMSCRIPTEN_KEEPALIVE void mj_page_hidden() {
 
 // The core's line breaks (WrapLines) of a text the page measures and draws (web/src/linewrap.ts):
 // `length` UTF-16 units of text, as many advances, `keeps` kept words as [begin, length] pairs,
-// and where words start (`words`: length + 1 bytes, 0 or 1, from the page's word breaker; null
-// for none), of which the core makes the phrases a line prefers to end between. Writes each line's [begin, end) into lines (room for 2 * length) and returns how many. It runs
+// and the places a line prefers to start (`preferred`: length + 1 bytes, 0 or 1, the phrases of
+// mj_phrases; null for none). Writes each line's [begin, end) into lines (room for 2 * length)
+// and returns how many. It runs
 // through at once, touching nothing of the game: the page calls it as it draws, while a call
 // waits on a box and from inside the core's own hooks alike.
 EMSCRIPTEN_KEEPALIVE int mj_wrap(const char16_t* text, int length, const double* advance, double width,
-                                 const int* keep, int keeps, const unsigned char* words, int* lines) {
+                                 const int* keep, int keeps, const unsigned char* preferred, int* lines) {
   using namespace mojimori;
   if (!text || !advance || !lines || length <= 0) return 0;
   const std::size_t n = static_cast<std::size_t>(length);
@@ -337,11 +338,10 @@ EMSCRIPTEN_KEEPALIVE int mj_wrap(const char16_t* text, int length, const double*
     if (begin >= 0 && size > 0 && size <= length - begin)
       kept.push_back({static_cast<std::size_t>(begin), static_cast<std::size_t>(size), {}});
   }
-  const std::u16string_view source(text, n);
-  std::vector<bool> phrases;
-  if (words) phrases = PhraseStarts(source, std::vector<bool>(words, words + n + 1));
+  std::vector<bool> prefer;
+  if (preferred) prefer.assign(preferred, preferred + n + 1);
   const std::vector<WrapLine> wrapped =
-      WrapLines(source, std::span<const double>(advance, n), width, kept, phrases);
+      WrapLines(std::u16string_view(text, n), std::span<const double>(advance, n), width, kept, prefer);
   for (std::size_t i = 0; i < wrapped.size(); ++i) {
     lines[2 * i] = static_cast<int>(wrapped[i].Begin);
     lines[2 * i + 1] = static_cast<int>(wrapped[i].End);

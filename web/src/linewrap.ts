@@ -13,7 +13,7 @@ export interface WrapCore {
   _malloc(size: number): number;
   _free(pointer: number): void;
   _mj_wrap(text: number, length: number, advance: number, width: number, keep: number, keeps: number,
-           words: number, lines: number): number;
+           preferred: number, lines: number): number;
   _mj_phrases(text: number, length: number, words: number, out: number): void;
   HEAPU8: Uint8Array;
   HEAPU16: Uint16Array;
@@ -33,7 +33,7 @@ const segmenter = typeof Intl !== "undefined" && "Segmenter" in Intl
 
 // Where the browser's word breaker says words start (one entry more than the text has units);
 // none where the browser has no word breaker.
-export function wordStarts(text: string): boolean[] | undefined {
+function wordStarts(text: string): boolean[] | undefined {
   if (!segmenter) return undefined;
   const starts = new Array<boolean>(text.length + 1).fill(false);
   for (const s of segmenter.segment(text)) starts[s.index] = true;
@@ -67,10 +67,9 @@ export function canWrap(): boolean {
 
 // advance[i]: the width of unit i as drawn (0 after a character's first unit, and after the
 // first of a word with a reading, which carries the word's width). keep: words never cut.
-// wordStarts (text.length + 1 entries, or none): where the browser's word breaker says words
-// start; the core makes phrases of them, which a line prefers to end between.
+// preferred (text.length + 1 entries, or none): where a line prefers to start (phraseStarts).
 export function wrapLines(text: string, advance: number[], width: number, keep: Span[] = [],
-                          wordStarts?: boolean[]): WrapLine[] {
+                          preferred?: boolean[]): WrapLine[] {
   // Everything the page wraps came from the core: nothing is drawn with lines before it runs.
   if (!core) throw new Error("the core is not loaded: no line breaks");
   const n = text.length;
@@ -78,8 +77,8 @@ export function wrapLines(text: string, advance: number[], width: number, keep: 
   // One block: the advances (8-byte aligned, as malloc gives), the kept words and the lines as
   // 32-bit pairs, then the text.
   const keepAt = n * 8, linesAt = keepAt + keep.length * 8, textAt = linesAt + n * 8;
-  const wordsAt = textAt + n * 2;
-  const block = core._malloc(wordsAt + n + 1);
+  const preferredAt = textAt + n * 2;
+  const block = core._malloc(preferredAt + n + 1);
   if (!block) throw new Error("no memory for the line breaks");
   try {
     // The views are taken after malloc, which may have grown the memory.
@@ -90,10 +89,10 @@ export function wrapLines(text: string, advance: number[], width: number, keep: 
       i32[(block + keepAt) / 4 + 2 * i + 1] = s.length;
     });
     for (let k = 0; k < n; ++k) u16[(block + textAt) / 2 + k] = text.charCodeAt(k);
-    const words = wordStarts && wordStarts.length === n + 1;
-    if (words) for (let k = 0; k <= n; ++k) core.HEAPU8[block + wordsAt + k] = wordStarts[k] ? 1 : 0;
+    const prefer = preferred !== undefined && preferred.length === n + 1;
+    if (prefer) for (let k = 0; k <= n; ++k) core.HEAPU8[block + preferredAt + k] = preferred[k] ? 1 : 0;
     const count = core._mj_wrap(block + textAt, n, block, width, block + keepAt, keep.length,
-      words ? block + wordsAt : 0, block + linesAt);
+      prefer ? block + preferredAt : 0, block + linesAt);
     // And again: the call itself may have grown it.
     const out = core.HEAP32;
     const lines: WrapLine[] = [];

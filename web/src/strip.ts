@@ -4,7 +4,7 @@
 // says where the lines begin, preferring the places between phrases that it makes of the
 // browser's word breaks. So no line starts with a small kana or a closing mark, none ends on one
 // lone character, and the lines are the same in every browser.
-import { canWrap, wordStarts, wrapLines } from "./linewrap.js";
+import { canWrap, phraseStarts, wrapLines } from "./linewrap.js";
 
 export class HintStrip {
   private text = "";
@@ -50,7 +50,7 @@ export class HintStrip {
         k += ch.length;
       }
       if (part === "") lines.push("");
-      else for (const { begin, end } of wrapLines(part, advance, width, [], wordStarts(part))) lines.push(part.slice(begin, end));
+      else for (const { begin, end } of wrapLines(part, advance, width, [], phraseStarts(part))) lines.push(part.slice(begin, end));
     }
     this.laidOut = true;
     this.body.replaceChildren(...lines.map((line) => {
